@@ -1,0 +1,20 @@
+// Taking the train array out of trains.json at start-up: the file is a 12-byte
+// lead-in, the array, and a 2-character tail counted as the file reads in text
+// mode. Only the array's text is kept, in TrainsJsonText.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Size in bytes of the file named by TrainsFileName; 0 when it cannot be opened.
+std::int32_t FileSizeOf();
+
+// Sets size to FileSizeOf() and fills TrainsJsonText; false only when the
+// buffer for it was not obtained. A missing, unreadable or too short file gives
+// an empty text.
+bool UnwrapTrainsJson(std::int32_t& size);
+
+// Obtains the buffer for TrainsJsonText; nullptr when the memory is not there.
+// A variable so that tests can make the allocation fail.
+using TrainsBufferAllocator = char* (*)(std::size_t bytes);
+extern TrainsBufferAllocator AllocateTrainsBuffer;

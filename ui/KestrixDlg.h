@@ -1,0 +1,51 @@
+// The program's one window: a modal dialog from template 102, rebuilt from
+// AppState every time it opens and never updated in place. Every command
+// handler changes AppState and ends with ReopenDialog, so each command adds one
+// generation to a nest of dialogs of which only the innermost is shown; "Exit"
+// ends the innermost and the whole nest unwinds.
+#pragma once
+
+#include "platform/mfc/Afx.h"
+
+class CKestrixDlg : public CDialog {
+ public:
+  CKestrixDlg();
+
+  // Ends this generation (saving data exchange, then hidden) and runs a fresh
+  // generation modally; returns when it and every generation opened from it
+  // have closed. The last action of every command handler.
+  void ReopenDialog();
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+
+  afx_msg void OnPaint();
+  afx_msg HCURSOR OnQueryDragIcon();
+  afx_msg void OnChooseFolder();
+  // The convert command behind button 1000; defined with the spreadsheet output.
+  afx_msg void json_Trains_Reader();
+  afx_msg void OnCBNSELCHANGE_ColTrainName();
+  afx_msg void OnCBNSELCHANGE_ColType();
+  afx_msg void OnCBNSELCHANGE_ColWait();
+  afx_msg void OnCBNSELCHANGE_ColEnter();
+  afx_msg void OnCBNSELCHANGE_ColEnterTime();
+  afx_msg void OnCBNSELCHANGE_ColExit();
+  afx_msg void OnCBNSELCHANGE_ColExitTime();
+  afx_msg void OnCBNSELCHANGE_ColStock();
+  afx_msg void OnCBNSELCHANGE_ColNotes();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The common body of the nine list handlers; column indexes ColumnCombos
+  // and the settings in their common order.
+  void StoreColumnSelection(int column);
+
+  CStatusBar m_StatusBar;
+  HICON m_hIcon;
+  CString m_FolderText;
+  // In the order of ColumnSettings: TrainName, Type, Wait, Enter, EnterTime,
+  // Exit, ExitTime, Stock, Notes.
+  CString m_ColumnTexts[9];
+  CString m_VersionText;
+};
