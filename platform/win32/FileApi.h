@@ -1,0 +1,57 @@
+// Win32 file operations: copy, delete and the file search.
+#pragma once
+
+#include "platform/win32/Types.h"
+
+#define INVALID_HANDLE_VALUE ((HANDLE)(std::intptr_t)-1)
+
+#define FILE_ATTRIBUTE_READONLY 0x00000001
+#define FILE_ATTRIBUTE_HIDDEN 0x00000002
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_ARCHIVE 0x00000020
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+
+// 100-nanosecond intervals since 1 January 1601 (UTC).
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+
+struct WIN32_FIND_DATAA {
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwReserved0;
+  DWORD dwReserved1;
+  CHAR cFileName[MAX_PATH];
+  CHAR cAlternateFileName[14];
+};
+typedef WIN32_FIND_DATAA* LPWIN32_FIND_DATAA;
+
+// Copies atomically: the copy is written to a temporary file in the target's
+// folder and then renamed over the target, so a failed copy leaves an existing
+// target as it was. Keeps the source's permission bits and last write time.
+// A target without write permission counts as read-only and is not replaced
+// (ERROR_ACCESS_DENIED), as on Windows.
+// Failure: FALSE and GetLastError() = ERROR_FILE_NOT_FOUND (no source),
+// ERROR_PATH_NOT_FOUND (a folder of either path missing or not a folder),
+// ERROR_ACCESS_DENIED, ERROR_FILE_EXISTS (bFailIfExists and the target exists),
+// ERROR_DISK_FULL.
+BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
+
+BOOL DeleteFileA(LPCSTR lpFileName);
+
+// The pattern's last component may hold '*' and '?' and is matched without
+// regard to letter case against the names in its folder ("." and ".." included,
+// as Windows lists them). The matches are taken when the search starts.
+// Differs from Windows: there are no 8.3 names; cAlternateFileName is empty and
+// only the long names are matched.
+// No match: INVALID_HANDLE_VALUE with ERROR_FILE_NOT_FOUND, or
+// ERROR_PATH_NOT_FOUND when the folder does not exist.
+HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData);
+// FALSE with ERROR_NO_MORE_FILES after the last match.
+BOOL FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData);
+BOOL FindClose(HANDLE hFindFile);
