@@ -1,0 +1,270 @@
+#include "platform/win32/FileApi.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/win32/CodePage.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/Path.h"
+
+namespace {
+
+std::string FolderOf(const std::string& posixPath) {
+  std::size_t slash = posixPath.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return posixPath.substr(0, slash);
+}
+
+bool IsFolder(const std::string& posixPath) {
+  struct stat st;
+  return ::stat(posixPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The Win32 error for a failed file operation on posixPath: a missing file in
+// a missing folder is a missing path, as Windows reports it.
+DWORD ErrorFor(int error, const std::string& posixPath) {
+  if (error == ENOENT && !IsFolder(FolderOf(posixPath))) return ERROR_PATH_NOT_FOUND;
+  return platform::Win32ErrorFromErrno(error);
+}
+
+BOOL Fail(DWORD error) {
+  SetLastError(error);
+  return FALSE;
+}
+
+bool CopyBytes(int from, int to) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    for (ssize_t done = 0; done < n;) {
+      ssize_t w = ::write(to, buffer + done, std::size_t(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return false;
+      done += w;
+    }
+  }
+}
+
+// Does the copy into a temporary file beside the target, then puts it in place.
+BOOL CopyInto(int source, const struct stat& sourceStat, const std::string& target,
+              bool failIfExists) {
+  std::string folder = FolderOf(target);
+  std::string name = target.substr(target.rfind('/') + 1);
+  std::string temp = (folder == "/" ? "" : folder) + "/." + name + ".copy-XXXXXX";
+  std::vector<char> tempName(temp.begin(), temp.end());
+  tempName.push_back('\0');
+  int out = ::mkstemp(tempName.data());
+  if (out < 0) return Fail(ErrorFor(errno, target));
+  auto abandon = [&](int error) {
+    ::close(out);
+    ::unlink(tempName.data());
+    return Fail(ErrorFor(error, target));
+  };
+  if (!CopyBytes(source, out)) return abandon(errno);
+  struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
+  if (::fchmod(out, sourceStat.st_mode & 07777) != 0 || ::futimens(out, times) != 0 ||
+      ::fsync(out) != 0)
+    return abandon(errno);
+  if (::close(out) != 0) {
+    int error = errno;
+    ::unlink(tempName.data());
+    return Fail(ErrorFor(error, target));
+  }
+  // link() refuses an existing name, so "fail if exists" cannot race a creator.
+  int placed = failIfExists ? ::link(tempName.data(), target.c_str())
+                            : ::rename(tempName.data(), target.c_str());
+  int error = errno;
+  if (failIfExists || placed != 0) ::unlink(tempName.data());
+  if (placed != 0) return Fail(ErrorFor(error, target));
+  return TRUE;
+}
+
+// Windows compares names without regard to case; this folds ASCII and Latin-1.
+char16_t Fold(char16_t c) {
+  if (c >= u'a' && c <= u'z') return char16_t(c - 32);
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char16_t(c - 32);
+  if (c == 0xFF) return 0x178;
+  return c;
+}
+
+std::u16string FoldedWide(const std::string& ansi) {
+  std::u16string wide(ansi.size(), u'\0');
+  if (!ansi.empty())
+    MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), reinterpret_cast<LPWSTR>(wide.data()),
+                        int(wide.size()));
+  for (char16_t& c : wide) c = Fold(c);
+  return wide;
+}
+
+// '*' any run of characters, '?' any one; a final ".*" also matches a name
+// without an extension, as "*.*" matches every name on Windows.
+bool Matches(const char16_t* pattern, const char16_t* name) {
+  if (*pattern == 0) return *name == 0;
+  if (*pattern == u'*') {
+    for (const char16_t* n = name;; ++n) {
+      if (Matches(pattern + 1, n)) return true;
+      if (*n == 0) return false;
+    }
+  }
+  if (*name == 0) return pattern[0] == u'.' && pattern[1] == u'*' && pattern[2] == 0;
+  if (*pattern == u'?' || *pattern == *name) return Matches(pattern + 1, name + 1);
+  return false;
+}
+
+DWORD Low(std::uint64_t v) { return DWORD(v & 0xFFFFFFFFu); }
+DWORD High(std::uint64_t v) { return DWORD(v >> 32); }
+
+FILETIME FileTimeOf(const struct timespec& t) {
+  constexpr std::uint64_t kEpochDifference = 116444736000000000ull;  // 1601 -> 1970
+  std::uint64_t ticks = kEpochDifference + std::uint64_t(t.tv_sec) * 10000000ull +
+                        std::uint64_t(t.tv_nsec) / 100;
+  return FILETIME{Low(ticks), High(ticks)};
+}
+
+struct Search {
+  std::vector<WIN32_FIND_DATAA> matches;
+  std::size_t next = 0;
+};
+
+std::mutex searchesMutex;
+std::set<Search*>& Searches() {
+  static std::set<Search*> searches;
+  return searches;
+}
+
+Search* FindSearch(HANDLE handle) {
+  std::lock_guard<std::mutex> lock(searchesMutex);
+  auto* search = static_cast<Search*>(handle);
+  return Searches().count(search) ? search : nullptr;
+}
+
+bool Describe(const std::string& folder, const std::string& ansiName, const char* posixName,
+              WIN32_FIND_DATAA* data) {
+  std::string path = (folder == "/" ? "" : folder) + "/" + posixName;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || ansiName.size() >= MAX_PATH) return false;
+  std::memset(data, 0, sizeof *data);
+  data->dwFileAttributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+  if ((st.st_mode & S_IWUSR) == 0) data->dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
+  // POSIX keeps no creation time; the last change of the contents stands in.
+  data->ftCreationTime = FileTimeOf(st.st_mtim);
+  data->ftLastAccessTime = FileTimeOf(st.st_atim);
+  data->ftLastWriteTime = FileTimeOf(st.st_mtim);
+  if (!S_ISDIR(st.st_mode)) {
+    data->nFileSizeHigh = High(std::uint64_t(st.st_size));
+    data->nFileSizeLow = Low(std::uint64_t(st.st_size));
+  }
+  std::memcpy(data->cFileName, ansiName.c_str(), ansiName.size() + 1);
+  return true;
+}
+
+}  // namespace
+
+BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists) {
+  if (lpExistingFileName == nullptr || lpNewFileName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  std::string source = platform::PosixPath(lpExistingFileName);
+  std::string target = platform::PosixPath(lpNewFileName);
+  if (source.empty() || target.empty()) return Fail(ERROR_PATH_NOT_FOUND);
+  int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return Fail(ErrorFor(errno, source));
+  struct stat sourceStat;
+  if (::fstat(in, &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode)) {
+    ::close(in);
+    return Fail(ERROR_ACCESS_DENIED);
+  }
+  struct stat targetStat;
+  if (::stat(target.c_str(), &targetStat) == 0) {
+    DWORD refusal = bFailIfExists                   ? ERROR_FILE_EXISTS
+                    : S_ISDIR(targetStat.st_mode)   ? ERROR_ACCESS_DENIED
+                    : (targetStat.st_mode & S_IWUSR) == 0 ? ERROR_ACCESS_DENIED  // read-only
+                                                    : ERROR_SUCCESS;
+    if (refusal != ERROR_SUCCESS) {
+      ::close(in);
+      return Fail(refusal);
+    }
+  }
+  BOOL copied = CopyInto(in, sourceStat, target, bFailIfExists != FALSE);
+  ::close(in);
+  return copied;
+}
+
+BOOL DeleteFileA(LPCSTR lpFileName) {
+  if (lpFileName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  std::string path = platform::PosixPath(lpFileName);
+  if (::unlink(path.c_str()) != 0) return Fail(ErrorFor(errno, path));
+  return TRUE;
+}
+
+HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
+  if (lpFileName == nullptr || lpFindFileData == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  std::string ansi = lpFileName;
+  std::size_t split = ansi.find_last_of("\\/");
+  std::string ansiPattern = split == std::string::npos ? ansi : ansi.substr(split + 1);
+  std::string folder = split == std::string::npos ? "." : platform::PosixPath(ansi.substr(0, split + 1).c_str());
+  if (ansiPattern.empty()) {  // "folder\\" names no file
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) {
+    SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                                                      : platform::Win32ErrorFromErrno(errno));
+    return INVALID_HANDLE_VALUE;
+  }
+  std::u16string pattern = FoldedWide(ansiPattern);
+  auto search = new Search;
+  while (struct dirent* entry = ::readdir(dir)) {
+    std::string ansiName = platform::Utf8ToAnsi(entry->d_name);
+    WIN32_FIND_DATAA data;
+    if (Matches(pattern.c_str(), FoldedWide(ansiName).c_str()) &&
+        Describe(folder, ansiName, entry->d_name, &data))
+      search->matches.push_back(data);
+  }
+  ::closedir(dir);
+  if (search->matches.empty()) {
+    delete search;
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  *lpFindFileData = search->matches[search->next++];
+  std::lock_guard<std::mutex> lock(searchesMutex);
+  Searches().insert(search);
+  return search;
+}
+
+BOOL FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData) {
+  Search* search = FindSearch(hFindFile);
+  if (search == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  if (lpFindFileData == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (search->next == search->matches.size()) return Fail(ERROR_NO_MORE_FILES);
+  *lpFindFileData = search->matches[search->next++];
+  return TRUE;
+}
+
+BOOL FindClose(HANDLE hFindFile) {
+  Search* search = FindSearch(hFindFile);
+  if (search == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  {
+    std::lock_guard<std::mutex> lock(searchesMutex);
+    Searches().erase(search);
+  }
+  delete search;
+  return TRUE;
+}
