@@ -1,0 +1,26 @@
+// The classes CoCreateInstance can make: a program identifier names a CLSID,
+// served in some contexts by a factory. Stands in for the class keys of the
+// Windows registry; the spreadsheet application and tests register here.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "platform/com/Unknown.h"
+
+namespace platform {
+
+// Makes one new object, as IClassFactory::CreateInstance does: *ppv receives its
+// riid interface holding the one reference, or NULL with a failure result
+// (E_NOINTERFACE when the object lacks riid). CoCreateInstance returns that result.
+using ComClassFactory = std::function<HRESULT(REFIID riid, void** ppv)>;
+
+// Registers the class clsid under progId for the CLSCTX_* bits in contexts.
+// Replaces any class registered under the same program identifier (compared
+// without regard to case) or the same CLSID.
+void RegisterComClass(std::u16string_view progId, const CLSID& clsid, DWORD contexts, ComClassFactory factory);
+
+// Removes the class registered under progId; false when there was none.
+bool RevokeComClass(std::u16string_view progId);
+
+}  // namespace platform
