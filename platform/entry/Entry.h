@@ -1,0 +1,9 @@
+// The process entry of a framework program: the program's main() parses its
+// options, chooses the renderer (platform::SetRenderer) and calls AfxWinMain.
+#pragma once
+
+// Runs the application object's InitInstance on a user-interface thread whose
+// stack holds 10,000 nested modal dialog generations, then ExitInstance;
+// returns ExitInstance's exit code (0). Aborts with a message when no
+// application object exists.
+int AfxWinMain(int argc, char** argv);

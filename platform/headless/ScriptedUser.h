@@ -1,0 +1,68 @@
+// A renderer without a display: a scripted user acts inside the innermost
+// modal loop. Actions run in the order given; each WaitForInput takes the next
+// one. A folder-browser answer must be the action right after the one that
+// opens the browser. When the script has run out, the user presses Escape
+// (IDCANCEL), so every run ends; a browser opened then is cancelled.
+//
+// Actions that cannot be acted out (no such control or list item, a browser
+// answer where no browser is open, a browser with no answer next) are
+// recorded in Failures() and skipped; the browser is then cancelled.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/Messages.h"
+#include "platform/win32/Renderer.h"
+
+namespace platform {
+
+class ScriptedUser : public Renderer {
+ public:
+  // Called each time a dialog is shown, after OnInitDialog and its first
+  // paint, with the dialog's window.
+  using Observer = std::function<void(HWND dialog)>;
+
+  ScriptedUser& PressButton(int id);
+  ScriptedUser& PickItem(int comboId, std::string text);  // selects, sends CBN_SELCHANGE
+  ScriptedUser& TypeText(int comboId, std::string text);  // the edit field's new text
+  ScriptedUser& SendCommand(WPARAM wParam, LPARAM lParam);
+  ScriptedUser& AnswerFolderBrowser(std::string path);
+  ScriptedUser& CancelFolderBrowser();
+  ScriptedUser& PressExit(int id = IDCANCEL);
+  ScriptedUser& PressEnter();
+  ScriptedUser& Minimize();
+  ScriptedUser& Restore();
+
+  void OnDialogShown(Observer observer);
+
+  const std::vector<std::string>& Failures() const { return failures_; }
+  int DialogsShown() const { return dialogsShown_; }
+  bool ScriptDone() const { return actions_.empty(); }
+
+  void ShowDialog(HWND dialog) override;
+  void HideDialog(HWND dialog) override;
+  void UpdateDialog(HWND dialog) override;
+  InputEvent WaitForInput(HWND dialog) override;
+  std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title,
+                                             UINT flags) override;
+
+ private:
+  struct Action {
+    enum class Kind { Input, BrowserAnswer, BrowserCancel } kind;
+    InputEvent input;
+    std::string path;
+  };
+  ScriptedUser& Add(Action action);
+  ScriptedUser& AddInput(InputEvent input);
+
+  std::deque<Action> actions_;
+  std::vector<Observer> observers_;
+  std::vector<std::string> failures_;
+  HWND pendingShown_ = nullptr;
+  int dialogsShown_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// The framework's string: a growable NUL-terminated 8-bit text. Format
+// rewrites it in place and is fast: it reuses the buffer (no allocation when
+// the capacity suffices) and formats %c, %d, %s (with optional '-', '0' and a
+// width) itself, leaving any other conversion to vsnprintf.
+#pragma once
+
+#include <cstdarg>
+
+#include "platform/win32/Types.h"
+
+class CString {
+ public:
+  CString();
+  CString(LPCSTR psz);  // NOLINT: implicit, as in MFC
+  CString(const CString& other);
+  CString(CString&& other) noexcept;
+  ~CString();
+
+  CString& operator=(LPCSTR psz);
+  CString& operator=(const CString& other);
+  CString& operator=(CString&& other) noexcept;
+
+  operator LPCSTR() const { return m_pszData; }  // NOLINT: implicit, as in MFC
+  int GetLength() const { return m_nLength; }
+  BOOL IsEmpty() const { return m_nLength == 0; }
+  void Empty();
+
+  // A writable buffer of at least nMinBufLength characters plus the NUL,
+  // holding the current text; ReleaseBuffer ends the writing and sets the
+  // length (-1: up to the first NUL).
+  LPSTR GetBuffer(int nMinBufLength);
+  void ReleaseBuffer(int nNewLength = -1);
+
+  void Format(LPCSTR lpszFormat, ...) __attribute__((format(printf, 2, 3)));
+  void FormatV(LPCSTR lpszFormat, va_list args);
+
+  // strcmp order.
+  int Compare(LPCSTR psz) const;
+
+ private:
+  void Reserve(int nCapacity, bool keepText);
+  void Assign(const char* text, int length);
+  bool FormatFast(LPCSTR lpszFormat, va_list args);
+
+  char* m_pszData;  // never null; the shared empty text while m_nCapacity is 0
+  int m_nLength;
+  int m_nCapacity;  // characters, NUL excluded
+};
+
+bool operator==(const CString& a, const CString& b);
+bool operator==(const CString& a, LPCSTR b);

@@ -1,0 +1,80 @@
+// A window object of the framework: a C++ object attached to an HWND. A
+// permanent CWnd (a dialog, a status bar) receives the window's messages
+// through its message map; GetDlgItem on a window that has no CWnd of its own
+// gives a temporary CWnd, owned by the framework and valid until that window
+// is destroyed, as in MFC.
+#pragma once
+
+#include "platform/mfc/CCmdTarget.h"
+#include "platform/win32/Window.h"
+
+class CDataExchange;
+
+class CWnd : public CCmdTarget {
+ public:
+  CWnd();
+  ~CWnd() override;
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+
+  HWND m_hWnd;
+
+  // The permanent CWnd of the window, else a temporary one; nullptr for no window.
+  static CWnd* FromHandle(HWND hWnd);
+  HWND GetSafeHwnd() const;
+
+  CWnd* GetDlgItem(int nID) const;
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  void GetClientRect(LPRECT lpRect) const;
+  BOOL IsIconic() const;
+  HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+  // Lays the control bars with ids nIDFirst..nIDLast along the client area's
+  // edges (a status bar along the bottom) and gives the child nIDLeftOver, if
+  // there is one, the rest of the client area.
+  void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver);
+
+  // Runs DoDataExchange: TRUE saves the controls into the members, FALSE
+  // loads them into the controls.
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+  virtual BOOL DestroyWindow();
+
+  // The window procedure of every permanent CWnd.
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+ protected:
+  virtual void DoDataExchange(CDataExchange* pDX);
+  // Dispatches through the message map; FALSE when no entry handles it.
+  virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  // The window class's own procedure (the one in place before the CWnd took over).
+  virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // DefWindowProc for the message being handled now.
+  LRESULT Default();
+
+  afx_msg void OnPaint();
+  afx_msg HCURSOR OnQueryDragIcon();
+
+  // Makes this CWnd the permanent object of hWnd and routes its messages here.
+  BOOL SubclassWindow(HWND hWnd);
+  // Forgets the window (on WM_NCDESTROY, or before the CWnd goes away).
+  HWND Detach();
+
+  // Modal loop: acts on the renderer's input for this window until
+  // EndModalLoop has been called; returns its result.
+  int RunModalLoop();
+  void EndModalLoop(int nResult);
+  BOOL IsModalLoopEnded() const;
+
+ private:
+  friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
+
+  WNDPROC m_pfnSuper;
+  UINT m_currentMessage;
+  WPARAM m_currentWParam;
+  LPARAM m_currentLParam;
+  BOOL m_bModalEnded;
+  int m_nModalResult;
+};
+
+// The procedure that routes a window's messages to its permanent CWnd.
+LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,63 @@
+// The display back-end that a modal dialog loop drives. The loop shows its
+// dialog once it is initialised, asks for the next user input for it
+// (blocking), and tells the renderer when window state may have changed and
+// when the dialog ends. Two implementations: platform/headless (a scripted
+// user) and platform/fltk (real windows). Choose one with SetRenderer before
+// the program's entry runs.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/win32/Types.h"
+
+namespace platform {
+
+struct InputEvent {
+  enum class Kind {
+    Click,       // a button: id
+    SelectItem,  // a combo box list pick: id, index
+    EditText,    // a combo box's edit field now holds text: id, text
+    Command,     // a raw WM_COMMAND to the dialog: wParam, lParam
+    Enter,       // the Enter key: the default push button, else IDOK
+    Escape,      // the Escape key: IDCANCEL
+    Close,       // the window's close box: IDCANCEL
+    Paint,       // the dialog needs painting: WM_PAINT
+    Minimize,    // the window was minimised (then painted)
+    Restore,     // the window was restored (then painted)
+  };
+  Kind kind;
+  int id = 0;
+  int index = -1;
+  std::string text;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  // The dialog and its controls exist and OnInitDialog has run: show it. It is
+  // now the innermost modal dialog, the only one that takes input.
+  virtual void ShowDialog(HWND dialog) = 0;
+  // The dialog was ended: take it off the display. Called once per shown
+  // dialog, while its windows still exist.
+  virtual void HideDialog(HWND dialog) = 0;
+  // Window state of the shown dialog may have changed (texts, lists, status
+  // bar, icons, what was painted): bring the display up to date.
+  virtual void UpdateDialog(HWND dialog) = 0;
+  // Blocks until the user acts on the dialog, the innermost modal one.
+  virtual InputEvent WaitForInput(HWND dialog) = 0;
+  // Runs a folder browser with that title and BIF_* flags; the chosen path,
+  // or nullopt when the user cancelled.
+  virtual std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title,
+                                                     UINT flags) = 0;
+};
+
+// The process-wide renderer. Not owned; it must outlive every dialog.
+void SetRenderer(Renderer* renderer);
+// Aborts with a message when no renderer was set.
+Renderer& GetRenderer();
+
+}  // namespace platform
