@@ -1,0 +1,38 @@
+// The program's version block. The numbers come from the build's project
+// version (KESTRIX_VERSION_*, set in res/CMakeLists.txt), the one place they
+// are kept. The block goes into its own ELF section of the executable, where
+// GetFileVersionInfoA finds it in the file on disk.
+#include "platform/version/VersionBlock.h"
+
+#define KX_TEXT2(x) #x
+#define KX_TEXT(x) KX_TEXT2(x)
+#define KX_VERSION_TEXT \
+  u"" KX_TEXT(KESTRIX_VERSION_MAJOR) "." KX_TEXT(KESTRIX_VERSION_MINOR) "." KX_TEXT( \
+      KESTRIX_VERSION_PATCH) "." KX_TEXT(KESTRIX_VERSION_TWEAK)
+
+namespace {
+
+constexpr platform::VersionString kStrings[] = {
+    {u"FileDescription", u"Kestrix: Veloran train list to spreadsheet"},
+    {u"FileVersion", KX_VERSION_TEXT},
+    {u"InternalName", u"Kestrix"},
+    {u"OriginalFilename", u"kestrix"},
+    {u"ProductName", u"Kestrix"},
+    {u"ProductVersion", KX_VERSION_TEXT},
+};
+
+constexpr platform::VersionInfo kInfo = {
+    {KESTRIX_VERSION_MAJOR, KESTRIX_VERSION_MINOR, KESTRIX_VERSION_PATCH, KESTRIX_VERSION_TWEAK},
+    {KESTRIX_VERSION_MAJOR, KESTRIX_VERSION_MINOR, KESTRIX_VERSION_PATCH, KESTRIX_VERSION_TWEAK},
+    kStrings,
+    sizeof kStrings / sizeof kStrings[0],
+};
+
+constexpr platform::VersionBlockBytes kBuilt = platform::BuildVersionBlock(kInfo);
+
+}  // namespace
+
+// Kept by the compiler (used) and by the linker's section garbage collection
+// (retain), since nothing in the program refers to it by name.
+[[gnu::used, gnu::retain, gnu::section("kestrix_version")]] constinit const std::array<std::uint8_t, kBuilt.size>
+    kestrixVersionBlock = platform::TrimVersionBlock<kBuilt.size>(kBuilt);
