@@ -1,0 +1,56 @@
+#include "app/BatchRun.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/entry/Entry.h"
+#include "platform/mfc/CStatusBar.h"
+#include "platform/win32/StatusBar.h"
+#include "platform/win32/Window.h"
+#include "ui/ColumnControls.h"
+#include "ui/Resource.h"
+
+namespace {
+
+constexpr COLORREF ErrorBackground = 0x000000FF;
+
+}  // namespace
+
+void ScriptBatchRun(const CommandLine& line, platform::ScriptedUser& user) {
+  for (const ColumnChoice& choice : line.columns)
+    user.PickItem(ColumnComboIds[choice.column], choice.item);
+  if (line.chooseFolder) user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(line.folder);
+  if (line.convert) user.PressButton(IDC_CONVERT);
+  user.PressExit();
+}
+
+void StatusReporter::Watch(platform::ScriptedUser& user) {
+  user.OnDialogShown([this](HWND dialog) { Report(dialog); });
+}
+
+void StatusReporter::Report(HWND dialog) {
+  HWND bar = GetDlgItem(dialog, AFX_IDW_STATUS_BAR);
+  std::vector<platform::StatusBarPart> parts = platform::GetStatusBarParts(bar);
+  if (parts.empty() || parts[0].text.empty()) return;
+
+  std::string text = parts[0].text;
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  bool error = platform::GetStatusBarBkColor(bar) == ErrorBackground;
+  std::printf("%s\n", text.c_str());
+  std::fflush(stdout);
+  if (error) std::fprintf(stderr, "%s\n", text.c_str());
+  lastWasError_ = error;
+}
+
+int RunBatch(const CommandLine& line, int argc, char** argv) {
+  platform::ScriptedUser user;
+  ScriptBatchRun(line, user);
+  StatusReporter reporter;
+  reporter.Watch(user);
+  platform::SetRenderer(&user);
+  AfxWinMain(argc, argv);
+  for (const std::string& failure : user.Failures())
+    std::fprintf(stderr, "kestrix: %s\n", failure.c_str());
+  return reporter.LastStatusWasError() ? 1 : 0;
+}

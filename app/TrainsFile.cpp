@@ -1,0 +1,57 @@
+#include "app/TrainsFile.h"
+
+#include <climits>
+#include <cstdio>
+#include <new>
+
+#include "app/AppState.h"
+#include "platform/win32/CrtFile.h"
+
+namespace {
+
+constexpr long LeadInBytes = 12;
+constexpr int TailCharacters = 2;
+
+char* AllocateWithNew(std::size_t bytes) { return new (std::nothrow) char[bytes]; }
+
+}  // namespace
+
+TrainsBufferAllocator AllocateTrainsBuffer = AllocateWithNew;
+
+std::int32_t FileSizeOf() {
+  FILE* file = crt::fopen(AppState.TrainsFileName, "rb");
+  if (file == nullptr) return 0;
+  crt::fseek(file, 0, SEEK_END);
+  long size = crt::ftell(file);
+  crt::fclose(file);
+  if (size < 0) return 0;
+  return size > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(size);
+}
+
+bool UnwrapTrainsJson(std::int32_t& size) {
+  size = FileSizeOf();
+  // At least one byte, so that even an empty text has its NUL.
+  std::size_t capacity = size > 0 ? static_cast<std::size_t>(size) : 1;
+  char* text = AllocateTrainsBuffer(capacity);
+  if (text == nullptr) return false;
+
+  std::size_t count = 0;
+  FILE* file = crt::fopen(AppState.TrainsFileName, "r");
+  if (file != nullptr) {
+    crt::fseek(file, LeadInBytes, SEEK_SET);
+    // Text mode only shrinks the file, but the bound also holds if the file
+    // grew since its size was taken.
+    while (count + 1 < capacity) {
+      int c = crt::fgetc(file);
+      if (c == EOF || crt::feof(file)) break;
+      text[count++] = static_cast<char>(c);
+    }
+    crt::fclose(file);
+  }
+
+  std::size_t length = count >= TailCharacters ? count - TailCharacters : 0;
+  text[length] = '\0';
+  AppState.TrainsJsonText = text;
+  AppState.TrainsJsonLength = static_cast<int>(length);
+  return true;
+}

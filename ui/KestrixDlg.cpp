@@ -1,0 +1,136 @@
+#include "ui/KestrixDlg.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/AppState.h"
+#include "platform/win32/FileApi.h"
+#include "ui/ColumnControls.h"
+#include "ui/Resource.h"
+
+namespace {
+
+// WS_CHILD | WS_VISIBLE | CBRS_BOTTOM.
+constexpr DWORD StatusBarStyle = 0x50008200;
+constexpr COLORREF ErrorBackground = 0x000000FF;
+// The framework's range of control-bar ids.
+constexpr UINT ControlBarFirst = 0xE800;
+constexpr UINT ControlBarLast = 0xE8FF;
+constexpr int ListItemCount = 11;
+
+// "%s\\trains.json" in the chosen folder exists. A folder whose file name
+// would not fit the 260-character buffer counts as holding none.
+bool FolderHoldsTrainsFile() {
+  char pattern[260];
+  int length = std::snprintf(pattern, sizeof pattern, "%s\\trains.json", AppState.SimulationFolder);
+  if (length < 0 || length >= static_cast<int>(sizeof pattern)) return false;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(pattern, &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CKestrixDlg, CDialog)
+  ON_WM_PAINT()
+  ON_WM_QUERYDRAGICON()
+  ON_BN_CLICKED(IDC_CHOOSE_FOLDER, &CKestrixDlg::OnChooseFolder)
+  ON_BN_CLICKED(IDC_CONVERT, &CKestrixDlg::json_Trains_Reader)
+  ON_CBN_SELCHANGE(IDC_COL_TRAINNAME, &CKestrixDlg::OnCBNSELCHANGE_ColTrainName)
+  ON_CBN_SELCHANGE(IDC_COL_TYPE, &CKestrixDlg::OnCBNSELCHANGE_ColType)
+  ON_CBN_SELCHANGE(IDC_COL_WAIT, &CKestrixDlg::OnCBNSELCHANGE_ColWait)
+  ON_CBN_SELCHANGE(IDC_COL_ENTER, &CKestrixDlg::OnCBNSELCHANGE_ColEnter)
+  ON_CBN_SELCHANGE(IDC_COL_ENTERTIME, &CKestrixDlg::OnCBNSELCHANGE_ColEnterTime)
+  ON_CBN_SELCHANGE(IDC_COL_EXIT, &CKestrixDlg::OnCBNSELCHANGE_ColExit)
+  ON_CBN_SELCHANGE(IDC_COL_EXITTIME, &CKestrixDlg::OnCBNSELCHANGE_ColExitTime)
+  ON_CBN_SELCHANGE(IDC_COL_STOCK, &CKestrixDlg::OnCBNSELCHANGE_ColStock)
+  ON_CBN_SELCHANGE(IDC_COL_NOTES, &CKestrixDlg::OnCBNSELCHANGE_ColNotes)
+END_MESSAGE_MAP()
+
+CKestrixDlg::CKestrixDlg() : CDialog(IDD_KESTRIX_DIALOG, nullptr) {
+  m_hIcon = LoadIconA(AfxGetApp()->m_hInstance, MAKEINTRESOURCEA(IDR_MAINFRAME));
+}
+
+void CKestrixDlg::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, IDC_FOLDER_TEXT, m_FolderText);
+  for (int column = 0; column < ColumnCount; ++column)
+    DDX_Text(pDX, ColumnComboIds[column], m_ColumnTexts[column]);
+  DDX_Text(pDX, IDC_VERSION_TEXT, m_VersionText);
+}
+
+BOOL CKestrixDlg::OnInitDialog() {
+  m_FolderText = AppState.SimulationFolder;
+  m_VersionText = AppState.VersionText;
+
+  for (int column = 0; column < ColumnCount; ++column)
+    AppState.ColumnCombos[column] = GetDlgItem(ColumnComboIds[column]);
+
+  if (AppState.FolderChosen == 0) {
+    for (CWnd* combo : AppState.ColumnCombos) combo->SendMessage(CB_RESETCONTENT, 0, 0);
+    for (int n = 1; n <= ListItemCount; ++n) {
+      char item[5];
+      std::snprintf(item, sizeof item, "%02d", n);
+      for (CWnd* combo : AppState.ColumnCombos)
+        combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    }
+  }
+
+  for (int column = 0; column < ColumnCount; ++column)
+    m_ColumnTexts[column] = ColumnSetting(column);
+
+  if (AppState.FolderChosen == 1) {
+    if (FolderHoldsTrainsFile()) {
+      AppState.StatusText[0] = '\0';
+      AppState.StatusIsError = 0;
+    } else {
+      std::snprintf(AppState.StatusText, sizeof AppState.StatusText, "%s",
+                    "No trains.json File found\n");
+      AppState.StatusIsError = 1;
+    }
+  }
+
+  CDialog::OnInitDialog();
+
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
+
+  m_StatusBar.Create(this, StatusBarStyle, AFX_IDW_STATUS_BAR);
+  static const UINT indicators[] = {ID_STATUS_PANE};
+  m_StatusBar.SetIndicators(indicators, 1);
+  RECT client;
+  GetClientRect(&client);
+  m_StatusBar.SetPaneInfo(0, ID_STATUS_PANE, SBPS_NORMAL, client.right - client.left - 100);
+
+  if (AppState.StatusText[0] != '\0') {
+    if (AppState.StatusIsError != 0)
+      m_StatusBar.SendMessage(SB_SETBKCOLOR, 0, static_cast<LPARAM>(ErrorBackground));
+    m_StatusBar.SetPaneText(0, AppState.StatusText, TRUE);
+    AppState.StatusText[0] = '\0';
+  }
+
+  RepositionBars(ControlBarFirst, ControlBarLast, ID_STATUS_PANE);
+  return TRUE;
+}
+
+void CKestrixDlg::OnPaint() {
+  if (!IsIconic()) {
+    CDialog::OnPaint();
+    return;
+  }
+  CPaintDC dc(this);
+  SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+  int cxIcon = GetSystemMetrics(SM_CXICON);
+  int cyIcon = GetSystemMetrics(SM_CYICON);
+  RECT client;
+  GetClientRect(&client);
+  int x = (client.right - client.left - cxIcon + 1) / 2;
+  int y = (client.bottom - client.top - cyIcon + 1) / 2;
+  dc.DrawIcon(x, y, m_hIcon);
+}
+
+HCURSOR CKestrixDlg::OnQueryDragIcon() {
+  return static_cast<HCURSOR>(m_hIcon);
+}
