@@ -1,0 +1,204 @@
+#include "traindata/JsonReader.h"
+
+#include "traindata/JsonValueBuilder.h"
+
+// GCC sees the optional attribute inside Spirit's match objects as possibly
+// uninitialised when it inlines the parsers; it is set before every read.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include <boost/spirit/include/classic_chset.hpp>
+#include <boost/spirit/include/classic_core.hpp>
+#include <boost/spirit/include/classic_exceptions.hpp>
+#include <boost/spirit/include/classic_loops.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace json_spirit {
+
+namespace {
+
+namespace sp = boost::spirit::classic;
+
+using Iterator = const char*;
+using SyntaxError = sp::parser_error<const char*, Iterator>;
+
+// White space and comments before a token. Each match takes at least one
+// character, as the skipping loop needs; an unclosed "/*" is not skipped, so
+// the token expected there is reported missing at the comment.
+struct Skipper : sp::parser<Skipper> {
+  using self_t = Skipper;
+
+  template <typename ScannerT>
+  typename sp::parser_result<self_t, ScannerT>::type parse(const ScannerT& scan) const {
+    Iterator start = scan.first;
+    Iterator p = start;
+    Iterator end = scan.last;
+    for (;;) {
+      if (p == end) break;
+      char c = *p;
+      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+        ++p;
+      } else if (c == '/' && end - p >= 2 && p[1] == '/') {
+        p = std::find(p + 2, end, '\n');
+      } else if (c == '/' && end - p >= 2 && p[1] == '*') {
+        Iterator close = std::search(p + 2, end, "*/", "*/" + 2);
+        if (close == end) break;
+        p = close + 2;
+      } else {
+        break;
+      }
+    }
+    if (p == start) return scan.no_match();
+    scan.first = p;
+    return scan.create_match(p - start, sp::nil_t(), start, p);
+  }
+};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return c - 'A' + 10;
+}
+
+// The text of a string token, quotes included, with its escapes replaced. The
+// grammar has checked every escape. \uHHHH gives the low 8 bits of the code
+// unit: the 8-bit text has no room for more.
+std::string Unescape(Iterator first, Iterator last) {
+  Iterator p = first + 1;
+  Iterator end = last - 1;
+  Iterator backslash = std::find(p, end, '\\');
+  std::string text(p, backslash);
+  for (p = backslash; p != end; ++p) {
+    if (*p != '\\') {
+      text += *p;
+      continue;
+    }
+    char e = *++p;
+    switch (e) {
+      case 'b': text += '\b'; break;
+      case 'f': text += '\f'; break;
+      case 'n': text += '\n'; break;
+      case 'r': text += '\r'; break;
+      case 't': text += '\t'; break;
+      case 'x':
+        text += static_cast<char>(HexDigit(p[1]) * 16 + HexDigit(p[2]));
+        p += 2;
+        break;
+      case 'u':
+        text += static_cast<char>(HexDigit(p[3]) * 16 + HexDigit(p[4]));
+        p += 4;
+        break;
+      default: text += e; break;  // \" \\ \/
+    }
+  }
+  return text;
+}
+
+class Grammar : public sp::grammar<Grammar> {
+ public:
+  explicit Grammar(ValueBuilder& builder) : builder_(builder) {}
+
+  template <typename ScannerT>
+  struct definition {
+    explicit definition(const Grammar& self) {
+      ValueBuilder* b = &self.builder_;
+      sp::assertion<const char*> expect_value("expected a value");
+      sp::assertion<const char*> expect_name("expected a name in quotes");
+      sp::assertion<const char*> expect_colon("expected ':'");
+      sp::assertion<const char*> expect_object_end("expected ',' or '}'");
+      sp::assertion<const char*> expect_array_end("expected ',' or ']'");
+      sp::assertion<const char*> expect_string_end("expected '\"' at the end of the text");
+      sp::assertion<const char*> expect_escape("expected one of \\\" \\\\ \\/ \\b \\f \\n \\r \\t \\xHH \\uHHHH");
+
+      auto open = [b](bool (ValueBuilder::*begin)()) {
+        return [b, begin](Iterator first, Iterator) {
+          if (!(b->*begin)()) sp::throw_(first, "nested too deeply");
+        };
+      };
+      auto close = [b](Iterator, Iterator) { b->end_container(); };
+      auto value = [b](auto literal) {
+        return [b, literal](Iterator, Iterator) { b->new_value(Value(literal)); };
+      };
+
+      json_ = expect_value(value_);
+
+      value_ = string_[([b](Iterator first, Iterator last) { b->new_value(Unescape(first, last)); })] |
+               number_ | object_ | array_ | sp::str_p("true")[value(true)] |
+               sp::str_p("false")[value(false)] | sp::str_p("null")[value(Value())];
+
+      object_ = sp::str_p("{")[open(&ValueBuilder::begin_obj)] >>
+                !(pair_ >> *(sp::ch_p(',') >> expect_name(pair_))) >>
+                expect_object_end(sp::str_p("}")[close]);
+
+      pair_ = string_[([b](Iterator first, Iterator last) { b->new_name(Unescape(first, last)); })] >>
+              expect_colon(sp::ch_p(':')) >> expect_value(value_);
+
+      array_ = sp::str_p("[")[open(&ValueBuilder::begin_array)] >>
+               !(value_ >> *(sp::ch_p(',') >> expect_value(value_))) >>
+               expect_array_end(sp::str_p("]")[close]);
+
+      string_ = sp::lexeme_d
+          [sp::ch_p('"') >>
+           *((sp::ch_p('\\') >>
+              expect_escape(sp::chset_p("\"\\/bfnrt") | (sp::ch_p('x') >> sp::repeat_p(2)[sp::xdigit_p]) |
+                            (sp::ch_p('u') >> sp::repeat_p(4)[sp::xdigit_p]))) |
+             (sp::anychar_p - sp::ch_p('"') - sp::ch_p('\\'))) >>
+           expect_string_end(sp::ch_p('"'))];
+
+      // Integers beyond the 64-bit ranges are still numbers, read as doubles.
+      number_ = sp::strict_real_p[([b](double d) { b->new_value(Value(d)); })] |
+                sp::int_parser<std::int64_t>()[([b](std::int64_t i) { b->new_value(Value(i)); })] |
+                sp::uint_parser<std::uint64_t>()[([b](std::uint64_t u) { b->new_value(Value(u)); })] |
+                sp::real_p[([b](double d) { b->new_value(Value(d)); })];
+    }
+
+    const sp::rule<ScannerT>& start() const { return json_; }
+
+    sp::rule<ScannerT> json_, value_, object_, pair_, array_, string_, number_;
+  };
+
+ private:
+  ValueBuilder& builder_;
+};
+
+Error_position PositionOf(Iterator begin, Iterator where, const char* reason) {
+  Error_position position;
+  position.line_ = 1 + static_cast<unsigned>(std::count(begin, where, '\n'));
+  Iterator lineStart = where;
+  while (lineStart != begin && lineStart[-1] != '\n') --lineStart;
+  position.column_ = 1 + static_cast<unsigned>(where - lineStart);
+  position.reason_ = reason;
+  return position;
+}
+
+bool ReadRange(Iterator begin, Iterator end, Value& value, Error_position& error) {
+  ValueBuilder builder(value);
+  Grammar grammar(builder);
+  try {
+    sp::parse(begin, end, grammar, Skipper());
+    return true;
+  } catch (const SyntaxError& e) {
+    error = PositionOf(begin, e.where, e.descriptor);
+    return false;
+  }
+}
+
+}  // namespace
+
+bool read(std::istream& is, Value& value) {
+  Error_position ignored;
+  return read(is, value, ignored);
+}
+
+bool read(std::istream& is, Value& value, Error_position& error) {
+  std::string text;
+  char chunk[64 * 1024];
+  while (is.read(chunk, sizeof chunk) || is.gcount() > 0) text.append(chunk, is.gcount());
+  return ReadRange(text.data(), text.data() + text.size(), value, error);
+}
+
+}  // namespace json_spirit

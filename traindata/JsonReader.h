@@ -1,0 +1,35 @@
+// Reading JSON text into a json_spirit::Value.
+//
+// The text is 8-bit and passes through byte for byte. White space, "//" line
+// comments and "/* */" comments are skipped before every token. The first
+// complete value is taken and any text after it is left unread. Numbers become
+// int64, uint64 (above the range of int64) or double.
+//
+// On a syntax error the value keeps what had been built: an array or object is
+// in its parent from its opening bracket on; a pair is added when its string,
+// number or literal value is complete, or at the opening bracket of its array
+// or object value.
+#pragma once
+
+#include "traindata/JsonValue.h"
+
+#include <istream>
+#include <string>
+
+namespace json_spirit {
+
+struct Error_position {
+  unsigned line_ = 0;    // 1-based
+  unsigned column_ = 0;  // 1-based, in characters of the line
+  std::string reason_;
+
+  bool operator==(const Error_position& other) const = default;
+};
+
+// Reads the rest of the stream; false on a syntax error.
+bool read(std::istream& is, Value& value);
+
+// The same, and on a syntax error says where it is and what was expected.
+bool read(std::istream& is, Value& value, Error_position& error);
+
+}  // namespace json_spirit

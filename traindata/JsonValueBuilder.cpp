@@ -1,0 +1,37 @@
+#include "traindata/JsonValueBuilder.h"
+
+#include <utility>
+
+namespace json_spirit {
+
+bool ValueBuilder::begin(Value container) {
+  if (enclosing_.size() >= MaxDepth) return false;
+  Value* added = add(std::move(container));
+  enclosing_.push_back(current_);
+  current_ = added;
+  return true;
+}
+
+void ValueBuilder::end_container() {
+  current_ = enclosing_.back();
+  enclosing_.pop_back();
+}
+
+// Elements and pairs of an open container are only ever appended to the
+// innermost one, so the pointers to the enclosing ones stay valid.
+Value* ValueBuilder::add(Value value) {
+  if (current_ == nullptr) {
+    top_ = std::move(value);
+    return &top_;
+  }
+  if (current_->type() == array_type) {
+    Array& array = current_->get_array();
+    array.push_back(std::move(value));
+    return &array.back();
+  }
+  Object& object = current_->get_obj();
+  object.push_back(Pair{std::move(name_), std::move(value)});
+  return &object.back().value_;
+}
+
+}  // namespace json_spirit

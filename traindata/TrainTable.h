@@ -1,0 +1,41 @@
+// The process-wide train table: the trains of the latest LoadTrainTable as rows
+// of fixed-width NUL-terminated texts, read by the export and the cross-check.
+#pragma once
+
+#include <cstdint>
+
+// A width counts the terminating NUL: a field holds at most width - 1 characters.
+struct TrainRow {
+  char name[256];
+  char entry[256];
+  char timeIn[15];
+  char exit[256];
+  char timeOut[15];
+  char type[2];
+  char wait[256];
+  char stock[256];
+  char notes[256];
+};
+
+constexpr int TrainTableRows = 10000;
+
+// Static storage, all zero at process start. Only LoadTrainTable writes them;
+// readers look at rows 0 to TrainCount - 1 only.
+extern TrainRow TrainTable[TrainTableRows];
+extern std::int32_t TrainCount;
+
+// What a LoadTrainTable met on the way, for the caller to report.
+struct TrainLoadResult {
+  int shortenedTexts = 0;  // texts too long for their field, stored cut to width - 1
+  int trainsLeftOut = 0;   // trains beyond the table's TrainTableRows rows
+  bool syntaxError = false;  // the text ended or broke off before the array closed
+  int errorLine = 0;         // 1-based line and column of that error
+  int errorColumn = 0;
+};
+
+// Reads the trains of AppState.TrainsJsonText (ReadTrainsJson) and copies them
+// into rows 0 to n - 1 of TrainTable, each text to the start of its field with
+// its NUL; rows from n on keep what they held. Sets TrainCount to n.
+// Throws std::runtime_error when the text holds no array of train objects (see
+// ReadTrainsJson); the table and TrainCount are then left as they were.
+TrainLoadResult LoadTrainTable();
