@@ -1,0 +1,50 @@
+// The renderer with real windows, drawn with FLTK 1.3 on the X display named
+// by DISPLAY. Each shown dialog is a fixed-size top-level window of its client
+// size, its controls at their window-model rectangles, drawn in the manner of
+// the classic Windows controls with the 8-point dialog font (Helvetica at
+// 11 px). What the user does on the innermost shown dialog becomes its next
+// InputEvent; the folder browser is FLTK's own directory chooser.
+//
+// Differs from Windows: the folder browser is modal to every window of the
+// program (the shell's browser without an owner leaves the dialog enabled).
+// A combo box's list is a pop-up menu of all its items, not a list box of the
+// dropped-down height with a scroll bar.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/win32/Renderer.h"
+#include "platform/win32/Types.h"
+
+namespace platform {
+
+class FltkRenderer : public Renderer {
+ public:
+  // Opens the display; aborts with a message when it cannot be opened.
+  FltkRenderer();
+  ~FltkRenderer() override;
+  FltkRenderer(const FltkRenderer&) = delete;
+  FltkRenderer& operator=(const FltkRenderer&) = delete;
+
+  // True when DISPLAY names an X display that can be opened.
+  static bool DisplayAvailable();
+
+  void ShowDialog(HWND dialog) override;
+  void HideDialog(HWND dialog) override;
+  void UpdateDialog(HWND dialog) override;
+  InputEvent WaitForInput(HWND dialog) override;
+  std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title,
+                                             UINT flags) override;
+
+  // Where the shown dialog's client area lies on the screen (nullopt when the
+  // dialog is not shown). Everything drawn so far has reached the display.
+  std::optional<RECT> ClientAreaOnScreen(HWND dialog);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
