@@ -17,7 +17,8 @@ thread_local ThreadApartment apartment;
 
 HRESULT CoInitialize(LPVOID pvReserved) { return CoInitializeEx(pvReserved, COINIT_APARTMENTTHREADED); }
 
-HRESULT CoInitializeEx(LPVOID, DWORD dwCoInit) {
+HRESULT CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit) {
+  if (pvReserved) return E_INVALIDARG;
   const DWORD model = dwCoInit & COINIT_APARTMENTTHREADED;
   if (apartment.count == 0) {
     apartment.model = model;

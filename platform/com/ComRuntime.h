@@ -20,7 +20,7 @@ enum CLSCTX : DWORD {
 
 // Counted per thread: S_OK for the first initialisation of the thread, S_FALSE
 // for each further one, RPC_E_CHANGED_MODE when the thread is already in the
-// other concurrency model (that call is not counted).
+// other concurrency model (that call is not counted). pvReserved must be NULL.
 HRESULT CoInitialize(LPVOID pvReserved);
 HRESULT CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit);
 // Balances one successful initialisation; with none outstanding it does nothing.

@@ -4,9 +4,8 @@
 #include "platform/com/Guid.h"
 #include "platform/com/HResult.h"
 
-// Calling conventions do not exist on this platform; the macros keep the Windows spelling.
+// Calling conventions do not exist on this platform; the macro keeps the Windows spelling.
 #define STDMETHODCALLTYPE
-#define STDAPI extern "C" HRESULT
 
 struct IUnknown {
   virtual HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) = 0;

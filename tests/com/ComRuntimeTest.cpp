@@ -134,4 +134,22 @@ TEST_F(ComRuntime, RegisteringAgainReplacesTheClass) {
   CoUninitialize();
 }
 
+TEST_F(ComRuntime, RegisteringTheSameClassUnderAnotherNameDropsTheOldName) {
+  kxtest::RecordingServer renamed;
+  renamed.Register(u"Kestrix.Renamed", kLocalClass, CLSCTX_LOCAL_SERVER, "Renamed");
+  CLSID clsid;
+  EXPECT_EQ(CLSIDFromProgID(u"Kestrix.LocalServer", &clsid), CO_E_CLASSSTRING);
+  ASSERT_EQ(CLSIDFromProgID(u"Kestrix.Renamed", &clsid), S_OK);
+  EXPECT_EQ(clsid, kLocalClass);
+}
+
+TEST(ComInitialisation, ReservedArgumentMustBeNull) {
+  OnFreshThread([] {
+    int reserved = 0;
+    EXPECT_EQ(CoInitialize(&reserved), E_INVALIDARG);
+    void* object = nullptr;
+    EXPECT_EQ(CoCreateInstance(kLocalClass, nullptr, CLSCTX_ALL, IID_IDispatch, &object), CO_E_NOTINITIALIZED);
+  });
+}
+
 }  // namespace

@@ -19,6 +19,13 @@
 //   AddRef Range
 //   Release Range
 // Texts are shown in UTF-8, unescaped.
+//
+// A handler can hand out objects of its own naming, e.g. one per cell reference:
+//   server.OnInvoke("Sheet", "Range", [&](const RecordedCall& call, VARIANT* result) {
+//     result->vt = VT_DISPATCH;
+//     result->pdispVal = server.NewObject("Range " + call.arguments[0].value);
+//     return S_OK;
+//   });
 #pragma once
 
 #include <functional>
