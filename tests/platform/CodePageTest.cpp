@@ -1,0 +1,98 @@
+#include "platform/win32/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/win32/LastError.h"
+
+namespace {
+
+WCHAR Widen(unsigned char byte) {
+  char in = char(byte);
+  WCHAR out = 0;
+  EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, &in, 1, &out, 1), 1);
+  return out;
+}
+
+TEST(CodePage, EveryByteRoundTripsThroughUtf16) {
+  for (int b = 0; b < 256; ++b) {
+    WCHAR wide = Widen(static_cast<unsigned char>(b));
+    char back = 0;
+    BOOL usedDefault = TRUE;
+    ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, &wide, 1, &back, 1, nullptr, &usedDefault), 1) << b;
+    EXPECT_EQ(static_cast<unsigned char>(back), b);
+    EXPECT_FALSE(usedDefault) << b;
+  }
+}
+
+TEST(CodePage, MapsBytesAsWindows1252) {
+  struct Case {
+    unsigned char byte;
+    char16_t wide;
+  } cases[] = {
+      {0x41, u'A'},   {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160}, {0x8D, 0x008D},
+      {0x8F, 0x008F}, {0x90, 0x0090}, {0x92, 0x2019}, {0x99, 0x2122}, {0x9D, 0x009D},
+      {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Widen(c.byte), c.wide) << int(c.byte);
+}
+
+TEST(CodePage, NulTerminatedInputCountsTheNulAndSizeQueryWritesNothing) {
+  const char* text = "m\xE9moire";
+  EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0), 8);
+  WCHAR wide[8];
+  ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 8), 8);
+  EXPECT_EQ(std::u16string(wide), u"m\u00E9moire");
+  char narrow[8] = {};
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr), 8);
+  ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, 8, nullptr, nullptr), 8);
+  EXPECT_STREQ(narrow, text);
+}
+
+TEST(CodePage, TooSmallBufferFails) {
+  WCHAR wide[3];
+  SetLastError(0);
+  EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abcd", 4, wide, 3), 0);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+  char narrow[2];
+  SetLastError(0);
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"abc", 3, narrow, 2, nullptr, nullptr), 0);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+}
+
+TEST(CodePage, UnmappableCharactersBecomeTheDefaultChar) {
+  char out[8] = {};
+  BOOL usedDefault = FALSE;
+  // U+0100 is not in 1252; a surrogate pair (U+1F686) is one character.
+  const char16_t text[] = u"A\u0100B\U0001F686C";
+  ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, text, 6, out, 8, nullptr, &usedDefault), 5);
+  EXPECT_EQ(std::string(out, 5), "A?B?C");
+  EXPECT_TRUE(usedDefault);
+  const char star = '*';
+  ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, text, 2, out, 8, &star, nullptr), 2);
+  EXPECT_EQ(std::string(out, 2), "A*");
+}
+
+TEST(CodePage, Utf8ConvertsBothWaysAndRejectsDefaultChar) {
+  const char* utf8 = "Z\xC3\xBCrich \xE2\x82\xAC";
+  WCHAR wide[16];
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 16);
+  ASSERT_EQ(n, 9);
+  EXPECT_EQ(std::u16string(wide), u"Z\u00FCrich \u20AC");
+  char back[16];
+  ASSERT_EQ(WideCharToMultiByte(CP_UTF8, 0, wide, -1, back, 16, nullptr, nullptr), 12);
+  EXPECT_STREQ(back, utf8);
+  BOOL used;
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, wide, -1, back, 16, nullptr, &used), 0);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "a\xFF", 2, wide, 16), 0);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_UNICODE_TRANSLATION));
+}
+
+TEST(CodePage, AnsiAndUtf8HelpersAgree) {
+  EXPECT_EQ(platform::AnsiToUtf8("Z\xFCrich \x80"), "Z\xC3\xBCrich \xE2\x82\xAC");
+  EXPECT_EQ(platform::Utf8ToAnsi("Z\xC3\xBCrich \xE2\x82\xAC"), "Z\xFCrich \x80");
+  EXPECT_EQ(platform::Utf8ToAnsi("\xE6\x97\xA5"), "?");        // not in 1252
+  EXPECT_EQ(platform::Utf8ToAnsi("a\xFC" "b"), "a\xFC" "b");  // invalid UTF-8 taken as 1252
+}
+
+}  // namespace

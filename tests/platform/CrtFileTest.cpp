@@ -1,0 +1,139 @@
+#include "platform/win32/CrtFile.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/TempFolder.h"
+
+namespace {
+
+class CrtFile : public TempFolderTest {
+ protected:
+  // Every character a stream delivers until the end of file, and the end flag.
+  static std::string ReadAll(const char* path, const char* mode) {
+    crt::FILE* file = crt::fopen(path, mode);
+    EXPECT_NE(file, nullptr) << path;
+    if (file == nullptr) return "";
+    std::string text;
+    for (int c; (c = crt::fgetc(file)) != EOF;) text.push_back(char(c));
+    EXPECT_TRUE(crt::feof(file));
+    crt::fclose(file);
+    return text;
+  }
+};
+
+TEST_F(CrtFile, TextModeReadsCrLfAsLfAndKeepsALoneCr) {
+  Write("t.txt", "ab\r\ncd\re\r\n\r\r\n");
+  EXPECT_EQ(ReadAll("t.txt", "r"), "ab\ncd\re\n\r\n");
+  EXPECT_EQ(ReadAll("t.txt", "rt"), "ab\ncd\re\n\r\n");
+  EXPECT_EQ(ReadAll("t.txt", "rb"), "ab\r\ncd\re\r\n\r\r\n");
+}
+
+TEST_F(CrtFile, TextModeJoinsACrLfPairSplitAcrossReads) {
+  // 4095 bytes then CR LF: the pair straddles any 4 KiB read-ahead.
+  for (std::size_t lead : {4095u, 4096u, 8191u}) {
+    Write("t.txt", std::string(lead, 'x') + "\r\n" + std::string(lead, 'y') + "\r");
+    EXPECT_EQ(ReadAll("t.txt", "r"), std::string(lead, 'x') + "\n" + std::string(lead, 'y') + "\r")
+        << lead;
+  }
+}
+
+TEST_F(CrtFile, TextModeEndsAtCtrlZ) {
+  Write("t.txt", "ab\x1A" "cd");
+  EXPECT_EQ(ReadAll("t.txt", "r"), "ab");
+  EXPECT_EQ(ReadAll("t.txt", "rb"), "ab\x1A" "cd");
+}
+
+TEST_F(CrtFile, TextModeSeeksAndTellsInBytes) {
+  Write("t.txt", "0123456789\r\nAB\r\nC");
+  crt::FILE* file = crt::fopen("t.txt", "r");
+  ASSERT_NE(file, nullptr);
+  char line[32];
+  ASSERT_NE(crt::fgets(line, sizeof line, file), nullptr);
+  EXPECT_STREQ(line, "0123456789\n");
+  EXPECT_EQ(crt::ftell(file), 12);
+  ASSERT_NE(crt::fgets(line, sizeof line, file), nullptr);
+  EXPECT_STREQ(line, "AB\n");
+  EXPECT_EQ(crt::ftell(file), 16);
+  ASSERT_EQ(crt::fseek(file, 12, SEEK_SET), 0);
+  EXPECT_EQ(crt::fgetc(file), 'A');
+  ASSERT_EQ(crt::fseek(file, 1, SEEK_CUR), 0);  // to byte 14, a CR before LF
+  EXPECT_EQ(crt::ftell(file), 14);
+  EXPECT_EQ(crt::fgetc(file), '\n');
+  EXPECT_EQ(crt::fgetc(file), 'C');
+  EXPECT_EQ(crt::fgetc(file), EOF);
+  EXPECT_TRUE(crt::feof(file));
+  ASSERT_EQ(crt::fseek(file, 12, SEEK_SET), 0);
+  EXPECT_FALSE(crt::feof(file));
+  EXPECT_EQ(crt::fgetc(file), 'A');
+  crt::fclose(file);
+}
+
+TEST_F(CrtFile, BinaryModeSizeIsTheByteCount) {
+  Write("t.bin", "12\r\n34\r\n\x1A");
+  crt::FILE* file = crt::fopen("t.bin", "rb");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(crt::fseek(file, 0, SEEK_END), 0);
+  EXPECT_EQ(crt::ftell(file), 9);
+  char bytes[4];
+  ASSERT_EQ(crt::fseek(file, 2, SEEK_SET), 0);
+  EXPECT_EQ(crt::fread(bytes, 1, 4, file), 4u);
+  EXPECT_EQ(std::string(bytes, 4), "\r\n34");
+  crt::fclose(file);
+}
+
+TEST_F(CrtFile, TextModeWritesLfAsCrLfAndAppends) {
+  for (int round = 0; round < 2; ++round) {
+    crt::FILE* file = nullptr;
+    ASSERT_EQ(crt::fopen_s(&file, ".\\log.txt", "a+"), 0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_GE(crt::fputs("12:00:00 ERR x\n", file), 0);
+    EXPECT_EQ(crt::fwrite("y\n", 1, 2, file), 2u);
+    EXPECT_EQ(crt::fclose(file), 0);
+  }
+  EXPECT_EQ(Read("log.txt"), "12:00:00 ERR x\r\ny\r\n12:00:00 ERR x\r\ny\r\n");
+  crt::FILE* file = crt::fopen("bin.txt", "wb");
+  crt::fputs("a\nb", file);
+  crt::fclose(file);
+  EXPECT_EQ(Read("bin.txt"), "a\nb");
+}
+
+TEST_F(CrtFile, OpenFailuresFollowTheWindowsContract) {
+  std::filesystem::create_directory("folder");
+  struct Case {
+    const char* path;
+    const char* mode;
+    errno_t expected;
+  } cases[] = {
+      {"missing.json", "r", ENOENT},
+      {"nofolder\\x.json", "r", ENOENT},
+      {"folder", "r", EACCES},
+      {"folder", "rb", EACCES},
+      {"x.txt", "wN", EINVAL},
+      {"x.txt", "q", EINVAL},
+      {"x.txt", "rbt", EINVAL},
+  };
+  for (const Case& c : cases) {
+    crt::FILE* file = reinterpret_cast<crt::FILE*>(&file);  // must be reset to NULL
+    EXPECT_EQ(crt::fopen_s(&file, c.path, c.mode), c.expected) << c.path << " " << c.mode;
+    EXPECT_EQ(file, nullptr);
+  }
+  EXPECT_EQ(crt::fopen_s(nullptr, "x.txt", "r"), EINVAL);
+}
+
+TEST_F(CrtFile, RemoveDeletesFilesOnly) {
+  Write("Kestrix.log", "old");
+  std::filesystem::create_directory("folder");
+  EXPECT_EQ(crt::remove(".\\Kestrix.log"), 0);
+  EXPECT_FALSE(std::filesystem::exists("Kestrix.log"));
+  errno = 0;
+  EXPECT_EQ(crt::remove(".\\Kestrix.log"), -1);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(crt::remove("folder"), -1);
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_TRUE(std::filesystem::exists("folder"));
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#include "platform/win32/Path.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/win32/CrtFile.h"
+#include "tests/platform/TempFolder.h"
+
+namespace {
+
+TEST(Path, WindowsPathsBecomePosixPaths) {
+  struct Case {
+    const char* windows;
+    const char* posix;
+  } cases[] = {
+      {".\\Empty.xlsx", "./Empty.xlsx"},
+      {"trains.json", "trains.json"},
+      {"Choose Folder\\trains.json", "Choose Folder/trains.json"},
+      {"sub\\dir/file.txt", "sub/dir/file.txt"},
+      {"D:\\x\\y", "/x/y"},
+      {"c:/x/y", "/x/y"},
+      {"D:x", "x"},
+      {"\\trains.json", "/trains.json"},
+      {"/home/user/sim", "/home/user/sim"},
+      {"/home/user/sim\\trains.xlsx", "/home/user/sim/trains.xlsx"},
+      {"Z\xFCrich\\F\x80", "Z\xC3\xBCrich/F\xE2\x82\xAC"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::PosixPath(c.windows), c.posix) << c.windows;
+}
+
+class PathResolution : public TempFolderTest {};
+
+TEST_F(PathResolution, RelativeWindowsPathsResolveAgainstTheWorkingDirectory) {
+  std::filesystem::create_directory("sim");
+  Write("sim/trains.json", "[]");
+  for (const char* name : {".\\sim\\trains.json", "sim\\trains.json", "sim/trains.json"}) {
+    crt::FILE* file = crt::fopen(name, "rb");
+    ASSERT_NE(file, nullptr) << name;
+    EXPECT_EQ(crt::fgetc(file), '[');
+    crt::fclose(file);
+  }
+  std::string absolute = "C:" + (folder_ / "sim" / "trains.json").string();
+  crt::FILE* file = crt::fopen(absolute.c_str(), "rb");
+  ASSERT_NE(file, nullptr) << absolute;
+  crt::fclose(file);
+}
+
+}  // namespace
