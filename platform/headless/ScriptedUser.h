@@ -6,7 +6,8 @@
 //
 // Actions that cannot be acted out (no such control or list item, a browser
 // answer where no browser is open, a browser with no answer next) are
-// recorded in Failures() and skipped; the browser is then cancelled.
+// reported on stderr, recorded in Failures() and skipped; the browser is then
+// cancelled.
 #pragma once
 
 #include <deque>
@@ -38,6 +39,12 @@ class ScriptedUser : public Renderer {
 
   void OnDialogShown(Observer observer);
 
+  struct BrowserRequest {
+    std::string title;
+    UINT flags;
+  };
+  // Every folder browser opened, in order.
+  const std::vector<BrowserRequest>& BrowserRequests() const { return browserRequests_; }
   const std::vector<std::string>& Failures() const { return failures_; }
   int DialogsShown() const { return dialogsShown_; }
   bool ScriptDone() const { return actions_.empty(); }
@@ -57,10 +64,12 @@ class ScriptedUser : public Renderer {
   };
   ScriptedUser& Add(Action action);
   ScriptedUser& AddInput(InputEvent input);
+  void Fail(std::string message);
 
   std::deque<Action> actions_;
   std::vector<Observer> observers_;
   std::vector<std::string> failures_;
+  std::vector<BrowserRequest> browserRequests_;
   HWND pendingShown_ = nullptr;
   int dialogsShown_ = 0;
 };

@@ -3,6 +3,8 @@
 // string table exists, so an indicator id gives an empty pane text.
 #pragma once
 
+#include <vector>
+
 #include "platform/mfc/CWnd.h"
 
 #define AFX_IDW_STATUS_BAR 0xE801
@@ -42,6 +44,5 @@ class CStatusBar : public CWnd {
   void UpdateParts();
 
   DWORD m_dwStyle;
-  Pane* m_pPanes;
-  int m_nCount;
+  std::vector<Pane> m_panes;
 };

@@ -67,6 +67,7 @@ class CWnd : public CCmdTarget {
 
  private:
   friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
+  friend class CDialog;  // sets up the modal state before the dialog exists
 
   WNDPROC m_pfnSuper;
   UINT m_currentMessage;

@@ -10,6 +10,8 @@
 #include "platform/win32/IconFile.h"
 #include "platform/win32/Types.h"
 
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814
+
 HICON LoadIconA(HINSTANCE hInstance, LPCSTR lpIconName);
 
 namespace platform {

@@ -28,6 +28,10 @@ typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define GWL_EXSTYLE (-20)
 #define GWLP_USERDATA (-21)
 
+#define ERROR_INVALID_WINDOW_HANDLE 1400
+#define ERROR_TLW_WITH_WSCHILD 1406
+#define ERROR_CONTROL_ID_NOT_FOUND 1421
+
 #define GW_HWNDNEXT 2
 #define GW_CHILD 5
 
@@ -42,8 +46,8 @@ typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x,
                      int y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
                      LPVOID lpParam);
-// Destroys the window and its children (children first get WM_DESTROY after
-// their parent, then WM_NCDESTROY, as on Windows).
+// Destroys the window and its children: WM_DESTROY goes to the window before
+// its children, WM_NCDESTROY after them, as on Windows.
 BOOL DestroyWindow(HWND hWnd);
 BOOL IsWindow(HWND hWnd);
 
@@ -69,6 +73,8 @@ BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
 BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
 BOOL ShowWindow(HWND hWnd, int nCmdShow);
 BOOL IsWindowVisible(HWND hWnd);
+// Calls on a stale handle fail with ERROR_INVALID_WINDOW_HANDLE.
+//
 // A minimised window keeps its client rectangle here (Windows gives an iconic
 // window none), so that the program's minimised painting has an area to centre in.
 BOOL IsIconic(HWND hWnd);

@@ -1,0 +1,65 @@
+#include "platform/entry/Entry.h"
+
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/mfc/CWinApp.h"
+
+namespace {
+
+// The user-interface thread's stack, as a Windows program's linker setting
+// would reserve it: every command nests one more modal dialog generation on
+// it, and 10,000 generations must fit (even in a sanitizer build, whose frames
+// are several times larger). Reserved only: pages cost memory when touched.
+constexpr std::size_t kUiStackSize = std::size_t{2} << 30;
+
+struct UiThread {
+  CWinApp* app;
+  int exitCode;
+};
+
+void* RunUiThread(void* arg) {
+  auto* thread = static_cast<UiThread*>(arg);
+  // A dialog-based program lives inside InitInstance's modal loops; with no
+  // window left afterwards there is no message loop to run, whatever
+  // InitInstance returned.
+  thread->app->InitInstance();
+  thread->exitCode = thread->app->ExitInstance();
+  return nullptr;
+}
+
+[[noreturn]] void Fail(const char* what) {
+  std::perror(what);
+  std::abort();
+}
+
+}  // namespace
+
+int AfxWinMain(int, char**) {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) {
+    std::fprintf(stderr, "AfxWinMain: the program has no application object\n");
+    std::abort();
+  }
+  void* stack = mmap(nullptr, kUiStackSize, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+  if (stack == MAP_FAILED) Fail("AfxWinMain: reserving the user-interface stack");
+  // A guard page at the far end turns an overflow into a clean fault.
+  if (mprotect(stack, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), PROT_NONE) != 0) {
+    Fail("AfxWinMain: guarding the user-interface stack");
+  }
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstack(&attr, stack, kUiStackSize);
+  UiThread thread{app, 0};
+  pthread_t id;
+  if (pthread_create(&id, &attr, &RunUiThread, &thread) != 0) Fail("AfxWinMain: starting the user-interface thread");
+  pthread_attr_destroy(&attr);
+  pthread_join(id, nullptr);
+  munmap(stack, kUiStackSize);
+  return thread.exitCode;
+}

@@ -1,0 +1,61 @@
+#include "platform/mfc/CStatusBar.h"
+
+#include <vector>
+
+#include "platform/win32/StatusBar.h"
+
+namespace {
+
+constexpr DWORD kBarStyles = 0x0000FFFF;  // the CBRS_* bits
+
+}  // namespace
+
+CStatusBar::CStatusBar() : m_dwStyle(0) {}
+
+CStatusBar::~CStatusBar() = default;
+
+BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
+  m_dwStyle = dwStyle & kBarStyles;
+  HWND hWnd = CreateWindowExA(0, "msctls_statusbar32", "", dwStyle & ~kBarStyles, 0, 0, 0, 0,
+                              pParentWnd->m_hWnd, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(nID)),
+                              nullptr, nullptr);
+  return hWnd != nullptr && SubclassWindow(hWnd);
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
+  m_panes.clear();
+  BOOL result = TRUE;
+  for (int i = 0; i < nIDCount; ++i) {
+    m_panes.push_back(Pane{lpIDArray[i], SBPS_NORMAL, 0});
+    // There is no string table, so every indicator id other than a separator
+    // lacks its text, as a missing string resource does in MFC.
+    if (lpIDArray[i] != 0) result = FALSE;
+  }
+  UpdateParts();
+  return result;
+}
+
+void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth) {
+  if (nIndex < 0 || nIndex >= static_cast<int>(m_panes.size())) return;
+  m_panes[static_cast<std::size_t>(nIndex)] = Pane{nID, nStyle, cxWidth};
+  UpdateParts();
+}
+
+BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL) {
+  if (nIndex < 0 || nIndex >= static_cast<int>(m_panes.size())) return FALSE;
+  UINT type = m_panes[static_cast<std::size_t>(nIndex)].nStyle & (SBPS_NOBORDERS | SBPS_POPOUT);
+  return static_cast<BOOL>(SendMessage(SB_SETTEXTA, static_cast<WPARAM>(nIndex) | type,
+                                       reinterpret_cast<LPARAM>(lpszNewText)));
+}
+
+// Each pane ends where its width runs out; a stretching pane takes the rest.
+void CStatusBar::UpdateParts() {
+  if (m_panes.empty()) return;
+  std::vector<int> rights;
+  int right = 0;
+  for (const Pane& pane : m_panes) {
+    right += pane.cxWidth;
+    rights.push_back((pane.nStyle & SBPS_STRETCH) ? -1 : right);
+  }
+  SendMessage(SB_SETPARTS, rights.size(), reinterpret_cast<LPARAM>(rights.data()));
+}

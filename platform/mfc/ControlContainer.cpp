@@ -1,0 +1,3 @@
+#include "platform/mfc/ControlContainer.h"
+
+void AfxEnableControlContainer() {}
