@@ -1,0 +1,143 @@
+// The convert command: copies the template to trains.xlsx in the chosen folder,
+// fills it in the spreadsheet application, cross-checks Wait and Stock, asks the
+// application to quit (which saves the workbook) and reopens the dialog with
+// the outcome in the status bar.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "app/AppState.h"
+#include "platform/com/Com.h"
+#include "platform/win32/FileApi.h"
+#include "sheet/CrossCheck.h"
+#include "sheet/ExcelLink.h"
+#include "sheet/ExcelOperations.h"
+#include "sheet/ExcelTally.h"
+#include "sheet/PutCell.h"
+#include "traindata/TrainTable.h"
+#include "ui/KestrixDlg.h"
+
+namespace {
+
+// The nine columns in the order in which every row is written: setting,
+// header and train field by the same index.
+const char* const kHeaders[9] = {"Train", "Type", "Wait", "Enter", "Time", "Exit", "Time", "Stock", "Notes"};
+
+const char* SettingOf(const ColumnSettingsRecord& settings, int column) {
+  switch (column) {
+    case 0: return settings.ColTrainName;
+    case 1: return settings.ColType;
+    case 2: return settings.ColWait;
+    case 3: return settings.ColEnter;
+    case 4: return settings.ColEnterTime;
+    case 5: return settings.ColExit;
+    case 6: return settings.ColExitTime;
+    case 7: return settings.ColStock;
+    default: return settings.ColNotes;
+  }
+}
+
+const char* FieldOf(const TrainRow& train, int column) {
+  switch (column) {
+    case 0: return train.name;
+    case 1: return train.type;
+    case 2: return train.wait;
+    case 3: return train.entry;
+    case 4: return train.timeIn;
+    case 5: return train.exit;
+    case 6: return train.timeOut;
+    case 7: return train.stock;
+    default: return train.notes;
+  }
+}
+
+// Every end of the command: the status for the next dialog, which shows the
+// column lists again.
+void SetStatus(bool isError, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void SetStatus(bool isError, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(AppState.StatusText, sizeof AppState.StatusText, format, arguments);
+  va_end(arguments);
+  AppState.StatusIsError = isError ? 1 : 0;
+  AppState.FolderChosen = 0;
+}
+
+// The status of a conversion that ran to its end; the most serious fault wins.
+void SetDoneStatus(const TrainLoadResult& loaded) {
+  if (ExcelTally.FailedOperations > 0)
+    SetStatus(true, "Operation Done, but %d spreadsheet operations failed", ExcelTally.FailedOperations);
+  else if (loaded.syntaxError)
+    SetStatus(true, "trains.json has an error at line %d: %d trains converted", loaded.errorLine,
+              static_cast<int>(TrainCount));
+  else if (loaded.trainsLeftOut > 0)
+    SetStatus(true, "Operation Done: only the first %d trains converted", TrainTableRows);
+  else if (loaded.shortenedTexts > 0)
+    SetStatus(true, "Operation Done: %d texts shortened", loaded.shortenedTexts);
+  else
+    SetStatus(false, "Operation Done");
+}
+
+// Fills the open workbook; false with the status set when the trains cannot be read.
+bool ExportAndCheck() {
+  const ColumnSettingsRecord& settings = AppState.ColumnSettings;
+  for (int column = 0; column < 9; ++column) PutCell(SettingOf(settings, column), 1, kHeaders[column], true);
+
+  TrainLoadResult loaded;
+  try {
+    loaded = LoadTrainTable();
+  } catch (const std::exception& failure) {
+    SetStatus(true, "Invalid trains.json: %s", failure.what());
+    return false;
+  }
+
+  for (int i = 0; i < TrainCount; ++i)
+    for (int column = 0; column < 9; ++column)
+      PutCell(SettingOf(settings, column), i + 2, FieldOf(TrainTable[i], column), false);
+  CheckWaitAndStock();
+  QuitExcel();
+  SetDoneStatus(loaded);
+  return true;
+}
+
+// The folder may hold 247 characters: the path adds "\\trains.xlsx" and its NUL.
+constexpr std::size_t kLongestFolder = 260 - 13;
+
+// Runs the command up to the status; the caller then reopens the dialog.
+void Convert() {
+  if (std::strcmp(AppState.SimulationFolder, "Choose Folder") == 0) {
+    SetStatus(true, "Invalid SCH folder or File");
+    return;
+  }
+  if (std::strlen(AppState.SimulationFolder) > kLongestFolder) {
+    SetStatus(true, "Folder path too long");
+    return;
+  }
+  char path[260];
+  std::snprintf(path, sizeof path, "%s\\trains.xlsx", AppState.SimulationFolder);
+  if (!CopyFileA(".\\Empty.xlsx", path, FALSE)) {
+    SetStatus(true, "Cannot copy Empty.xlsx to trains.xlsx");
+    return;
+  }
+
+  ExcelTally = ExcelTallyRecord{};
+  OpenWorkbook(path);
+  if (ExcelLink.ExcelApp == nullptr) {
+    SetStatus(true, "Cannot start the spreadsheet application");
+  } else if (ExcelLink.ExcelBook == nullptr) {
+    QuitExcel();
+    SetStatus(true, "Cannot open trains.xlsx");
+  } else if (!ExportAndCheck()) {
+    QuitExcel();
+  }
+  // Balances the initialisation made when the application was started.
+  CoUninitialize();
+}
+
+}  // namespace
+
+void CKestrixDlg::json_Trains_Reader() {
+  Convert();
+  ReopenDialog();
+}

@@ -1,0 +1,47 @@
+#include "sheet/CrossCheck.h"
+
+#include <cstring>
+
+#include "app/AppState.h"
+#include "sheet/CellAddress.h"
+#include "sheet/ExcelLink.h"
+#include "sheet/ExcelOperations.h"
+#include "sheet/PutCell.h"
+#include "traindata/TrainTable.h"
+
+void CheckWaitAndStock() {
+  CheckReferenceColumn(AppState.ColumnSettings.ColWait, false);
+  CheckReferenceColumn(AppState.ColumnSettings.ColStock, true);
+}
+
+void CheckReferenceColumn(const char* setting, bool skipEmpty) {
+  const int referenceColumn = ColumnNumber(setting);
+  const int nameColumn = ColumnNumber(AppState.ColumnSettings.ColTrainName);
+  const int lastRow = TrainCount + 1;
+  // The reference is kept whole as read (all that CellText holds), so that a
+  // long reference is green only when a name begins with all of it.
+  char reference[CellTextWidth];
+
+  for (int row = 2; row <= lastRow; ++row) {
+    MakeCellAddress(referenceColumn, row);
+    FormatCell(CellAddress, CrossCheckRed, true);
+    ReadCell(CellAddress);
+    SelectCell(row, referenceColumn);
+    std::memcpy(reference, CellText, sizeof reference);
+    if (skipEmpty && reference[0] == '\0') continue;
+    const std::size_t referenceLength = std::strlen(reference);
+
+    for (int nameRow = 2; nameRow <= lastRow; ++nameRow) {
+      MakeCellAddress(nameColumn, nameRow);
+      ReadCell(CellAddress);
+      // CellText now holds the name, whole as read.
+      if (CellText[0] == '\0') break;
+      // Byte for byte, case counting; a shorter name ends at its NUL and differs.
+      if (std::strncmp(CellText, reference, referenceLength) == 0) {
+        MakeCellAddress(referenceColumn, row);
+        FormatCell(CellAddress, CrossCheckGreen, true);
+        break;
+      }
+    }
+  }
+}

@@ -1,0 +1,4 @@
+#include "sheet/ExcelLink.h"
+
+ExcelLinkRecord ExcelLink;
+char CellText[CellTextWidth];

@@ -1,0 +1,271 @@
+#include "sheet/ExcelOperations.h"
+
+#include <cstring>
+
+#include "platform/win32/CodePage.h"
+#include "sheet/ExcelLink.h"
+#include "sheet/ExcelTally.h"
+#include "sheet/InvokeByName.h"
+
+namespace {
+
+VARIANT I4(LONG value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = value;
+  return v;
+}
+
+// An 8-bit ANSI text as a VT_BSTR. The ANSI code page is single-byte, so each
+// byte becomes one UTF-16 unit.
+VARIANT AnsiBstr(LPCSTR text) {
+  VARIANT v;
+  VariantInit(&v);
+  const int length = static_cast<int>(std::strlen(text));
+  BSTR bstr = SysAllocStringLen(nullptr, static_cast<UINT>(length));
+  if (bstr != nullptr && length > 0) MultiByteToWideChar(CP_ACP, 0, text, length, bstr, length);
+  v.vt = VT_BSTR;
+  v.bstrVal = bstr;
+  return v;
+}
+
+void ReleaseIfSet(IDispatch* object) {
+  if (object != nullptr) object->Release();
+}
+
+// The steps of one operation: each result goes to LastResult unless the
+// operation records nothing; an operation in which a step failed is counted
+// in the tally unless it is not tallied.
+class Steps {
+ public:
+  enum Options { kRecordAndTally, kTallyOnly, kRecordOnly };
+  explicit Steps(Options options = kRecordAndTally)
+      : record_(options != kTallyOnly), tally_(options != kRecordOnly) {}
+  ~Steps() {
+    if (failed_ && tally_) ++ExcelTally.FailedOperations;
+  }
+  Steps(const Steps&) = delete;
+  Steps& operator=(const Steps&) = delete;
+
+  void Record(HRESULT hr) {
+    if (record_) ExcelLink.LastResult = hr;
+    if (FAILED(hr)) failed_ = true;
+  }
+  // A get whose answer is to be an object: the reference it hands over, or
+  // NULL (and the answer cleared) when it gave none.
+  IDispatch* RecordObject(HRESULT hr, VARIANT& answer) {
+    Record(hr);
+    if (SUCCEEDED(hr) && answer.vt == VT_DISPATCH && answer.pdispVal != nullptr) return answer.pdispVal;
+    if (SUCCEEDED(hr)) failed_ = true;
+    VariantClear(&answer);
+    return nullptr;
+  }
+  IDispatch* Get(IDispatch* object, LPCOLESTR member, int count = 0, const VARIANT* arguments = nullptr) {
+    VARIANT answer;
+    VariantInit(&answer);
+    return RecordObject(InvokeByName(DISPATCH_PROPERTYGET, &answer, object, member, count, arguments), answer);
+  }
+  void Put(IDispatch* object, LPCOLESTR member, VARIANT value) {
+    Record(InvokeByName(DISPATCH_PROPERTYPUT, nullptr, object, member, 1, &value));
+    VariantClear(&value);
+  }
+  void Refused() { failed_ = true; }
+
+ private:
+  bool record_;
+  bool tally_;
+  bool failed_ = false;
+};
+
+bool WorkbookOpen() { return ExcelLink.ExcelApp != nullptr && ExcelLink.ExcelBook != nullptr; }
+
+// The first sheet of the workbook's Sheets collection and the range of address on it.
+struct CellChain {
+  IDispatch* sheets;
+  IDispatch* sheet;
+  IDispatch* range;
+};
+
+CellChain WalkToCell(Steps& steps, LPCSTR address) {
+  CellChain chain{};
+  chain.sheets = steps.Get(ExcelLink.ExcelBook, u"Sheets");
+  const VARIANT first = I4(1);
+  chain.sheet = steps.Get(chain.sheets, u"Item", 1, &first);
+  VARIANT reference = AnsiBstr(address);
+  chain.range = steps.Get(chain.sheet, u"Range", 1, &reference);
+  VariantClear(&reference);
+  return chain;
+}
+
+// A UTF-16 text into CellText, cut to the 255 characters the buffer holds
+// (never through the middle of a surrogate pair).
+void CopyToCellText(LPCOLESTR text, UINT length) {
+  int units = static_cast<int>(length < CellTextWidth - 1 ? length : CellTextWidth - 1);
+  if (units == CellTextWidth - 1 && units < static_cast<int>(length) && text[units - 1] >= 0xD800 &&
+      text[units - 1] <= 0xDBFF)
+    --units;
+  const int bytes = units > 0 ? WideCharToMultiByte(CP_ACP, 0, text, units, CellText, CellTextWidth - 1,
+                                                    nullptr, nullptr)
+                              : 0;
+  CellText[bytes] = '\0';
+}
+
+// Text as it is; numbers and truth values as their text; anything else empty.
+void CopyValueText(const VARIANT& value) {
+  switch (value.vt) {
+    case VT_BSTR:
+      CopyToCellText(value.bstrVal != nullptr ? value.bstrVal : u"", SysStringLen(value.bstrVal));
+      return;
+    case VT_I2:
+    case VT_I4:
+    case VT_R8:
+    case VT_BOOL: {
+      VARIANT text;
+      VariantInit(&text);
+      if (SUCCEEDED(VariantChangeType(&text, &value, VARIANT_ALPHABOOL, VT_BSTR))) {
+        CopyToCellText(text.bstrVal != nullptr ? text.bstrVal : u"", SysStringLen(text.bstrVal));
+        VariantClear(&text);
+        return;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  CellText[0] = '\0';
+}
+
+}  // namespace
+
+HRESULT StartExcel() {
+  ExcelLink.LastResult = 0;
+  ExcelLink.ExcelApp = nullptr;
+  ExcelLink.ExcelBooks = nullptr;
+  ExcelLink.ExcelBook = nullptr;
+
+  CoInitialize(nullptr);
+  CLSID classId{};
+  ExcelLink.LastResult = CLSIDFromProgID(u"Excel.Application", &classId);
+  if (SUCCEEDED(ExcelLink.LastResult)) {
+    void* application = nullptr;
+    ExcelLink.LastResult = CoCreateInstance(classId, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, &application);
+    ExcelLink.ExcelApp = SUCCEEDED(ExcelLink.LastResult) ? static_cast<IDispatch*>(application) : nullptr;
+  }
+  ExcelLink.LastResult = ShowExcel();
+  return ExcelLink.LastResult;
+}
+
+HRESULT ShowExcel() {
+  if (ExcelLink.ExcelApp == nullptr) return E_FAIL;
+  const VARIANT visible = I4(1);
+  ExcelLink.LastResult = InvokeByName(DISPATCH_PROPERTYPUT, nullptr, ExcelLink.ExcelApp, u"Visible", 1, &visible);
+  return ExcelLink.LastResult;
+}
+
+HRESULT OpenWorkbook(LPCSTR path) {
+  if (ExcelLink.ExcelApp == nullptr) {
+    ExcelLink.LastResult = StartExcel();
+    if (FAILED(ExcelLink.LastResult)) return ExcelLink.LastResult;
+  }
+  // A failed open is told by ExcelBook staying empty, not by the tally.
+  Steps steps(Steps::kRecordOnly);
+  IDispatch* books = steps.Get(ExcelLink.ExcelApp, u"Workbooks");
+  // A second open on the same link replaces the references it held.
+  ReleaseIfSet(ExcelLink.ExcelBooks);
+  ExcelLink.ExcelBooks = books;
+  VARIANT file = AnsiBstr(path);
+  IDispatch* book = steps.Get(ExcelLink.ExcelBooks, u"Open", 1, &file);
+  VariantClear(&file);
+  ReleaseIfSet(ExcelLink.ExcelBook);
+  ExcelLink.ExcelBook = book;
+  return ExcelLink.LastResult;
+}
+
+HRESULT ReadCell(LPCSTR address) {
+  Steps steps;
+  if (!WorkbookOpen()) {
+    steps.Refused();
+    return E_FAIL;
+  }
+  const CellChain chain = WalkToCell(steps, address);
+  VARIANT value;
+  VariantInit(&value);
+  steps.Record(InvokeByName(DISPATCH_PROPERTYGET, &value, chain.range, u"Value", 0, nullptr));
+  CopyValueText(value);
+  VariantClear(&value);
+  ReleaseIfSet(chain.range);
+  ReleaseIfSet(chain.sheet);
+  ReleaseIfSet(chain.sheets);
+  return ExcelLink.LastResult;
+}
+
+HRESULT FormatCell(LPCSTR address, LONG colour, bool bold) {
+  Steps steps;
+  if (!WorkbookOpen()) {
+    steps.Refused();
+    return E_FAIL;
+  }
+  const CellChain chain = WalkToCell(steps, address);
+  IDispatch* font = steps.Get(chain.range, u"Font");
+  steps.Put(font, u"Name", AnsiBstr("Arial"));
+  steps.Put(font, u"Size", I4(10));
+  steps.Put(font, u"Color", I4(colour));
+  steps.Put(font, u"Bold", I4(bold ? 1 : 0));
+  steps.Put(font, u"Italic", I4(0));
+  ReleaseIfSet(font);
+  ReleaseIfSet(chain.sheet);
+  ReleaseIfSet(chain.range);
+  ReleaseIfSet(chain.sheets);
+  return ExcelLink.LastResult;
+}
+
+HRESULT WriteCell(LPCSTR address, LPCSTR text) {
+  Steps steps;
+  if (!WorkbookOpen()) {
+    steps.Refused();
+    return E_FAIL;
+  }
+  const CellChain chain = WalkToCell(steps, address);
+  steps.Put(chain.range, u"Value", AnsiBstr(text));
+  steps.Put(chain.range, u"HorizontalAlignment", I4(1));
+  ReleaseIfSet(chain.range);
+  ReleaseIfSet(chain.sheet);
+  ReleaseIfSet(chain.sheets);
+  return ExcelLink.LastResult;
+}
+
+HRESULT SelectCell(int row, int column) {
+  Steps steps(Steps::kTallyOnly);
+  if (!WorkbookOpen()) {
+    steps.Refused();
+    return E_FAIL;
+  }
+  IDispatch* application = steps.Get(ExcelLink.ExcelBook, u"Application");
+  // Given last parameter first: Cells receives (row, column).
+  const VARIANT position[2] = {I4(column), I4(row)};
+  IDispatch* cell = steps.Get(application, u"Cells", 2, position);
+  VARIANT selected;
+  VariantInit(&selected);
+  steps.Record(InvokeByName(DISPATCH_METHOD, &selected, cell, u"Select", 0, nullptr));
+  VariantClear(&selected);
+  ReleaseIfSet(cell);
+  ReleaseIfSet(application);
+  return ExcelLink.LastResult;
+}
+
+HRESULT QuitExcel() {
+  Steps steps;
+  if (ExcelLink.ExcelApp == nullptr) {
+    steps.Refused();
+    return E_FAIL;
+  }
+  steps.Record(InvokeByName(DISPATCH_METHOD, nullptr, ExcelLink.ExcelApp, u"Quit", 0, nullptr));
+  ReleaseIfSet(ExcelLink.ExcelBook);
+  ReleaseIfSet(ExcelLink.ExcelBooks);
+  ReleaseIfSet(ExcelLink.ExcelApp);
+  ExcelLink.ExcelBook = nullptr;
+  ExcelLink.ExcelBooks = nullptr;
+  ExcelLink.ExcelApp = nullptr;
+  return ExcelLink.LastResult;
+}

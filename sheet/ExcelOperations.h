@@ -1,0 +1,30 @@
+// The eight operations through which the convert command and the cross-check
+// reach the spreadsheet application "Excel.Application", late-bound.
+//
+// Each step's result goes to ExcelLink.LastResult (SelectCell excepted); a
+// failed step does not end the operation, and the operation returns the result
+// of its last step. An operation whose object is missing refuses with E_FAIL,
+// making no call and changing nothing. Every object got on the way is released
+// before the operation returns, except the three that ExcelLink holds.
+#pragma once
+
+#include "platform/com/Com.h"
+
+// Initialises COM on this thread, creates the application as a local server and
+// makes it visible; ends with ShowExcel's result (E_FAIL when no application was made).
+HRESULT StartExcel();
+// Application.Visible := 1.
+HRESULT ShowExcel();
+// Starts the application when none is linked, then Workbooks and Open(path).
+HRESULT OpenWorkbook(LPCSTR path);
+// The cell's text into CellText: text as it is, numbers and truth values as
+// their text, anything else empty; cut to 255 characters.
+HRESULT ReadCell(LPCSTR address);
+// Font Name "Arial", Size 10, Color colour, Bold 1 or 0, Italic 0.
+HRESULT FormatCell(LPCSTR address, LONG colour, bool bold);
+// Value := text (always as text), HorizontalAlignment := 1.
+HRESULT WriteCell(LPCSTR address, LPCSTR text);
+// Application.Cells(row, column).Select; records nothing and returns LastResult unchanged.
+HRESULT SelectCell(int row, int column);
+// Application.Quit, then releases and empties all three references whatever Quit answered.
+HRESULT QuitExcel();

@@ -1,0 +1,3 @@
+#include "sheet/ExcelTally.h"
+
+ExcelTallyRecord ExcelTally;

@@ -1,0 +1,11 @@
+// What the spreadsheet operations met, for the convert command to choose its
+// status and for the benchmarks. Only counts: no operation acts on it.
+#pragma once
+
+struct ExcelTallyRecord {
+  long long InvokeCalls;  // InvokeByName calls that reached an object (lookup and, if found, invoke)
+  int FailedOperations;   // cell operations and QuitExcel that refused or had a failing step
+};
+
+// Zero at start; the convert command resets it at the start of each run.
+extern ExcelTallyRecord ExcelTally;

@@ -1,0 +1,39 @@
+#include "sheet/InvokeByName.h"
+
+#include <memory>
+#include <new>
+
+#include "sheet/ExcelTally.h"
+
+HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, LPCOLESTR member, int count,
+                     const VARIANT* arguments) {
+  if (object == nullptr) return E_FAIL;
+  if (count < 0) return E_INVALIDARG;
+  ++ExcelTally.InvokeCalls;
+
+  DISPID memberId = DISPID_UNKNOWN;
+  LPOLESTR name = const_cast<LPOLESTR>(member);
+  HRESULT hr = object->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &memberId);
+  if (FAILED(hr)) return hr;
+
+  // The members called here take at most two arguments, so their array lives
+  // on the stack; a longer call gets one from the heap.
+  constexpr int kLocalSlots = 4;
+  VARIANTARG localSlots[kLocalSlots];
+  std::unique_ptr<VARIANTARG[]> heapSlots;
+  VARIANTARG* slots = localSlots;
+  if (count > kLocalSlots) {
+    heapSlots.reset(new (std::nothrow) VARIANTARG[count]);
+    if (!heapSlots) return E_OUTOFMEMORY;
+    slots = heapSlots.get();
+  }
+  for (int i = 0; i < count; ++i) slots[i] = arguments[i];
+
+  DISPID putId = DISPID_PROPERTYPUT;
+  DISPPARAMS parameters{slots, nullptr, static_cast<UINT>(count), 0};
+  if (kind & DISPATCH_PROPERTYPUT) {
+    parameters.cNamedArgs = 1;
+    parameters.rgdispidNamedArgs = &putId;
+  }
+  return object->Invoke(memberId, IID_NULL, LOCALE_SYSTEM_DEFAULT, kind, &parameters, result, nullptr, nullptr);
+}
