@@ -202,14 +202,13 @@ FILE* fopen(const char* filename, const char* mode) {
 errno_t fopen_s(FILE** pFile, const char* filename, const char* mode) {
   if (pFile == nullptr) return EINVAL;
   *pFile = nullptr;
-  if (filename == nullptr || mode == nullptr) return EINVAL;
+  if (filename == nullptr || mode == nullptr || *filename == '\0' || *mode == '\0') return EINVAL;
   Mode parsed;
   if (!ParseMode(mode, &parsed)) {
     std::fprintf(stderr, "crt::fopen: mode \"%s\" is not supported\n", mode);
     return EINVAL;
   }
   std::string path = platform::PosixPath(filename);
-  if (path.empty()) return ENOENT;
   int fd = ::open(path.c_str(), parsed.openFlags | O_CLOEXEC, 0666);
   if (fd < 0) return errno == EISDIR ? EACCES : errno;
   struct stat st;

@@ -114,6 +114,8 @@ TEST_F(CrtFile, OpenFailuresFollowTheWindowsContract) {
       {"x.txt", "wN", EINVAL},
       {"x.txt", "q", EINVAL},
       {"x.txt", "rbt", EINVAL},
+      {"x.txt", "", EINVAL},
+      {"", "r", EINVAL},
   };
   for (const Case& c : cases) {
     crt::FILE* file = reinterpret_cast<crt::FILE*>(&file);  // must be reset to NULL
