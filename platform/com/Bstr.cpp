@@ -1,5 +1,7 @@
 #include "platform/com/Bstr.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +10,69 @@
 namespace {
 
 constexpr std::size_t kPrefixBytes = sizeof(std::uint32_t);
+
+// Like Windows, the run time keeps freed short strings for reuse: every cell
+// operation sends and receives a few of them, and a heap round trip would cost
+// more than the rest of the call. Blocks are sized in steps of kStep bytes; each
+// thread keeps up to kKept blocks of each of kClasses sizes. Kept blocks are
+// poisoned, so that AddressSanitizer still reports a use after SysFreeString
+// (a second SysFreeString included, as it reads the length prefix).
+constexpr std::size_t kStep = 32;
+constexpr std::size_t kClasses = 8;
+constexpr std::size_t kKept = 16;
+
+std::size_t BlockBytes(std::size_t textBytes) { return kPrefixBytes + textBytes + sizeof(OLECHAR); }
+std::size_t ClassOf(std::size_t blockBytes) { return (blockBytes + kStep - 1) / kStep - 1; }
+
+struct Shelf {
+  void* blocks[kKept];
+  std::size_t count;
+};
+
+// Plain thread-local data, so that it stays usable while the thread's other
+// objects are destroyed; `closed` sends late frees straight to the heap.
+struct BlockCache {
+  Shelf shelves[kClasses];
+  bool closed;
+};
+thread_local BlockCache cache;
+
+// Returns the kept blocks to the heap when the thread ends.
+struct CacheCloser {
+  ~CacheCloser() {
+    for (std::size_t size = 0; size < kClasses; ++size) {
+      Shelf& shelf = cache.shelves[size];
+      for (; shelf.count > 0; --shelf.count) {
+        ASAN_UNPOISON_MEMORY_REGION(shelf.blocks[shelf.count - 1], (size + 1) * kStep);
+        std::free(shelf.blocks[shelf.count - 1]);
+      }
+    }
+    cache.closed = true;
+  }
+};
+
+void* TakeBlock(std::size_t blockBytes) {
+  static thread_local CacheCloser closer;
+  const std::size_t size = ClassOf(blockBytes);
+  if (size >= kClasses || cache.closed) return std::malloc(blockBytes);
+  Shelf& shelf = cache.shelves[size];
+  if (shelf.count == 0) return std::malloc((size + 1) * kStep);
+  void* block = shelf.blocks[--shelf.count];
+  ASAN_UNPOISON_MEMORY_REGION(block, (size + 1) * kStep);
+  return block;
+}
+
+// A block taken on another thread may be kept here: all blocks of a size are alike.
+void GiveBlock(void* block, std::size_t blockBytes) {
+  const std::size_t size = ClassOf(blockBytes);
+  if (size >= kClasses || cache.closed || cache.shelves[size].count == kKept) {
+    std::free(block);
+    return;
+  }
+  ASAN_POISON_MEMORY_REGION(block, (size + 1) * kStep);
+  Shelf& shelf = cache.shelves[size];
+  shelf.blocks[shelf.count++] = block;
+}
 
 std::uint32_t* PrefixOf(BSTR bstr) {
   return reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(bstr) - kPrefixBytes);
@@ -27,7 +92,7 @@ BSTR SysAllocStringLen(const OLECHAR* psz, UINT ui) {
   if (ui > (std::numeric_limits<std::uint32_t>::max() - kPrefixBytes - sizeof(OLECHAR)) / sizeof(OLECHAR))
     return nullptr;
   const std::size_t bytes = std::size_t{ui} * sizeof(OLECHAR);
-  char* block = static_cast<char*>(std::malloc(kPrefixBytes + bytes + sizeof(OLECHAR)));
+  char* block = static_cast<char*>(TakeBlock(BlockBytes(bytes)));
   if (!block) return nullptr;
   const std::uint32_t prefix = static_cast<std::uint32_t>(bytes);
   std::memcpy(block, &prefix, kPrefixBytes);
@@ -41,7 +106,7 @@ BSTR SysAllocStringLen(const OLECHAR* psz, UINT ui) {
 }
 
 void SysFreeString(BSTR bstrString) {
-  if (bstrString) std::free(PrefixOf(bstrString));
+  if (bstrString) GiveBlock(PrefixOf(bstrString), BlockBytes(SysStringByteLen(bstrString)));
 }
 
 UINT SysStringByteLen(BSTR bstr) {

@@ -71,7 +71,7 @@ HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc);
 // Converts pvarSrc to type vt into pvargDest (which may be pvarSrc). Supported targets:
 // VT_BSTR, VT_I2, VT_I4, VT_R8, VT_BOOL from VT_EMPTY, VT_I2, VT_I4, VT_R8, VT_BOOL and
 // VT_BSTR, and any supported type to itself.
-//  - Texts are those of the en-US locale whatever the locale: numbers in the shortest
+//  - Texts are those of the platform's one (English) locale: numbers in the shortest
 //    form with up to 15 significant digits ("1.5", "-3", "1E+20"); a truth value is
 //    "-1"/"0", or "True"/"False" with VARIANT_ALPHABOOL.
 //  - To integers, doubles round half to even; out of range gives DISP_E_OVERFLOW.

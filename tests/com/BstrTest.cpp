@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/com/Bstr.h"
 
@@ -60,5 +62,63 @@ TEST(Bstr, LengthBeyondThePrefixIsRefused) {
   EXPECT_EQ(SysAllocStringLen(nullptr, 0x7FFFFFFFu), nullptr);
   EXPECT_EQ(SysAllocStringLen(nullptr, 0xFFFFFFFFu), nullptr);
 }
+
+// Freed strings are kept for reuse: every length, short or long, must come back
+// with its own length and text however the blocks were used before.
+TEST(Bstr, ReusedBlocksHoldEachLength) {
+  std::vector<BSTR> held;
+  for (int round = 0; round < 3; ++round) {
+    for (UINT length = 0; length < 160; ++length) {
+      std::u16string text(length, static_cast<char16_t>(u'a' + length % 26));
+      BSTR made = SysAllocStringLen(text.data(), length);
+      ASSERT_NE(made, nullptr);
+      ASSERT_EQ(SysStringLen(made), length);
+      ASSERT_EQ(std::u16string(made, length), text);
+      ASSERT_EQ(made[length], 0);
+      held.push_back(made);
+    }
+    std::vector<BSTR> kept;
+    for (std::size_t i = 0; i < held.size(); ++i) {
+      if (i % 2 == 0)
+        SysFreeString(held[i]);
+      else
+        kept.push_back(held[i]);
+    }
+    held = kept;
+  }
+  for (BSTR made : held) SysFreeString(made);
+}
+
+TEST(Bstr, MayBeFreedOnAnotherThread) {
+  std::vector<BSTR> made;
+  for (int i = 0; i < 40; ++i) made.push_back(SysAllocString(u"handed over"));
+  std::thread([&] {
+    for (BSTR text : made) SysFreeString(text);
+    BSTR own = SysAllocString(u"reused");
+    EXPECT_EQ(std::u16string(own), u"reused");
+    SysFreeString(own);
+  }).join();
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Kept blocks stay poisoned, so the address checker still sees misuse of a freed string.
+TEST(BstrDeathTest, UseAfterFreeIsReported) {
+  EXPECT_DEATH(
+      {
+        BSTR text = SysAllocString(u"gone");
+        SysFreeString(text);
+        volatile OLECHAR first = text[0];
+        (void)first;
+      },
+      "use-after-poison");
+  EXPECT_DEATH(
+      {
+        BSTR text = SysAllocString(u"twice");
+        SysFreeString(text);
+        SysFreeString(text);
+      },
+      "use-after-poison");
+}
+#endif
 
 }  // namespace
