@@ -1,0 +1,187 @@
+#include "platform/spreadsheet/AutomationObject.h"
+
+
+#include "platform/com/MemberName.h"
+
+namespace platform::spreadsheet {
+
+HRESULT AutomationObject::QueryInterface(REFIID riid, void** ppvObject) {
+  if (!ppvObject) return E_POINTER;
+  if (riid == IID_IUnknown || riid == IID_IDispatch) {
+    *ppvObject = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *ppvObject = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG AutomationObject::Release() {
+  ULONG left = --references_;
+  if (left == 0) Recycle();
+  return left;
+}
+
+void AutomationObject::Attach(SpreadsheetApplication* application) {
+  application->AddRef();
+  application_ = application;
+  references_ = 1;
+}
+
+void AutomationObject::Detach() {
+  SpreadsheetApplication* application = application_;
+  application_ = nullptr;
+  application->Release();
+}
+
+HRESULT AutomationObject::GetTypeInfoCount(UINT* pctinfo) {
+  if (application_->Ended()) return RPC_E_DISCONNECTED;
+  if (!pctinfo) return E_INVALIDARG;
+  *pctinfo = 0;
+  return S_OK;
+}
+
+HRESULT AutomationObject::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) {
+  if (application_->Ended()) return RPC_E_DISCONNECTED;
+  if (ppTInfo) *ppTInfo = nullptr;
+  return DISP_E_BADINDEX;
+}
+
+HRESULT AutomationObject::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) {
+  if (application_->Ended()) return RPC_E_DISCONNECTED;
+  if (!(riid == IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+  if (cNames == 0 || !rgszNames || !rgDispId) return E_INVALIDARG;
+  rgDispId[0] = DISPID_UNKNOWN;
+  for (const Member& member : members_) {
+    if (com::MemberNameEquals(rgszNames[0], member.name)) {
+      rgDispId[0] = member.id;
+      break;
+    }
+  }
+  // No member here takes named arguments.
+  for (UINT i = 1; i < cNames; ++i) rgDispId[i] = DISPID_UNKNOWN;
+  return rgDispId[0] == DISPID_UNKNOWN || cNames > 1 ? DISP_E_UNKNOWNNAME : S_OK;
+}
+
+HRESULT AutomationObject::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
+                                 VARIANT* pVarResult, EXCEPINFO*, UINT*) {
+  if (application_->Ended()) return RPC_E_DISCONNECTED;
+  if (!(riid == IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+  if (!pDispParams) return E_INVALIDARG;
+  const Member* member = nullptr;
+  for (const Member& candidate : members_)
+    if (candidate.id == dispIdMember) member = &candidate;
+  if (!member) return DISP_E_MEMBERNOTFOUND;
+
+  CallKind kind;
+  if (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+    if (!(wFlags & DISPATCH_PROPERTYPUT) || !(member->kinds & DISPATCH_PROPERTYPUT)) return DISP_E_MEMBERNOTFOUND;
+    kind = CallKind::Put;
+  } else if ((wFlags & DISPATCH_PROPERTYGET) && (member->kinds & DISPATCH_PROPERTYGET)) {
+    kind = CallKind::Get;
+  } else if ((wFlags & DISPATCH_METHOD) && (member->kinds & DISPATCH_METHOD)) {
+    kind = CallKind::Method;
+  } else {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+
+  const DISPPARAMS& params = *pDispParams;
+  if (params.cArgs > 0 && !params.rgvarg) return E_INVALIDARG;
+  Arguments arguments{params.rgvarg, params.cArgs, nullptr};
+  if (kind == CallKind::Put) {
+    if (params.cNamedArgs != 1 || !params.rgdispidNamedArgs || params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
+      return DISP_E_PARAMNOTFOUND;
+    if (params.cArgs == 0) return DISP_E_BADPARAMCOUNT;
+    arguments = {params.rgvarg + 1, params.cArgs - 1, params.rgvarg};
+  } else if (params.cNamedArgs != 0) {
+    return DISP_E_NONAMEDARGS;
+  }
+  if (arguments.count != member->parameters) return DISP_E_BADPARAMCOUNT;
+  return Call(member->id, kind, arguments, pVarResult);
+}
+
+void ReturnObject(VARIANT* result, IDispatch* object) {
+  result->vt = VT_DISPATCH;
+  result->pdispVal = object;
+}
+
+void ReturnLong(VARIANT* result, LONG value) {
+  if (!result) return;
+  result->vt = VT_I4;
+  result->lVal = value;
+}
+
+void ReturnDouble(VARIANT* result, double value) {
+  if (!result) return;
+  result->vt = VT_R8;
+  result->dblVal = value;
+}
+
+void ReturnBool(VARIANT* result, bool value) {
+  if (!result) return;
+  result->vt = VT_BOOL;
+  result->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+HRESULT ReturnText(VARIANT* result, std::u16string_view text) {
+  if (!result) return S_OK;
+  BSTR value = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  if (!value) return E_OUTOFMEMORY;
+  result->vt = VT_BSTR;
+  result->bstrVal = value;
+  return S_OK;
+}
+
+namespace {
+
+HRESULT Converted(const VARIANTARG& argument, VARTYPE type, VARIANT& converted) {
+  VariantInit(&converted);
+  if (argument.vt == VT_DISPATCH || argument.vt == VT_UNKNOWN || argument.vt == VT_EMPTY || argument.vt == VT_NULL ||
+      argument.vt == VT_ERROR)
+    return DISP_E_TYPEMISMATCH;
+  HRESULT result = VariantChangeType(&converted, &argument, 0, type);
+  return result == DISP_E_OVERFLOW ? result : FAILED(result) ? DISP_E_TYPEMISMATCH : S_OK;
+}
+
+}  // namespace
+
+HRESULT LongOf(const VARIANTARG& argument, LONG& value) {
+  if (argument.vt == VT_I4) {
+    value = argument.lVal;
+    return S_OK;
+  }
+  VARIANT converted;
+  HRESULT result = Converted(argument, VT_I4, converted);
+  if (SUCCEEDED(result)) value = converted.lVal;
+  return result;
+}
+
+HRESULT DoubleOf(const VARIANTARG& argument, double& value) {
+  VARIANT converted;
+  HRESULT result = Converted(argument, VT_R8, converted);
+  if (SUCCEEDED(result)) value = converted.dblVal;
+  return result;
+}
+
+HRESULT BoolOf(const VARIANTARG& argument, bool& value) {
+  VARIANT converted;
+  HRESULT result = Converted(argument, VT_BOOL, converted);
+  if (SUCCEEDED(result)) value = converted.boolVal != VARIANT_FALSE;
+  return result;
+}
+
+HRESULT TextOf(const VARIANTARG& argument, std::u16string& owned, std::u16string_view& text) {
+  if (argument.vt == VT_BSTR) {
+    text = std::u16string_view(argument.bstrVal ? argument.bstrVal : u"", SysStringLen(argument.bstrVal));
+    return S_OK;
+  }
+  VARIANT converted;
+  HRESULT result = Converted(argument, VT_BSTR, converted);
+  if (FAILED(result)) return result;
+  owned.assign(converted.bstrVal ? converted.bstrVal : u"", SysStringLen(converted.bstrVal));
+  VariantClear(&converted);
+  text = owned;
+  return S_OK;
+}
+
+}  // namespace platform::spreadsheet

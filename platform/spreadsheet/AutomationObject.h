@@ -1,0 +1,110 @@
+// The base of the application's IDispatch objects: reference counting, name
+// lookup against each class's static member table (case-insensitive, without
+// allocation), and the checks every Invoke makes before a member runs: the
+// application still running, the call kind the member takes, named arguments
+// and argument count. Objects are recycled through a per-thread free list, so
+// handing one out costs no heap allocation once the list is warm.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "platform/com/Dispatch.h"
+#include "platform/spreadsheet/SpreadsheetApplication.h"
+
+namespace platform::spreadsheet {
+
+enum class CallKind { Get, Put, Method };
+
+struct Member {
+  const char* name;
+  DISPID id;
+  WORD kinds;        // the DISPATCH_* kinds the member answers
+  UINT parameters;   // positional parameters, besides the value of a put
+};
+
+// The arguments of one call, in parameter order.
+struct Arguments {
+  const VARIANTARG* reversed;  // DISPPARAMS order: last parameter first
+  UINT count;
+  const VARIANTARG* value;     // the value of a put
+  const VARIANTARG& operator[](UINT parameter) const { return reversed[count - 1 - parameter]; }
+};
+
+class AutomationObject : public IDispatch {
+ public:
+  AutomationObject(const AutomationObject&) = delete;
+  AutomationObject& operator=(const AutomationObject&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override;
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override;
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
+                                          DISPID* rgDispId) override;
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                                   VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+
+ protected:
+  explicit AutomationObject(std::span<const Member> members) : members_(members) {}
+  virtual ~AutomationObject() = default;
+
+  // Takes a count on the application; every object starts with one reference.
+  void Attach(SpreadsheetApplication* application);
+  // The member's work, after the common checks. A result is written only on success.
+  virtual HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) = 0;
+  // After the last Release: drop what the object holds (Detach included), then
+  // hand it back to its free list.
+  virtual void Recycle() = 0;
+  void Detach();
+
+  SpreadsheetApplication* application_ = nullptr;
+
+ private:
+  std::span<const Member> members_;
+  ULONG references_ = 0;
+};
+
+// Free lists of one object class, per thread; objects left on them at thread exit are deleted.
+template <class T>
+class ObjectPool {
+ public:
+  static T* Take() {
+    std::vector<T*>& items = List().items;
+    if (items.empty()) return new T();
+    T* object = items.back();
+    items.pop_back();
+    return object;
+  }
+  static void Give(T* object) { List().items.push_back(object); }
+
+ private:
+  struct FreeList {
+    std::vector<T*> items;
+    ~FreeList() {
+      for (T* object : items) delete object;
+    }
+  };
+  static FreeList& List() {
+    thread_local FreeList list;
+    return list;
+  }
+};
+
+// Results of a call; each does nothing when the caller takes no result.
+void ReturnObject(VARIANT* result, IDispatch* object);  // hands over the object's reference
+void ReturnLong(VARIANT* result, LONG value);
+void ReturnDouble(VARIANT* result, double value);
+void ReturnBool(VARIANT* result, bool value);
+HRESULT ReturnText(VARIANT* result, std::u16string_view text);
+
+// Arguments as the member needs them, converted as Automation converts them;
+// DISP_E_TYPEMISMATCH (or DISP_E_OVERFLOW) when the argument cannot be.
+HRESULT LongOf(const VARIANTARG& argument, LONG& value);
+HRESULT DoubleOf(const VARIANTARG& argument, double& value);
+HRESULT BoolOf(const VARIANTARG& argument, bool& value);  // any non-zero number is true
+// A BSTR is viewed where it is; another kind is converted into owned.
+HRESULT TextOf(const VARIANTARG& argument, std::u16string& owned, std::u16string_view& text);
+
+}  // namespace platform::spreadsheet

@@ -1,0 +1,26 @@
+#include "platform/spreadsheet/Install.h"
+
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/spreadsheet/ApplicationObject.h"
+
+namespace {
+
+// The class id the spreadsheet application is registered under on Windows.
+constexpr CLSID kApplicationClass = {0x00024500, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+
+HRESULT StartApplication(REFIID riid, void** ppv) {
+  using platform::spreadsheet::SpreadsheetApplication;
+  SpreadsheetApplication* application = SpreadsheetApplication::Start();
+  IDispatch* object = platform::spreadsheet::ApplicationObject::For(application);
+  application->Release();  // the application object now holds it
+  HRESULT result = object->QueryInterface(riid, ppv);
+  object->Release();
+  return result;
+}
+
+}  // namespace
+
+void InstallSpreadsheetApplication() {
+  platform::RegisterComClass(u"Excel.Application", kApplicationClass, CLSCTX_LOCAL_SERVER, StartApplication);
+}

@@ -1,0 +1,170 @@
+#include "platform/spreadsheet/Package.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <zip.h>
+
+namespace platform::spreadsheet {
+namespace {
+
+constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
+constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
+constexpr DWORD ERROR_BAD_FORMAT = 11;
+constexpr DWORD ERROR_WRITE_FAULT = 29;
+constexpr DWORD ERROR_DISK_FULL = 112;
+
+HRESULT FromErrno(int error) {
+  switch (error) {
+    case ENOENT: return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+    case ENOTDIR: return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+    case EACCES: case EPERM: case EROFS: case EISDIR: return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
+    case ENOSPC: return HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+    case ENOMEM: return HRESULT_FROM_WIN32(ERROR_NOT_ENOUGH_MEMORY);
+    default: return HRESULT_FROM_WIN32(ERROR_WRITE_FAULT);
+  }
+}
+
+HRESULT ReadFile(const std::string& path, std::string& bytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    return FromErrno(errno);
+  }
+  char buffer[65536];
+  HRESULT result = S_OK;
+  for (;;) {
+    ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      result = FromErrno(errno);
+      break;
+    }
+    if (count == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(fd);
+  return result;
+}
+
+bool ReadEntries(zip_t* archive, std::vector<PackageEntry>& entries) {
+  zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t index = 0; index < count; ++index) {
+    zip_stat_t stat;
+    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) return false;
+    PackageEntry entry{stat.name, {}};
+    if (stat.valid & ZIP_STAT_SIZE) entry.data.reserve(stat.size);
+    zip_file_t* file = zip_fopen_index(archive, index, 0);
+    if (!file) return false;
+    char buffer[65536];
+    zip_int64_t read;
+    while ((read = zip_fread(file, buffer, sizeof buffer)) > 0) entry.data.append(buffer, static_cast<std::size_t>(read));
+    bool ok = read == 0 && zip_fclose(file) == 0;
+    if (!ok) return false;
+    entries.push_back(std::move(entry));
+  }
+  return true;
+}
+
+// The zip file of the entries, built in memory.
+bool BuildZip(const std::vector<PackageWrite>& entries, std::string& bytes) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_error_fini(&error);
+  if (!target) return false;
+  zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, nullptr);
+  if (!archive) {
+    zip_source_free(target);
+    return false;
+  }
+  zip_source_keep(target);
+  bool ok = true;
+  for (const PackageWrite& entry : entries) {
+    zip_source_t* source = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
+    zip_int64_t index = source ? zip_file_add(archive, std::string(entry.name).c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
+      zip_source_free(source);
+      ok = false;
+      break;
+    }
+    // Large sheets compress faster at a lower level, at little cost in size.
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                             entry.data.size() > (1u << 20) ? 1 : 6);
+  }
+  if (!ok || zip_close(archive) != 0) {
+    zip_discard(archive);
+    zip_source_free(target);
+    return false;
+  }
+  zip_stat_t stat;
+  ok = zip_source_stat(target, &stat) == 0 && zip_source_open(target) == 0;
+  if (ok) {
+    bytes.resize(stat.size);
+    ok = zip_source_read(target, bytes.data(), stat.size) == static_cast<zip_int64_t>(stat.size);
+    zip_source_close(target);
+  }
+  zip_source_free(target);
+  return ok;
+}
+
+HRESULT WriteFileDurably(const std::string& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return FromErrno(errno);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      HRESULT result = FromErrno(errno);
+      ::close(fd);
+      return result;
+    }
+    done += static_cast<std::size_t>(count);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) return FromErrno(errno);
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT ReadPackage(const std::string& path, std::vector<PackageEntry>& entries) {
+  entries.clear();
+  std::string bytes;
+  HRESULT result = ReadFile(path, bytes);
+  if (FAILED(result)) return result;
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+  zip_error_fini(&error);
+  if (!archive) {
+    zip_source_free(source);
+    return HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
+  }
+  bool ok = ReadEntries(archive, entries);
+  zip_discard(archive);
+  if (!ok) {
+    entries.clear();
+    return HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
+  }
+  return S_OK;
+}
+
+std::string TemporarySavePath(const std::string& path) { return path + ".saving"; }
+
+HRESULT WritePackageAtomically(const std::string& path, const std::vector<PackageWrite>& entries) {
+  std::string bytes;
+  if (!BuildZip(entries, bytes)) return E_OUTOFMEMORY;
+  std::string temporary = TemporarySavePath(path);
+  HRESULT result = WriteFileDurably(temporary, bytes);
+  if (SUCCEEDED(result) && std::rename(temporary.c_str(), path.c_str()) != 0) result = FromErrno(errno);
+  if (FAILED(result)) ::unlink(temporary.c_str());
+  return result;
+}
+
+}  // namespace platform::spreadsheet

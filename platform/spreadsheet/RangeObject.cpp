@@ -1,0 +1,153 @@
+#include "platform/spreadsheet/RangeObject.h"
+
+
+#include "platform/spreadsheet/FontObject.h"
+
+namespace platform::spreadsheet {
+namespace {
+
+enum : DISPID { kValue = 0x6, kFont = 0x92, kHorizontalAlignment = 0x88, kSelect = 0xEB };
+
+constexpr Member kMembers[] = {
+    {"Value", kValue, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
+    {"Font", kFont, DISPATCH_PROPERTYGET, 0},
+    {"HorizontalAlignment", kHorizontalAlignment, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
+    {"Select", kSelect, DISPATCH_METHOD, 0},
+};
+
+// The application's error values (CVErr) as VT_ERROR codes.
+SCODE ErrorCode(std::u16string_view name) {
+  static const struct {
+    const char16_t* name;
+    LONG number;
+  } kErrors[] = {{u"#NULL!", 2000}, {u"#DIV/0!", 2007}, {u"#VALUE!", 2015}, {u"#REF!", 2023},
+                 {u"#NAME?", 2029}, {u"#NUM!", 2036},   {u"#N/A", 2042}};
+  LONG number = 2042;
+  for (const auto& error : kErrors)
+    if (name == error.name) number = error.number;
+  return static_cast<SCODE>(0x800A0000u | static_cast<DWORD>(number));
+}
+
+// Selecting needs the sheet shown, as in the application: the active sheet of the active workbook.
+constexpr HRESULT kSheetNotActive = DISP_E_EXCEPTION;
+
+}  // namespace
+
+RangeObject::RangeObject() : AutomationObject(kMembers) {}
+
+HRESULT RangeObject::Get(SpreadsheetApplication* application, Worksheet& sheet, std::u16string_view reference,
+                         VARIANT* result) {
+  CellPosition position;
+  if (!ParseCellReference(reference, position)) return E_INVALIDARG;
+  return Make(application, sheet, position, result);
+}
+
+HRESULT RangeObject::Get(SpreadsheetApplication* application, Worksheet& sheet, LONG row, LONG column,
+                         VARIANT* result) {
+  if (row < 1 || static_cast<std::uint32_t>(row) > kMaxRows || column < 1 ||
+      static_cast<std::uint32_t>(column) > kMaxColumns)
+    return E_INVALIDARG;
+  return Make(application, sheet, {static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column)}, result);
+}
+
+HRESULT RangeObject::Make(SpreadsheetApplication* application, Worksheet& sheet, CellPosition position,
+                          VARIANT* result) {
+  if (!sheet.HoldsCells()) return DISP_E_MEMBERNOTFOUND;
+  if (!result) return S_OK;
+  RangeObject* object = ObjectPool<RangeObject>::Take();
+  object->Attach(application);
+  object->sheet_ = &sheet;
+  object->position_ = position;
+  ReturnObject(result, object);
+  return S_OK;
+}
+
+void RangeObject::Recycle() {
+  sheet_ = nullptr;
+  Detach();
+  ObjectPool<RangeObject>::Give(this);
+}
+
+HRESULT RangeObject::Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) {
+  switch (member) {
+    case kValue:
+      return kind == CallKind::Get ? GetValue(result) : PutValue(*arguments.value);
+    case kFont:
+      if (result) ReturnObject(result, FontObject::Create(application_, *sheet_, position_));
+      return S_OK;
+    case kHorizontalAlignment: {
+      StyleTable& styles = sheet_->Styles();
+      if (kind == CallKind::Get) {
+        ReturnLong(result, styles.Get(sheet_->StyleOf(position_)).horizontal);
+        return S_OK;
+      }
+      LONG alignment;
+      HRESULT converted = LongOf(*arguments.value, alignment);
+      if (FAILED(converted)) return converted;
+      if (!HorizontalAlignmentName(alignment)) return E_INVALIDARG;
+      sheet_->SetStyle(position_, styles.WithHorizontal(sheet_->StyleOf(position_), alignment));
+      return S_OK;
+    }
+    case kSelect:
+      if (application_->ActiveSheet() != sheet_) return kSheetNotActive;
+      sheet_->Select(position_);
+      ReturnBool(result, true);
+      return S_OK;
+  }
+  return DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT RangeObject::GetValue(VARIANT* result) const {
+  if (!result) return S_OK;
+  const Cell* cell = sheet_->Find(position_);
+  switch (cell ? cell->kind : CellKind::Empty) {
+    case CellKind::Empty:
+      result->vt = VT_EMPTY;
+      return S_OK;
+    case CellKind::Text:
+      return ReturnText(result, cell->text);
+    case CellKind::Number:
+      ReturnDouble(result, cell->number);
+      return S_OK;
+    case CellKind::Boolean:
+      ReturnBool(result, cell->number != 0);
+      return S_OK;
+    case CellKind::Error:
+      result->vt = VT_ERROR;
+      result->scode = ErrorCode(cell->text);
+      return S_OK;
+  }
+  return E_UNEXPECTED;
+}
+
+HRESULT RangeObject::PutValue(const VARIANTARG& value) {
+  switch (value.vt) {
+    case VT_BSTR:
+      // Kept as given: a text is never read as a formula, number or date.
+      // An empty text empties the cell, as in the application.
+      if (SysStringLen(value.bstrVal) == 0)
+        sheet_->Clear(position_);
+      else
+        sheet_->SetText(position_, std::u16string_view(value.bstrVal, SysStringLen(value.bstrVal)));
+      return S_OK;
+    case VT_I2:
+    case VT_I4:
+    case VT_R8: {
+      double number;
+      HRESULT converted = DoubleOf(value, number);
+      if (SUCCEEDED(converted)) sheet_->SetNumber(position_, number);
+      return converted;
+    }
+    case VT_BOOL:
+      sheet_->SetBoolean(position_, value.boolVal != VARIANT_FALSE);
+      return S_OK;
+    case VT_EMPTY:
+    case VT_NULL:
+      sheet_->Clear(position_);
+      return S_OK;
+    default:
+      return DISP_E_TYPEMISMATCH;
+  }
+}
+
+}  // namespace platform::spreadsheet

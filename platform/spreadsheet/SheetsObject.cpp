@@ -1,0 +1,65 @@
+#include "platform/spreadsheet/SheetsObject.h"
+
+#include "platform/spreadsheet/WorksheetObject.h"
+
+namespace platform::spreadsheet {
+namespace {
+
+enum : DISPID { kItem = 0xAA, kCount = 0x76 };
+
+constexpr Member kMembers[] = {
+    {"Item", kItem, DISPATCH_PROPERTYGET, 1},
+    {"Count", kCount, DISPATCH_PROPERTYGET, 0},
+};
+
+// Sheet names compare as the application compares them, without regard to case.
+bool SameName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char16_t x = a[i] >= u'a' && a[i] <= u'z' ? a[i] - 32 : a[i];
+    char16_t y = b[i] >= u'a' && b[i] <= u'z' ? b[i] - 32 : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SheetsObject::SheetsObject() : AutomationObject(kMembers) {}
+
+SheetsObject* SheetsObject::Create(SpreadsheetApplication* application, Workbook& workbook) {
+  SheetsObject* object = ObjectPool<SheetsObject>::Take();
+  object->Attach(application);
+  object->workbook_ = &workbook;
+  return object;
+}
+
+void SheetsObject::Recycle() {
+  workbook_ = nullptr;
+  Detach();
+  ObjectPool<SheetsObject>::Give(this);
+}
+
+HRESULT SheetsObject::Call(DISPID member, CallKind, const Arguments& arguments, VARIANT* result) {
+  if (member == kCount) {
+    ReturnLong(result, static_cast<LONG>(workbook_->SheetCount()));
+    return S_OK;
+  }
+  const VARIANTARG& index = arguments[0];
+  std::size_t found = workbook_->SheetCount();
+  if (index.vt == VT_BSTR) {
+    std::u16string_view name(index.bstrVal ? index.bstrVal : u"", SysStringLen(index.bstrVal));
+    for (std::size_t i = 0; i < workbook_->SheetCount(); ++i)
+      if (SameName(workbook_->Sheet(i).Name(), name)) found = i;
+  } else {
+    LONG number;
+    HRESULT converted = LongOf(index, number);
+    if (FAILED(converted)) return converted;
+    if (number >= 1 && static_cast<std::size_t>(number) <= workbook_->SheetCount()) found = number - 1;
+  }
+  if (found == workbook_->SheetCount()) return DISP_E_BADINDEX;
+  if (result) ReturnObject(result, WorksheetObject::Create(application_, workbook_->Sheet(found)));
+  return S_OK;
+}
+
+}  // namespace platform::spreadsheet

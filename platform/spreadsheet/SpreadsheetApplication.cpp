@@ -1,0 +1,51 @@
+#include "platform/spreadsheet/SpreadsheetApplication.h"
+
+#include <climits>
+#include <cstdlib>
+
+namespace platform::spreadsheet {
+namespace {
+
+// Two names of one file open the same workbook.
+std::string FileIdentity(const std::string& path) {
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+}  // namespace
+
+SpreadsheetApplication* SpreadsheetApplication::Start() { return new SpreadsheetApplication(); }
+
+HRESULT SpreadsheetApplication::Open(const std::string& path, Workbook*& workbook) {
+  workbook = nullptr;
+  std::string identity = FileIdentity(path);
+  for (const auto& open : workbooks_) {
+    if (FileIdentity(open->Path()) == identity) {
+      active_ = workbook = open.get();
+      return S_OK;
+    }
+  }
+  std::unique_ptr<Workbook> opened;
+  HRESULT result = Workbook::Open(path, opened);
+  if (FAILED(result)) return result;
+  workbooks_.push_back(std::move(opened));
+  active_ = workbook = workbooks_.back().get();
+  return S_OK;
+}
+
+Worksheet* SpreadsheetApplication::ActiveSheet() {
+  return active_ ? &active_->Sheet(active_->ActiveSheet()) : nullptr;
+}
+
+HRESULT SpreadsheetApplication::Quit() {
+  HRESULT result = S_OK;
+  for (const auto& workbook : workbooks_) {
+    if (!workbook->Changed()) continue;
+    HRESULT saved = workbook->Save();
+    if (FAILED(saved) && SUCCEEDED(result)) result = saved;
+  }
+  ended_ = true;
+  return result;
+}
+
+}  // namespace platform::spreadsheet

@@ -1,0 +1,42 @@
+#include "platform/spreadsheet/WorkbookObject.h"
+
+#include "platform/spreadsheet/ApplicationObject.h"
+#include "platform/spreadsheet/SheetsObject.h"
+
+namespace platform::spreadsheet {
+namespace {
+
+enum : DISPID { kSheets = 0x1E5, kApplication = 0x94 };
+
+constexpr Member kMembers[] = {
+    {"Sheets", kSheets, DISPATCH_PROPERTYGET, 0},
+    {"Application", kApplication, DISPATCH_PROPERTYGET, 0},
+};
+
+}  // namespace
+
+WorkbookObject::WorkbookObject() : AutomationObject(kMembers) {}
+
+WorkbookObject* WorkbookObject::Create(SpreadsheetApplication* application, Workbook& workbook) {
+  WorkbookObject* object = ObjectPool<WorkbookObject>::Take();
+  object->Attach(application);
+  object->workbook_ = &workbook;
+  return object;
+}
+
+void WorkbookObject::Recycle() {
+  workbook_ = nullptr;
+  Detach();
+  ObjectPool<WorkbookObject>::Give(this);
+}
+
+HRESULT WorkbookObject::Call(DISPID member, CallKind, const Arguments&, VARIANT* result) {
+  if (!result) return S_OK;
+  if (member == kSheets)
+    ReturnObject(result, SheetsObject::Create(application_, *workbook_));
+  else
+    ReturnObject(result, ApplicationObject::For(application_));
+  return S_OK;
+}
+
+}  // namespace platform::spreadsheet

@@ -1,0 +1,242 @@
+// Saving a workbook: the parts of changed sheets and the styles part are made
+// anew; every other part of the package is written back as it was read.
+#include <charconv>
+#include <cstring>
+
+#include "platform/spreadsheet/CellTextCodec.h"
+#include "platform/spreadsheet/Workbook.h"
+#include "platform/spreadsheet/XmlPart.h"
+
+namespace platform::spreadsheet {
+namespace {
+
+constexpr const char kStylesType[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+constexpr const char kStylesRelationship[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+
+struct Bounds {
+  CellPosition first{kMaxRows + 1, kMaxColumns + 1};
+  CellPosition last{0, 0};
+  void Add(CellPosition p) {
+    first = {std::min(first.row, p.row), std::min(first.column, p.column)};
+    last = {std::max(last.row, p.row), std::max(last.column, p.column)};
+  }
+};
+
+void SetAttribute(pugi::xml_node node, const char* name, const char* value) {
+  pugi::xml_attribute attribute = node.attribute(name);
+  if (!attribute) attribute = node.append_attribute(name);
+  attribute = value;
+}
+
+bool NeedsPreservedSpace(std::u16string_view text) {
+  if (text.empty()) return false;
+  auto space = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; };
+  return space(text.front()) || space(text.back()) || text.find(u'\n') != std::u16string_view::npos ||
+         text.find(u'\t') != std::u16string_view::npos || text.find(u"  ") != std::u16string_view::npos;
+}
+
+class SheetWriter {
+ public:
+  SheetWriter(Worksheet& sheet, StyleTable& styles) : sheet_(sheet), styles_(styles) {}
+
+  std::string Write() {
+    pugi::xml_document& original = sheet_.Document();
+    pugi::xml_document document;
+    for (pugi::xml_node node : original.children()) {
+      if (node != original.document_element()) {
+        document.append_copy(node);
+        continue;
+      }
+      pugi::xml_node root = document.append_child(node.name());
+      for (pugi::xml_attribute attribute : node.attributes()) root.append_copy(attribute);
+      pugi::xml_node dimension;
+      pugi::xml_node views;
+      for (pugi::xml_node child : node.children()) {
+        std::string_view name = child.type() == pugi::node_element ? LocalName(child.name()) : std::string_view();
+        if (name == "sheetData") {
+          WriteCells(root.append_child(child.name()));
+        } else {
+          pugi::xml_node copy = root.append_copy(child);
+          if (name == "dimension") dimension = copy;
+          if (name == "sheetViews") views = copy;
+        }
+      }
+      if (dimension) SetAttribute(dimension, "ref", DimensionText().c_str());
+      if (views && sheet_.Selection()) WriteSelection(views, *sheet_.Selection());
+    }
+    return SerializeXmlPart(document);
+  }
+
+ private:
+  void WriteCells(pugi::xml_node data) {
+    const std::vector<Row>& rows = sheet_.Rows();
+    std::string rowName = SamePrefix(data, "row"), cellName = SamePrefix(data, "c");
+    std::string stringName = SamePrefix(data, "is"), textName = SamePrefix(data, "t"), valueName = SamePrefix(data, "v");
+    char reference[16];
+    char number[32];
+    for (std::uint32_t r = 1; r <= rows.size(); ++r) {
+      const Row& row = rows[r - 1];
+      bool any = false;
+      for (const Cell& cell : row.cells) any = any || cell.source || cell.kind != CellKind::Empty || cell.style != 0;
+      if (!any && !row.source) continue;
+      pugi::xml_node rowElement = data.append_child(rowName.c_str());
+      std::to_chars_result end = std::to_chars(number, number + sizeof number, r);
+      *end.ptr = '\0';
+      rowElement.append_attribute("r") = number;
+      for (pugi::xml_attribute attribute : row.source.attributes())
+        if (std::strcmp(attribute.name(), "r") != 0 && std::strcmp(attribute.name(), "spans") != 0)
+          rowElement.append_copy(attribute);
+      for (std::uint32_t c = 1; c <= row.cells.size(); ++c) {
+        const Cell& cell = row.cells[c - 1];
+        if (!cell.source && cell.kind == CellKind::Empty && cell.style == 0) continue;
+        CellPosition position{r, c};
+        FormatCellReference(position, reference);
+        std::uint32_t xf = styles_.XfFor(cell.style);
+        if (cell.kind != CellKind::Empty) bounds_.Add(position);
+        pugi::xml_node element;
+        if (cell.source) {
+          element = rowElement.append_copy(cell.source);
+          SetAttribute(element, "r", reference);
+          if (xf != 0) {
+            std::to_chars_result xfEnd = std::to_chars(number, number + sizeof number, xf);
+            *xfEnd.ptr = '\0';
+            SetAttribute(element, "s", number);
+          } else {
+            element.remove_attribute("s");
+          }
+          continue;
+        }
+        element = rowElement.append_child(cellName.c_str());
+        element.append_attribute("r") = reference;
+        if (xf != 0) element.append_attribute("s") = xf;
+        switch (cell.kind) {
+          case CellKind::Empty:
+            break;
+          case CellKind::Text:
+          case CellKind::Error: {
+            // Texts are inline strings: literal, never read as a formula or a number.
+            element.append_attribute("t") = cell.kind == CellKind::Text ? "inlineStr" : "e";
+            pugi::xml_node text = cell.kind == CellKind::Text
+                                      ? element.append_child(stringName.c_str()).append_child(textName.c_str())
+                                      : element.append_child(valueName.c_str());
+            if (NeedsPreservedSpace(cell.text)) text.append_attribute("xml:space") = "preserve";
+            text.text().set(EncodeCellText(cell.text).c_str());
+            break;
+          }
+          case CellKind::Number: {
+            std::to_chars_result valueEnd = std::to_chars(number, number + sizeof number, cell.number);
+            *valueEnd.ptr = '\0';
+            element.append_child(valueName.c_str()).text().set(number);
+            break;
+          }
+          case CellKind::Boolean:
+            element.append_attribute("t") = "b";
+            element.append_child(valueName.c_str()).text().set(cell.number != 0 ? "1" : "0");
+            break;
+        }
+      }
+    }
+  }
+
+  std::string DimensionText() const {
+    if (bounds_.last.row == 0) return "A1";
+    char first[16], last[16];
+    FormatCellReference(bounds_.first, first);
+    FormatCellReference(bounds_.last, last);
+    return std::strcmp(first, last) == 0 ? std::string(first) : std::string(first) + ":" + last;
+  }
+
+  // The selection of the sheet's first view, in its active pane.
+  static void WriteSelection(pugi::xml_node views, CellPosition position) {
+    pugi::xml_node view = ChildByLocalName(views, "sheetView");
+    if (!view) return;
+    std::string_view activePane = ChildByLocalName(view, "pane").attribute("activePane").value();
+    pugi::xml_node selection;
+    for (pugi::xml_node child : view.children())
+      if (LocalName(child.name()) == "selection" && child.attribute("pane").value() == activePane) selection = child;
+    if (!selection) {
+      pugi::xml_node after = ChildByLocalName(view, "pane");
+      std::string name = SamePrefix(view, "selection");
+      selection = after ? view.insert_child_after(name.c_str(), after) : view.prepend_child(name.c_str());
+      if (!activePane.empty()) selection.append_attribute("pane") = std::string(activePane).c_str();
+    }
+    char reference[16];
+    FormatCellReference(position, reference);
+    selection.remove_attribute("activeCellId");
+    SetAttribute(selection, "activeCell", reference);
+    SetAttribute(selection, "sqref", reference);
+  }
+
+  Worksheet& sheet_;
+  StyleTable& styles_;
+  Bounds bounds_;
+};
+
+// Adds the styles part to the content types and the workbook's relationships.
+void RegisterStylesPart(std::string& contentTypes, std::string& relationships, const std::string& stylesPart) {
+  pugi::xml_document types, rels;
+  if (ParseXmlPart(contentTypes, types)) {
+    pugi::xml_node entry = types.document_element().append_child(SamePrefix(types.document_element(), "Override").c_str());
+    entry.append_attribute("PartName") = ("/" + stylesPart).c_str();
+    entry.append_attribute("ContentType") = kStylesType;
+    contentTypes = SerializeXmlPart(types);
+  }
+  if (ParseXmlPart(relationships, rels)) {
+    pugi::xml_node root = rels.document_element();
+    std::string id;
+    for (int n = 1; id.empty(); ++n) {
+      std::string candidate = "rIdStyles" + std::to_string(n);
+      bool taken = false;
+      for (pugi::xml_node rel : root.children()) taken = taken || candidate == rel.attribute("Id").value();
+      if (!taken) id = candidate;
+    }
+    pugi::xml_node rel = root.append_child(SamePrefix(root, "Relationship").c_str());
+    rel.append_attribute("Id") = id.c_str();
+    rel.append_attribute("Type") = kStylesRelationship;
+    rel.append_attribute("Target") = ("/" + stylesPart).c_str();
+    relationships = SerializeXmlPart(rels);
+  }
+}
+
+}  // namespace
+
+HRESULT Workbook::Save() {
+  styles_.BeginSave();
+  std::vector<std::pair<std::string, std::string>> replaced;  // part name, new content
+  for (const auto& sheet : sheets_)
+    if (sheet->Changed()) replaced.emplace_back(sheet->Part(), SheetWriter(*sheet, styles_).Write());
+  std::optional<std::string> styles = styles_.EndSave();
+  bool addStyles = styles && styles_.IsNewPart();
+  if (styles && !addStyles) replaced.emplace_back(stylesPart_, std::move(*styles));
+
+  std::string contentTypes, relationships;
+  std::vector<PackageWrite> writes;
+  for (const PackageEntry& entry : entries_) {
+    std::string_view data = entry.data;
+    for (const auto& [part, content] : replaced)
+      if (part == entry.name) data = content;
+    if (addStyles && entry.name == contentTypesPart_) {
+      contentTypes = entry.data;
+      data = {};
+    }
+    if (addStyles && entry.name == workbookRelsPart_) {
+      relationships = entry.data;
+      data = {};
+    }
+    writes.push_back({entry.name, data});
+  }
+  if (addStyles) {
+    RegisterStylesPart(contentTypes, relationships, stylesPart_);
+    for (PackageWrite& write : writes) {
+      if (write.name == contentTypesPart_) write.data = contentTypes;
+      if (write.name == workbookRelsPart_) write.data = relationships;
+    }
+    writes.push_back({stylesPart_, *styles});
+  }
+  HRESULT result = WritePackageAtomically(path_, writes);
+  if (SUCCEEDED(result)) changed_ = false;
+  return result;
+}
+
+}  // namespace platform::spreadsheet

@@ -1,0 +1,59 @@
+#include "platform/spreadsheet/WorkbooksObject.h"
+
+#include <string>
+
+#include "platform/spreadsheet/WorkbookObject.h"
+#include "platform/win32/CodePage.h"
+#include "platform/win32/Path.h"
+
+namespace platform::spreadsheet {
+namespace {
+
+enum : DISPID { kOpen = 0x2AA, kCount = 0x76 };
+
+constexpr Member kMembers[] = {
+    {"Open", kOpen, DISPATCH_METHOD | DISPATCH_PROPERTYGET, 1},
+    {"Count", kCount, DISPATCH_PROPERTYGET, 0},
+};
+
+// The program names files by Windows paths in its ANSI code page.
+std::string PosixPathOf(std::u16string_view windowsPath) {
+  int length = static_cast<int>(windowsPath.size());
+  int size = WideCharToMultiByte(CP_ACP, 0, windowsPath.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string ansi(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, windowsPath.data(), length, ansi.data(), size, nullptr, nullptr);
+  return PosixPath(ansi.c_str());
+}
+
+}  // namespace
+
+WorkbooksObject::WorkbooksObject() : AutomationObject(kMembers) {}
+
+WorkbooksObject* WorkbooksObject::Create(SpreadsheetApplication* application) {
+  WorkbooksObject* object = ObjectPool<WorkbooksObject>::Take();
+  object->Attach(application);
+  return object;
+}
+
+void WorkbooksObject::Recycle() {
+  Detach();
+  ObjectPool<WorkbooksObject>::Give(this);
+}
+
+HRESULT WorkbooksObject::Call(DISPID member, CallKind, const Arguments& arguments, VARIANT* result) {
+  if (member == kCount) {
+    ReturnLong(result, static_cast<LONG>(application_->WorkbookCount()));
+    return S_OK;
+  }
+  std::u16string owned;
+  std::u16string_view path;
+  HRESULT converted = TextOf(arguments[0], owned, path);
+  if (FAILED(converted)) return converted;
+  Workbook* workbook;
+  HRESULT opened = application_->Open(PosixPathOf(path), workbook);
+  if (FAILED(opened)) return opened;
+  if (result) ReturnObject(result, WorkbookObject::Create(application_, *workbook));
+  return S_OK;
+}
+
+}  // namespace platform::spreadsheet

@@ -1,0 +1,49 @@
+#include "platform/spreadsheet/WorksheetObject.h"
+
+#include "platform/spreadsheet/RangeObject.h"
+
+namespace platform::spreadsheet {
+namespace {
+
+enum : DISPID { kRange = 0xC5, kCells = 0xEE, kName = 0x6E };
+
+constexpr Member kMembers[] = {
+    {"Range", kRange, DISPATCH_PROPERTYGET, 1},
+    {"Cells", kCells, DISPATCH_PROPERTYGET, 2},
+    {"Name", kName, DISPATCH_PROPERTYGET, 0},
+};
+
+}  // namespace
+
+WorksheetObject::WorksheetObject() : AutomationObject(kMembers) {}
+
+WorksheetObject* WorksheetObject::Create(SpreadsheetApplication* application, Worksheet& sheet) {
+  WorksheetObject* object = ObjectPool<WorksheetObject>::Take();
+  object->Attach(application);
+  object->sheet_ = &sheet;
+  return object;
+}
+
+void WorksheetObject::Recycle() {
+  sheet_ = nullptr;
+  Detach();
+  ObjectPool<WorksheetObject>::Give(this);
+}
+
+HRESULT WorksheetObject::Call(DISPID member, CallKind, const Arguments& arguments, VARIANT* result) {
+  if (member == kName) return ReturnText(result, sheet_->Name());
+  if (member == kRange) {
+    std::u16string owned;
+    std::u16string_view reference;
+    HRESULT converted = TextOf(arguments[0], owned, reference);
+    if (FAILED(converted)) return converted;
+    return RangeObject::Get(application_, *sheet_, reference, result);
+  }
+  LONG row, column;
+  HRESULT converted = LongOf(arguments[0], row);
+  if (SUCCEEDED(converted)) converted = LongOf(arguments[1], column);
+  if (FAILED(converted)) return converted;
+  return RangeObject::Get(application_, *sheet_, row, column, result);
+}
+
+}  // namespace platform::spreadsheet

@@ -1,0 +1,28 @@
+// The XML parts of a package, through pugixml. Element and attribute names are
+// matched by their local name, so parts that use namespace prefixes ("x:row",
+// "r:id") read like those that do not.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+namespace platform::spreadsheet {
+
+// Parses a part; whitespace that is an element's only content is kept (a cell
+// text " " stays a space). False when the part is not well-formed XML.
+bool ParseXmlPart(std::string_view xml, pugi::xml_document& document);
+// The part as UTF-8 XML with its declaration, without added formatting.
+std::string SerializeXmlPart(const pugi::xml_document& document);
+
+std::string_view LocalName(const char* qualifiedName);
+// The first child element, or attribute, of that local name; empty when none.
+pugi::xml_node ChildByLocalName(pugi::xml_node parent, std::string_view localName);
+pugi::xml_attribute AttributeByLocalName(pugi::xml_node node, std::string_view localName);
+// The document element, when its local name is localName; empty otherwise.
+pugi::xml_node RootElement(const pugi::xml_document& document, std::string_view localName);
+// localName with the namespace prefix that element uses ("x:" + localName for "x:row").
+std::string SamePrefix(pugi::xml_node element, std::string_view localName);
+
+}  // namespace platform::spreadsheet
