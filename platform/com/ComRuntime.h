@@ -24,6 +24,8 @@ enum CLSCTX : DWORD {
 HRESULT CoInitialize(LPVOID pvReserved);
 HRESULT CoInitializeEx(LPVOID pvReserved, DWORD dwCoInit);
 // Balances one successful initialisation; with none outstanding it does nothing.
+// Differs from Windows: objects made before stay usable after the last one (no
+// proxies exist to disconnect), though a program must not rely on that.
 void CoUninitialize();
 
 // The class registered under the program identifier (compared without regard
