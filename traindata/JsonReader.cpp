@@ -8,12 +8,11 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
+#include <algorithm>
 #include <boost/spirit/include/classic_chset.hpp>
 #include <boost/spirit/include/classic_core.hpp>
 #include <boost/spirit/include/classic_exceptions.hpp>
 #include <boost/spirit/include/classic_loops.hpp>
-
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -26,35 +25,51 @@ namespace sp = boost::spirit::classic;
 using Iterator = const char*;
 using SyntaxError = sp::parser_error<const char*, Iterator>;
 
-// White space and comments before a token. Each match takes at least one
-// character, as the skipping loop needs; an unclosed "/*" is not skipped, so
-// the token expected there is reported missing at the comment.
+// The first character at or after p that is neither white space nor part of
+// a comment. An unclosed "/*" is no comment: the token expected there is
+// reported missing at it.
+Iterator SkipSpaceAndComments(Iterator p, Iterator end) {
+  while (p != end) {
+    char c = *p;
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+      ++p;
+    } else if (c == '/' && end - p >= 2 && p[1] == '/') {
+      p = std::find(p + 2, end, '\n');
+    } else if (c == '/' && end - p >= 2 && p[1] == '*') {
+      Iterator close = std::search(p + 2, end, "*/", "*/" + 2);
+      if (close == end) return p;
+      p = close + 2;
+    } else {
+      return p;
+    }
+  }
+  return p;
+}
+
+// The skipper of the grammar: white space and comments before a token. It
+// fails when there is nothing to skip, as the skipping loop needs.
 struct Skipper : sp::parser<Skipper> {
   using self_t = Skipper;
 
   template <typename ScannerT>
   typename sp::parser_result<self_t, ScannerT>::type parse(const ScannerT& scan) const {
     Iterator start = scan.first;
-    Iterator p = start;
-    Iterator end = scan.last;
-    for (;;) {
-      if (p == end) break;
-      char c = *p;
-      if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
-        ++p;
-      } else if (c == '/' && end - p >= 2 && p[1] == '/') {
-        p = std::find(p + 2, end, '\n');
-      } else if (c == '/' && end - p >= 2 && p[1] == '*') {
-        Iterator close = std::search(p + 2, end, "*/", "*/" + 2);
-        if (close == end) break;
-        p = close + 2;
-      } else {
-        break;
-      }
-    }
+    Iterator p = SkipSpaceAndComments(start, scan.last);
     if (p == start) return scan.no_match();
     scan.first = p;
     return scan.create_match(p - start, sp::nil_t(), start, p);
+  }
+};
+
+// Takes the white space and comments before a token and matches nothing, so
+// that alternatives tried after it start, and fail, at the token itself.
+struct TokenStart : sp::parser<TokenStart> {
+  using self_t = TokenStart;
+
+  template <typename ScannerT>
+  typename sp::parser_result<self_t, ScannerT>::type parse(const ScannerT& scan) const {
+    scan.at_end();  // runs the skipper
+    return scan.empty_match();
   }
 };
 
@@ -79,11 +94,21 @@ std::string Unescape(Iterator first, Iterator last) {
     }
     char e = *++p;
     switch (e) {
-      case 'b': text += '\b'; break;
-      case 'f': text += '\f'; break;
-      case 'n': text += '\n'; break;
-      case 'r': text += '\r'; break;
-      case 't': text += '\t'; break;
+      case 'b':
+        text += '\b';
+        break;
+      case 'f':
+        text += '\f';
+        break;
+      case 'n':
+        text += '\n';
+        break;
+      case 'r':
+        text += '\r';
+        break;
+      case 't':
+        text += '\t';
+        break;
       case 'x':
         text += static_cast<char>(HexDigit(p[1]) * 16 + HexDigit(p[2]));
         p += 2;
@@ -92,7 +117,9 @@ std::string Unescape(Iterator first, Iterator last) {
         text += static_cast<char>(HexDigit(p[3]) * 16 + HexDigit(p[4]));
         p += 4;
         break;
-      default: text += e; break;  // \" \\ \/
+      default:  // \" \\ and \/ stand for the character itself
+        text += e;
+        break;
     }
   }
   return text;
@@ -112,7 +139,8 @@ class Grammar : public sp::grammar<Grammar> {
       sp::assertion<const char*> expect_object_end("expected ',' or '}'");
       sp::assertion<const char*> expect_array_end("expected ',' or ']'");
       sp::assertion<const char*> expect_string_end("expected '\"' at the end of the text");
-      sp::assertion<const char*> expect_escape("expected one of \\\" \\\\ \\/ \\b \\f \\n \\r \\t \\xHH \\uHHHH");
+      sp::assertion<const char*> expect_escape(
+          "expected one of \\\" \\\\ \\/ \\b \\f \\n \\r \\t \\xHH \\uHHHH");
 
       auto open = [b](bool (ValueBuilder::*begin)()) {
         return [b, begin](Iterator first, Iterator) {
@@ -126,34 +154,42 @@ class Grammar : public sp::grammar<Grammar> {
 
       json_ = expect_value(value_);
 
-      value_ = string_[([b](Iterator first, Iterator last) { b->new_value(Unescape(first, last)); })] |
-               number_ | object_ | array_ | sp::str_p("true")[value(true)] |
-               sp::str_p("false")[value(false)] | sp::str_p("null")[value(Value())];
+      // nothing_p ends the lists of alternatives: a list puts the position
+      // back after each failed alternative but its last, and an error is to
+      // be reported where the token, or the escape, begins.
+      value_ =
+          TokenStart() >>
+          (string_[([b](Iterator first, Iterator last) { b->new_value(Unescape(first, last)); })] |
+           number_ | object_ | array_ | sp::str_p("true")[value(true)] |
+           sp::str_p("false")[value(false)] | sp::str_p("null")[value(Value())] | sp::nothing_p);
 
       object_ = sp::str_p("{")[open(&ValueBuilder::begin_obj)] >>
                 !(pair_ >> *(sp::ch_p(',') >> expect_name(pair_))) >>
                 expect_object_end(sp::str_p("}")[close]);
 
-      pair_ = string_[([b](Iterator first, Iterator last) { b->new_name(Unescape(first, last)); })] >>
-              expect_colon(sp::ch_p(':')) >> expect_value(value_);
+      pair_ =
+          string_[([b](Iterator first, Iterator last) { b->new_name(Unescape(first, last)); })] >>
+          expect_colon(sp::ch_p(':')) >> expect_value(value_);
 
       array_ = sp::str_p("[")[open(&ValueBuilder::begin_array)] >>
                !(value_ >> *(sp::ch_p(',') >> expect_value(value_))) >>
                expect_array_end(sp::str_p("]")[close]);
 
-      string_ = sp::lexeme_d
-          [sp::ch_p('"') >>
-           *((sp::ch_p('\\') >>
-              expect_escape(sp::chset_p("\"\\/bfnrt") | (sp::ch_p('x') >> sp::repeat_p(2)[sp::xdigit_p]) |
-                            (sp::ch_p('u') >> sp::repeat_p(4)[sp::xdigit_p]))) |
-             (sp::anychar_p - sp::ch_p('"') - sp::ch_p('\\'))) >>
-           expect_string_end(sp::ch_p('"'))];
+      string_ = sp::lexeme_d[sp::ch_p('"') >>
+                             *((sp::ch_p('\\') >>
+                                expect_escape(sp::chset_p("\"\\/bfnrt") |
+                                              (sp::ch_p('x') >> sp::repeat_p(2)[sp::xdigit_p]) |
+                                              (sp::ch_p('u') >> sp::repeat_p(4)[sp::xdigit_p]) |
+                                              sp::nothing_p)) |
+                               (sp::anychar_p - sp::ch_p('"') - sp::ch_p('\\'))) >>
+                             expect_string_end(sp::ch_p('"'))];
 
       // Integers beyond the 64-bit ranges are still numbers, read as doubles.
-      number_ = sp::strict_real_p[([b](double d) { b->new_value(Value(d)); })] |
-                sp::int_parser<std::int64_t>()[([b](std::int64_t i) { b->new_value(Value(i)); })] |
-                sp::uint_parser<std::uint64_t>()[([b](std::uint64_t u) { b->new_value(Value(u)); })] |
-                sp::real_p[([b](double d) { b->new_value(Value(d)); })];
+      number_ =
+          sp::strict_real_p[([b](double d) { b->new_value(Value(d)); })] |
+          sp::int_parser<std::int64_t>()[([b](std::int64_t i) { b->new_value(Value(i)); })] |
+          sp::uint_parser<std::uint64_t>()[([b](std::uint64_t u) { b->new_value(Value(u)); })] |
+          sp::real_p[([b](double d) { b->new_value(Value(d)); })];
     }
 
     const sp::rule<ScannerT>& start() const { return json_; }

@@ -11,10 +11,10 @@
 // or object value.
 #pragma once
 
-#include "traindata/JsonValue.h"
-
 #include <istream>
 #include <string>
+
+#include "traindata/JsonValue.h"
 
 namespace json_spirit {
 

@@ -9,13 +9,20 @@ namespace {
 
 const char* TypeName(Value_type type) {
   switch (type) {
-    case obj_type: return "object";
-    case array_type: return "array";
-    case str_type: return "string";
-    case bool_type: return "boolean";
-    case int_type: return "integer";
-    case real_type: return "real";
-    case null_type: return "null";
+    case obj_type:
+      return "object";
+    case array_type:
+      return "array";
+    case str_type:
+      return "string";
+    case bool_type:
+      return "boolean";
+    case int_type:
+      return "integer";
+    case real_type:
+      return "real";
+    case null_type:
+      return "null";
   }
   return "unknown";
 }
@@ -45,14 +52,22 @@ Value::Value(double number) : v_(number) {}
 
 Value_type Value::type() const {
   switch (v_.which()) {
-    case 0: return obj_type;
-    case 1: return array_type;
-    case 2: return str_type;
-    case 3: return bool_type;
-    case 4: return int_type;
-    case 5: return real_type;
-    case 6: return null_type;
-    default: return int_type;  // uint64
+    case 0:
+      return obj_type;
+    case 1:
+      return array_type;
+    case 2:
+      return str_type;
+    case 3:
+      return bool_type;
+    case 4:
+      return int_type;
+    case 5:
+      return real_type;
+    case 6:
+      return null_type;
+    default:
+      return int_type;  // uint64
   }
 }
 

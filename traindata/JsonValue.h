@@ -3,7 +3,6 @@
 #pragma once
 
 #include <boost/variant.hpp>
-
 #include <cstdint>
 #include <string>
 #include <vector>

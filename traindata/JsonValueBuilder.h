@@ -4,11 +4,11 @@
 // literal when it is complete.
 #pragma once
 
-#include "traindata/JsonValue.h"
-
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "traindata/JsonValue.h"
 
 namespace json_spirit {
 
@@ -33,9 +33,9 @@ class ValueBuilder {
   Value* add(Value value);
 
   Value& top_;
-  Value* current_ = nullptr;        // the innermost open container, if any
-  std::vector<Value*> enclosing_;   // the containers around it
-  std::string name_;                // the name of the pair whose value comes next
+  Value* current_ = nullptr;       // the innermost open container, if any
+  std::vector<Value*> enclosing_;  // the containers around it
+  std::string name_;               // the name of the pair whose value comes next
 };
 
 }  // namespace json_spirit

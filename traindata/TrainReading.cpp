@@ -1,10 +1,10 @@
 #include "traindata/TrainReading.h"
 
-#include "app/AppState.h"
-
 #include <istream>
 #include <streambuf>
 #include <string>
+
+#include "app/AppState.h"
 
 namespace {
 
@@ -47,8 +47,7 @@ TrainRecord TrainFromObject(const json_spirit::Object& object) {
   return record;
 }
 
-std::vector<TrainRecord> ReadTrainsJson(
-    std::optional<json_spirit::Error_position>* syntaxError) {
+std::vector<TrainRecord> ReadTrainsJson(std::optional<json_spirit::Error_position>* syntaxError) {
   // A text never obtained, or of no length, reads as empty: there is no array.
   std::size_t length = AppState.TrainsJsonText != nullptr && AppState.TrainsJsonLength > 0
                            ? static_cast<std::size_t>(AppState.TrainsJsonLength)
@@ -70,6 +69,7 @@ std::vector<TrainRecord> ReadTrainsJson(
   const json_spirit::Array& trains = value.get_array();
   std::vector<TrainRecord> records;
   records.reserve(trains.size());
-  for (const json_spirit::Value& train : trains) records.push_back(TrainFromObject(train.get_obj()));
+  for (const json_spirit::Value& train : trains)
+    records.push_back(TrainFromObject(train.get_obj()));
   return records;
 }

@@ -1,12 +1,12 @@
 // Reading the train array of TrainsJsonText into TrainRecords.
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "traindata/JsonReader.h"
 #include "traindata/JsonValue.h"
 #include "traindata/TrainRecord.h"
-
-#include <optional>
-#include <vector>
 
 // The nine recognised keys, matched whole and case-sensitively; the last
 // occurrence of a key wins and every other pair is passed over unread.

@@ -14,4 +14,6 @@ struct TrainRecord {
   std::string wait;
   std::string stock;
   std::string notes;
+
+  bool operator==(const TrainRecord& other) const = default;
 };

@@ -1,11 +1,11 @@
 #include "traindata/TrainTable.h"
 
-#include "traindata/TrainReading.h"
-
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "traindata/TrainReading.h"
 
 TrainRow TrainTable[TrainTableRows];
 std::int32_t TrainCount;
@@ -43,11 +43,12 @@ TrainLoadResult LoadTrainTable() {
   for (std::size_t i = 0; i < n; ++i) {
     const TrainRecord& record = records[i];
     TrainRow& row = TrainTable[i];
-    result.shortenedTexts += CopyField(row.name, record.name) + CopyField(row.entry, record.entry) +
-                             CopyField(row.timeIn, record.timeIn) + CopyField(row.exit, record.exit) +
-                             CopyField(row.timeOut, record.timeOut) + CopyField(row.type, record.type) +
-                             CopyField(row.wait, record.wait) + CopyField(row.stock, record.stock) +
-                             CopyField(row.notes, record.notes);
+    result.shortenedTexts +=
+        CopyField(row.name, record.name) + CopyField(row.entry, record.entry) +
+        CopyField(row.timeIn, record.timeIn) + CopyField(row.exit, record.exit) +
+        CopyField(row.timeOut, record.timeOut) + CopyField(row.type, record.type) +
+        CopyField(row.wait, record.wait) + CopyField(row.stock, record.stock) +
+        CopyField(row.notes, record.notes);
   }
   TrainCount = static_cast<std::int32_t>(n);
   return result;

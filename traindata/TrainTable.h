@@ -16,6 +16,7 @@ struct TrainRow {
   char stock[256];
   char notes[256];
 };
+static_assert(sizeof(TrainRow) == 1568, "the rows are packed fixed-width texts");
 
 constexpr int TrainTableRows = 10000;
 
@@ -26,8 +27,8 @@ extern std::int32_t TrainCount;
 
 // What a LoadTrainTable met on the way, for the caller to report.
 struct TrainLoadResult {
-  int shortenedTexts = 0;  // texts too long for their field, stored cut to width - 1
-  int trainsLeftOut = 0;   // trains beyond the table's TrainTableRows rows
+  int shortenedTexts = 0;    // texts too long for their field, stored cut to width - 1
+  int trainsLeftOut = 0;     // trains beyond the table's TrainTableRows rows
   bool syntaxError = false;  // the text ended or broke off before the array closed
   int errorLine = 0;         // 1-based line and column of that error
   int errorColumn = 0;

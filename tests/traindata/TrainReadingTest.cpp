@@ -1,0 +1,150 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/traindata/TrainsJsonText.h"
+#include "traindata/TrainReading.h"
+
+void PrintTo(const TrainRecord& r, std::ostream* os) {
+  *os << "{name=" << testing::PrintToString(r.name) << " entry=" << testing::PrintToString(r.entry)
+      << " timeIn=" << testing::PrintToString(r.timeIn)
+      << " exit=" << testing::PrintToString(r.exit)
+      << " timeOut=" << testing::PrintToString(r.timeOut)
+      << " type=" << testing::PrintToString(r.type) << " wait=" << testing::PrintToString(r.wait)
+      << " stock=" << testing::PrintToString(r.stock)
+      << " notes=" << testing::PrintToString(r.notes) << "}";
+}
+
+namespace {
+
+TrainRecord Named(std::string name) {
+  TrainRecord r;
+  r.name = std::move(name);
+  return r;
+}
+
+struct TrainsCase {
+  const char* label;
+  std::string text;
+  std::vector<TrainRecord> expected;
+  unsigned errorLine = 0;  // 0: the text reads without error
+};
+
+void PrintTo(const TrainsCase& c, std::ostream* os) { *os << c.label; }
+
+TrainRecord AllNine() {
+  return {"N", "E", "06:00:00", "X", "07:00:00", "P", "W", "S", "notes text"};
+}
+
+TrainRecord NameAndEntry(std::string name, std::string entry) {
+  TrainRecord r = Named(std::move(name));
+  r.entry = std::move(entry);
+  return r;
+}
+
+const TrainsCase kTrainsCases[] = {
+    {"EmptyArray", "[]", {}},
+    {"ThreeObjectsInOrder",
+     R"([{"name":"A"},{"name":"B"},{"name":"C"}])",
+     {Named("A"), Named("B"), Named("C")}},
+    {"EachKeyToItsField",
+     R"([{"notes":"notes text","stock":"S","wait":"W","type":"P","timeOut":"07:00:00",)"
+     R"("exit":"X","timeIn":"06:00:00","entry":"E","name":"N"}])",
+     {AllNine()}},
+    {"KeyTwiceLastWins", R"([{"name":"A","entry":"E","name":"B"}])", {NameAndEntry("B", "E")}},
+    {"OnlyName", R"([{"name":"A"}])", {Named("A")}},
+    {"EmptyObject", "[{}]", {TrainRecord{}}},
+    {"OtherKeysOfEveryTypeIgnored",
+     R"([{"Name":"X","NAME":7,"name ":"Y","n":-1,"u":18446744073709551615,"r":1.5,"t":true,)"
+     R"("f":false,"z":null,"a":[1,{"name":"inner"}],"o":{"name":"inner","x":[]},"name":"A"}])",
+     {Named("A")}},
+    {"TextAfterTheArrayUnread", R"([{"name":"A"}] , {"name":"B"}] tail)", {Named("A")}},
+    {"CommentsBeforeAndBetween",
+     "// head\n/* block */ [ /* a */ {\"name\":\"A\"} // b\n, /* c */ {\"name\":\"B\"}]",
+     {Named("A"), Named("B")}},
+    {"EscapesAndEightBitBytes",
+     "[{\"name\":\"\\u00e9t\\xE9 \\\"q\\\"\\\\\",\"notes\":\"\xE9\x80\xFF\\t\"}]",
+     {[] {
+       TrainRecord r = Named("\xE9t\xE9 \"q\"\\");
+       r.notes = "\xE9\x80\xFF\t";
+       return r;
+     }()}},
+    {"EndsInsideTheArray",
+     "[{\"name\":\"A\"},\n{\"name\":\"B\",\"entry\":\"E\",\"timeIn\":\"06:",
+     {Named("A"), NameAndEntry("B", "E")},
+     2},
+    {"EndsAfterAComma", "[{\"name\":\"A\"},", {Named("A")}, 1},
+    {"EndsInsideAnIgnoredArray", "[{\"name\":\"A\",\"x\":[1,2", {Named("A")}, 1},
+};
+
+class ReadTrainsJsonTest : public testing::TestWithParam<TrainsCase> {};
+
+TEST_P(ReadTrainsJsonTest, GivesTheRecordsInTextOrder) {
+  const TrainsCase& c = GetParam();
+  SetTrainsJsonText(c.text);
+  std::optional<json_spirit::Error_position> error = json_spirit::Error_position{};
+  EXPECT_EQ(ReadTrainsJson(&error), c.expected);
+  if (c.errorLine == 0) {
+    EXPECT_FALSE(error.has_value());
+  } else {
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->line_, c.errorLine);
+  }
+  EXPECT_EQ(ReadTrainsJson(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ReadTrainsJsonTest, testing::ValuesIn(kTrainsCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(ReadTrainsJson, ReadsExactlyTheTextLength) {
+  SetTrainsJsonText(R"([{"name":"A"},{"name":"B"}])");
+  AppState.TrainsJsonLength = 13;  // up to and including the first object
+  std::optional<json_spirit::Error_position> error;
+  EXPECT_EQ(ReadTrainsJson(&error), std::vector<TrainRecord>{Named("A")});
+  EXPECT_TRUE(error.has_value());
+}
+
+struct BadCase {
+  const char* text;
+  const char* expected;
+  const char* actual;
+};
+
+TEST(ReadTrainsJson, ThrowsWhenThereIsNoArrayOfTrainObjects) {
+  const BadCase cases[] = {
+      {"", "array", "null"},
+      {"   // nothing\n", "array", "null"},
+      {"x[]", "array", "null"},
+      {R"({"name":"A"})", "array", "object"},
+      {R"("trains")", "array", "string"},
+      {R"([{"name":"A"},1])", "object", "integer"},
+      {R"([[]])", "object", "array"},
+      {R"([{"name":1}])", "string", "integer"},
+      {R"([{"type":null}])", "string", "null"},
+      {R"([{"notes":{"a":"b"}}])", "string", "object"},
+      {R"([{"wait":["A"]}])", "string", "array"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    SetTrainsJsonText(c.text);
+    try {
+      ReadTrainsJson();
+      ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error& e) {
+      EXPECT_THAT(e.what(),
+                  testing::AllOf(testing::HasSubstr(c.expected), testing::HasSubstr(c.actual)));
+    }
+  }
+}
+
+TEST(ReadTrainsJson, NoTextAtAllThrowsLikeAnEmptyOne) {
+  AppState.TrainsJsonText = nullptr;
+  AppState.TrainsJsonLength = 0;
+  EXPECT_THROW(ReadTrainsJson(), std::runtime_error);
+}
+
+}  // namespace
