@@ -1,0 +1,52 @@
+// The top-level window of a shown dialog: fixed at the dialog's client size,
+// captioned, with the dialog's icons in its title bar, its controls as
+// widgets in creation order, and on top what the program last painted into
+// it (the icon it draws centred while minimised). While the dialog is
+// minimised only that painting shows.
+//
+// Keys: Enter presses the focused push button, else gives Enter (the dialog's
+// default button); Escape gives Escape; the close box gives Close. When the
+// window manager minimises or restores the window it gives Minimize / Restore.
+#pragma once
+
+#include <FL/Fl_Double_Window.H>
+
+#include <map>
+
+#include "platform/fltk/ControlWidget.h"
+#include "platform/win32/Types.h"
+
+namespace platform {
+
+class DialogWindow : public Fl_Double_Window {
+ public:
+  DialogWindow(HWND dialog, InputSink sink);
+  ~DialogWindow() override;
+
+  // Brings the window up to the dialog's current state in the window model.
+  void Sync();
+  // Shows the window centred on the screen, the focus on the first tab stop.
+  void ShowCentred();
+  // Takes the window off the screen without reporting it as minimised.
+  void Withdraw();
+
+  void draw() override;
+  int handle(int event) override;
+
+ private:
+  void SyncControls();
+  void SyncIcons();
+  void SyncIconic();
+  void Post(InputEvent event);
+
+  HWND dialog_;
+  InputSink sink_;
+  std::map<HWND, ControlWidget*> controls_;  // owned by the window as its children
+  HICON bigIcon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  bool iconic_ = false;       // the window model's minimised state
+  bool minimised_ = false;    // the window manager has iconified the window
+  bool withdrawing_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,125 @@
+#include "platform/fltk/FltkRenderer.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <utility>
+
+#include "platform/fltk/DialogWindow.h"
+#include "platform/fltk/FolderChooser.h"
+#include "platform/fltk/WindowsLook.h"
+
+namespace platform {
+
+struct FltkRenderer::Impl {
+  std::map<HWND, std::unique_ptr<DialogWindow>> windows;
+  // What the user did, oldest first, with the dialog it was done on.
+  std::deque<std::pair<HWND, InputEvent>> inputs;
+
+  DialogWindow* Find(HWND dialog) {
+    auto it = windows.find(dialog);
+    return it == windows.end() ? nullptr : it->second.get();
+  }
+
+  // Draws what is pending and waits until the X server has it.
+  static void Flush() {
+    Fl::flush();
+    XSync(fl_display, False);
+  }
+};
+
+FltkRenderer::FltkRenderer() : impl_(std::make_unique<Impl>()) {
+  if (!DisplayAvailable()) {
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "FltkRenderer: cannot open the X display \"%s\"\n", display ? display : "");
+    std::abort();
+  }
+  fl_open_display();
+  // The file chooser and menus follow the dialog's colours and font.
+  Fl::background(240, 240, 240);
+  Fl::background2(255, 255, 255);
+  Fl::set_color(FL_SELECTION_COLOR, look::kSelection);
+  FL_NORMAL_SIZE = look::kFontSize + 1;
+}
+
+FltkRenderer::~FltkRenderer() {
+  for (auto& [dialog, window] : impl_->windows) {
+    (void)dialog;
+    window->Withdraw();
+  }
+  impl_->windows.clear();
+}
+
+bool FltkRenderer::DisplayAvailable() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  XCloseDisplay(display);
+  return true;
+}
+
+void FltkRenderer::ShowDialog(HWND dialog) {
+  auto& window = impl_->windows[dialog];
+  if (!window) {
+    window = std::make_unique<DialogWindow>(dialog, [this, dialog](InputEvent event) {
+      impl_->inputs.emplace_back(dialog, std::move(event));
+    });
+  }
+  window->Sync();
+  window->ShowCentred();
+  Impl::Flush();
+}
+
+void FltkRenderer::HideDialog(HWND dialog) {
+  auto& inputs = impl_->inputs;
+  inputs.erase(std::remove_if(inputs.begin(), inputs.end(),
+                              [dialog](const auto& input) { return input.first == dialog; }),
+               inputs.end());
+  auto it = impl_->windows.find(dialog);
+  if (it == impl_->windows.end()) return;
+  it->second->Withdraw();
+  impl_->windows.erase(it);
+  Impl::Flush();
+}
+
+void FltkRenderer::UpdateDialog(HWND dialog) {
+  if (DialogWindow* window = impl_->Find(dialog)) {
+    window->Sync();
+    Impl::Flush();
+  }
+}
+
+InputEvent FltkRenderer::WaitForInput(HWND dialog) {
+  if (impl_->Find(dialog) == nullptr) {
+    std::fprintf(stderr, "FltkRenderer: input awaited for a dialog that is not shown\n");
+    std::abort();
+  }
+  auto& inputs = impl_->inputs;
+  for (;;) {
+    auto it = std::find_if(inputs.begin(), inputs.end(),
+                           [dialog](const auto& input) { return input.first == dialog; });
+    if (it != inputs.end()) {
+      InputEvent event = std::move(it->second);
+      inputs.erase(it);
+      return event;
+    }
+    Fl::wait();
+  }
+}
+
+std::optional<std::string> FltkRenderer::BrowseForFolder(HWND, const std::string& title, UINT flags) {
+  return ChooseFolder(title, flags);
+}
+
+std::optional<RECT> FltkRenderer::ClientAreaOnScreen(HWND dialog) {
+  DialogWindow* window = impl_->Find(dialog);
+  if (window == nullptr || !window->shown()) return std::nullopt;
+  Impl::Flush();
+  return RECT{window->x(), window->y(), window->x() + window->w(), window->y() + window->h()};
+}
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+// The folder browser: FLTK's own directory chooser (drawn by FLTK, so it
+// needs nothing beyond the X display), with its edit field for the folder's
+// name and its button for a new folder. It starts in the home directory, the
+// desktop's stand-in, and runs modally until the user picks or cancels.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/win32/Types.h"
+
+namespace platform {
+
+// The picked folder's absolute path in ANSI without a trailing separator, or
+// nullopt when the user cancelled. Only BIF_RETURNONLYFSDIRS, BIF_EDITBOX and
+// BIF_NEWDIALOGSTYLE are supported in flags; others abort with a message.
+std::optional<std::string> ChooseFolder(const std::string& ansiTitle, UINT flags);
+
+}  // namespace platform
