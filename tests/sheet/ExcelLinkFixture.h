@@ -1,0 +1,65 @@
+// A recording server registered as "Excel.Application" whose objects answer
+// the gets of the spreadsheet object model with named child objects, and a
+// link opened on it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sheet/ExcelLink.h"
+#include "sheet/ExcelOperations.h"
+#include "sheet/ExcelTally.h"
+#include "tests/com/support/RecordingServer.h"
+
+namespace kxtest {
+
+inline constexpr CLSID kTestExcelClsid = {0x5E7A0001, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
+
+class ExcelLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ExcelLink = ExcelLinkRecord{};
+    ExcelTally = ExcelTallyRecord{};
+    CellText[0] = '\0';
+    server.Register(u"Excel.Application", kTestExcelClsid, CLSCTX_LOCAL_SERVER, "Application");
+    server.ReturnObject("Application", "Workbooks", "Workbooks");
+    server.ReturnObject("Workbooks", "Open", "Workbook");
+    server.ReturnObject("Workbook", "Sheets", "Sheets");
+    server.ReturnObject("Sheets", "Item", "Sheet");
+    server.ReturnObject("Sheet", "Range", "Range");
+    server.ReturnObject("Range", "Font", "Font");
+    server.ReturnObject("Workbook", "Application", "Application2");
+    server.ReturnObject("Application2", "Cells", "Cell");
+  }
+
+  void TearDown() override {
+    if (ExcelLink.ExcelApp != nullptr) {
+      QuitExcel();
+      CoUninitialize();
+    }
+    EXPECT_EQ(server.LiveObjects(), 0) << "an object reference was not released";
+  }
+
+  // Opens the link and clears the log of it.
+  void Open() {
+    ASSERT_GE(OpenWorkbook("C:\\x\\trains.xlsx"), 0);
+    ASSERT_NE(ExcelLink.ExcelBook, nullptr);
+    server.ClearLog();
+    ExcelTally = ExcelTallyRecord{};
+  }
+
+  // The log lines of the invokes and releases (lookups, AddRefs and QueryInterfaces left out).
+  std::vector<std::string> Sequence() const {
+    std::vector<std::string> lines;
+    for (const RecordedCall& call : server.Calls())
+      if (call.kind == CallKind::Invoke || call.kind == CallKind::Release || call.kind == CallKind::Create)
+        lines.push_back(call.line);
+    return lines;
+  }
+
+  RecordingServer server;
+};
+
+}  // namespace kxtest
