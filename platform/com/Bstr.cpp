@@ -35,24 +35,30 @@ struct BlockCache {
   Shelf shelves[kClasses];
   bool closed;
 };
-thread_local BlockCache cache;
+thread_local BlockCache threadCache;
 
 // Returns the kept blocks to the heap when the thread ends.
 struct CacheCloser {
   ~CacheCloser() {
     for (std::size_t size = 0; size < kClasses; ++size) {
-      Shelf& shelf = cache.shelves[size];
+      Shelf& shelf = threadCache.shelves[size];
       for (; shelf.count > 0; --shelf.count) {
         ASAN_UNPOISON_MEMORY_REGION(shelf.blocks[shelf.count - 1], (size + 1) * kStep);
         std::free(shelf.blocks[shelf.count - 1]);
       }
     }
-    cache.closed = true;
+    threadCache.closed = true;
   }
 };
 
-void* TakeBlock(std::size_t blockBytes) {
+// The thread's cache, with its closer registered on first use.
+BlockCache& Cache() {
   static thread_local CacheCloser closer;
+  return threadCache;
+}
+
+void* TakeBlock(std::size_t blockBytes) {
+  BlockCache& cache = Cache();
   const std::size_t size = ClassOf(blockBytes);
   if (size >= kClasses || cache.closed) return std::malloc(blockBytes);
   Shelf& shelf = cache.shelves[size];
@@ -64,6 +70,7 @@ void* TakeBlock(std::size_t blockBytes) {
 
 // A block taken on another thread may be kept here: all blocks of a size are alike.
 void GiveBlock(void* block, std::size_t blockBytes) {
+  BlockCache& cache = Cache();
   const std::size_t size = ClassOf(blockBytes);
   if (size >= kClasses || cache.closed || cache.shelves[size].count == kKept) {
     std::free(block);

@@ -92,12 +92,13 @@ TEST(Bstr, ReusedBlocksHoldEachLength) {
 TEST(Bstr, MayBeFreedOnAnotherThread) {
   std::vector<BSTR> made;
   for (int i = 0; i < 40; ++i) made.push_back(SysAllocString(u"handed over"));
+  // The thread only frees: what it keeps must go back to the heap when it ends.
   std::thread([&] {
     for (BSTR text : made) SysFreeString(text);
-    BSTR own = SysAllocString(u"reused");
-    EXPECT_EQ(std::u16string(own), u"reused");
-    SysFreeString(own);
   }).join();
+  BSTR own = SysAllocString(u"still fine");
+  EXPECT_EQ(std::u16string(own), u"still fine");
+  SysFreeString(own);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
