@@ -13,9 +13,11 @@ namespace {
 
 // The user-interface thread's stack, as a Windows program's linker setting
 // would reserve it: every command nests one more modal dialog generation on
-// it, and 10,000 generations must fit (even in a sanitizer build, whose frames
-// are several times larger). Reserved only: pages cost memory when touched.
-constexpr std::size_t kUiStackSize = std::size_t{2} << 30;
+// it, and 10,000 generations must fit. A generation of a small dialog takes
+// about 1.5 KiB in a sanitizer build; 1 GiB leaves a margin of far more than
+// ten times for larger dialogs and handlers. Reserved only: pages cost memory
+// when touched.
+constexpr std::size_t kUiStackSize = std::size_t{1} << 30;
 
 struct UiThread {
   CWinApp* app;

@@ -59,6 +59,10 @@ ScriptedUser& ScriptedUser::PressExit(int id) { return PressButton(id); }
 
 ScriptedUser& ScriptedUser::PressEnter() { return AddInput(Input(InputEvent::Kind::Enter)); }
 
+ScriptedUser& ScriptedUser::PressEscape() { return AddInput(Input(InputEvent::Kind::Escape)); }
+
+ScriptedUser& ScriptedUser::CloseWindow() { return AddInput(Input(InputEvent::Kind::Close)); }
+
 ScriptedUser& ScriptedUser::Minimize() { return AddInput(Input(InputEvent::Kind::Minimize)); }
 
 ScriptedUser& ScriptedUser::Restore() { return AddInput(Input(InputEvent::Kind::Restore)); }

@@ -34,6 +34,8 @@ class ScriptedUser : public Renderer {
   ScriptedUser& CancelFolderBrowser();
   ScriptedUser& PressExit(int id = IDCANCEL);
   ScriptedUser& PressEnter();
+  ScriptedUser& PressEscape();
+  ScriptedUser& CloseWindow();  // the close box
   ScriptedUser& Minimize();
   ScriptedUser& Restore();
 

@@ -1,0 +1,78 @@
+// The shell's folder browser, answered and cancelled by the scripted user.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/ScriptedUser.h"
+#include "platform/shell/Shell.h"
+
+namespace {
+
+class FolderBrowserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetRenderer(&user_);
+    info_.lpszTitle = "Select Simulation folder";
+    info_.ulFlags = BIF_NEWDIALOGSTYLE | BIF_EDITBOX;
+  }
+  void TearDown() override { platform::SetRenderer(nullptr); }
+
+  platform::ScriptedUser user_;
+  BROWSEINFOA info_{};
+};
+
+TEST_F(FolderBrowserTest, AnsweredBrowserGivesTheItemsPath) {
+  user_.AnswerFolderBrowser("/sims/Veloran/");
+  char name[MAX_PATH] = "";
+  info_.pszDisplayName = name;
+  PIDLIST_ABSOLUTE item = SHBrowseForFolderA(&info_);
+  ASSERT_NE(item, nullptr);
+  char path[MAX_PATH] = "old";
+  EXPECT_TRUE(SHGetPathFromIDListA(item, path));
+  EXPECT_STREQ(path, "/sims/Veloran/");
+  EXPECT_STREQ(name, "Veloran");
+  CoTaskMemFree(item);
+  ASSERT_EQ(user_.BrowserRequests().size(), 1u);
+  EXPECT_EQ(user_.BrowserRequests()[0].title, "Select Simulation folder");
+  EXPECT_EQ(user_.BrowserRequests()[0].flags, 0x50u);
+}
+
+TEST_F(FolderBrowserTest, CancelledOrUnansweredBrowserGivesNoItem) {
+  user_.CancelFolderBrowser();
+  EXPECT_EQ(SHBrowseForFolderA(&info_), nullptr);
+  EXPECT_EQ(SHBrowseForFolderA(&info_), nullptr);  // script run out
+  user_.PressButton(1);
+  EXPECT_EQ(SHBrowseForFolderA(&info_), nullptr);  // next action is no answer
+  EXPECT_EQ(user_.Failures().size(), 1u);
+  EXPECT_EQ(user_.BrowserRequests().size(), 3u);
+}
+
+TEST_F(FolderBrowserTest, PathThatDoesNotFitOrIsMissingGivesFalseAndAnEmptyText) {
+  for (const std::string& answer : {std::string(MAX_PATH, 'a'), std::string()}) {
+    SCOPED_TRACE(answer.size());
+    user_.AnswerFolderBrowser(answer);
+    PIDLIST_ABSOLUTE item = SHBrowseForFolderA(&info_);
+    ASSERT_NE(item, nullptr);
+    char path[MAX_PATH] = "old";
+    EXPECT_FALSE(SHGetPathFromIDListA(item, path));
+    EXPECT_STREQ(path, "");
+    CoTaskMemFree(item);
+  }
+  char longest[MAX_PATH];
+  user_.AnswerFolderBrowser(std::string(MAX_PATH - 1, 'b'));
+  PIDLIST_ABSOLUTE item = SHBrowseForFolderA(&info_);
+  EXPECT_TRUE(SHGetPathFromIDListA(item, longest));
+  EXPECT_EQ(std::string(longest).size(), std::size_t{MAX_PATH - 1});
+  CoTaskMemFree(item);
+}
+
+TEST(OleInitialize, CountsPerThread) {
+  EXPECT_EQ(OleInitialize(nullptr), 0);  // S_OK
+  EXPECT_EQ(OleInitialize(nullptr), 1);  // S_FALSE
+  OleUninitialize();
+  OleUninitialize();
+  EXPECT_EQ(OleInitialize(nullptr), 0);
+  OleUninitialize();
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The window model: windows, handles, the built-in classes' messages.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/win32/ComboBox.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/StatusBar.h"
+#include "platform/win32/Window.h"
+
+namespace {
+
+HMENU Id(int id) { return reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)); }
+
+class WindowModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dialog_ = CreateWindowExA(0, "#32770", "Frame", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(dialog_, nullptr);
+  }
+  void TearDown() override { DestroyWindow(dialog_); }
+
+  HWND Child(LPCSTR className, int id, DWORD style = 0, LPCSTR text = "") {
+    return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, 10, 20, 30, 40, dialog_, Id(id),
+                           nullptr, nullptr);
+  }
+  static std::string Text(HWND hWnd) {
+    char buffer[256];
+    GetWindowTextA(hWnd, buffer, sizeof buffer);
+    return buffer;
+  }
+
+  HWND dialog_ = nullptr;
+};
+
+TEST_F(WindowModelTest, ChildWindowsCarryClassIdTextRectangleAndParent) {
+  HWND button = Child("BUTTON", 1005, BS_DEFPUSHBUTTON, "...");
+  HWND label = Child("Static", -1, SS_CENTER, "Version");
+  char className[32];
+  GetClassNameA(button, className, sizeof className);
+  EXPECT_STREQ(className, "Button");
+  EXPECT_EQ(GetDlgCtrlID(button), 1005);
+  EXPECT_EQ(GetDlgItem(dialog_, 1005), button);
+  EXPECT_EQ(GetDlgItem(dialog_, -1), label);
+  EXPECT_EQ(GetDlgItem(dialog_, 77), nullptr);
+  EXPECT_EQ(GetParent(button), dialog_);
+  EXPECT_EQ(GetWindow(dialog_, GW_CHILD), button);
+  EXPECT_EQ(GetWindow(button, GW_HWNDNEXT), label);
+  EXPECT_EQ(GetWindow(label, GW_HWNDNEXT), nullptr);
+  EXPECT_EQ(Text(button), "...");
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrA(button, GWL_STYLE)) & BS_TYPEMASK, DWORD{BS_DEFPUSHBUTTON});
+  RECT r = platform::GetChildRect(button);
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.top, 20);
+  EXPECT_EQ(r.right, 40);
+  EXPECT_EQ(r.bottom, 60);
+  RECT client;
+  ASSERT_TRUE(GetClientRect(button, &client));
+  EXPECT_EQ(client.right, 30);
+  EXPECT_EQ(client.bottom, 40);
+}
+
+TEST_F(WindowModelTest, TextIsCutToTheCallersBuffer) {
+  HWND label = Child("Static", 1004, 0, "Choose Folder");
+  char small[6] = "xxxxx";
+  EXPECT_EQ(GetWindowTextA(label, small, sizeof small), 5);
+  EXPECT_STREQ(small, "Choos");
+  EXPECT_EQ(GetWindowTextLengthA(label), 13);
+  SetWindowTextA(label, "C:\\Sim");
+  EXPECT_EQ(Text(label), "C:\\Sim");
+}
+
+TEST_F(WindowModelTest, DestroyedWindowsLeaveStaleHandles) {
+  HWND combo = Child("ComboBox", 1007, CBS_DROPDOWN);
+  std::vector<UINT> seen;
+  DestroyWindow(dialog_);
+  EXPECT_FALSE(IsWindow(dialog_));
+  EXPECT_FALSE(IsWindow(combo));
+  SetLastError(0);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_INVALID_WINDOW_HANDLE});
+  EXPECT_EQ(GetDlgItem(dialog_, 1007), nullptr);
+  // A new window never takes an old handle.
+  HWND again = CreateWindowExA(0, "#32770", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_NE(again, dialog_);
+  EXPECT_NE(again, combo);
+  dialog_ = again;
+}
+
+TEST_F(WindowModelTest, ChildWithoutParentIsRefused) {
+  SetLastError(0);
+  EXPECT_EQ(CreateWindowExA(0, "Button", "", WS_CHILD, 0, 0, 1, 1, nullptr, Id(1), nullptr, nullptr), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_TLW_WITH_WSCHILD});
+}
+
+TEST_F(WindowModelTest, UnknownWindowClassAbortsLoudly) {
+  EXPECT_DEATH(Child("Edit", 5), "window class \"Edit\" is not supported");
+}
+
+TEST_F(WindowModelTest, ShowMinimiseAndRestore) {
+  EXPECT_FALSE(IsWindowVisible(dialog_));
+  ShowWindow(dialog_, SW_SHOW);
+  EXPECT_TRUE(IsWindowVisible(dialog_));
+  EXPECT_FALSE(IsIconic(dialog_));
+  ShowWindow(dialog_, SW_MINIMIZE);
+  EXPECT_TRUE(IsIconic(dialog_));
+  ShowWindow(dialog_, SW_RESTORE);
+  EXPECT_FALSE(IsIconic(dialog_));
+  ShowWindow(dialog_, SW_HIDE);
+  EXPECT_FALSE(IsWindowVisible(Child("Static", 3)));
+}
+
+TEST_F(WindowModelTest, IconsAreKeptPerSize) {
+  HICON big = reinterpret_cast<HICON>(0x10);
+  HICON small = reinterpret_cast<HICON>(0x20);
+  EXPECT_EQ(SendMessageA(dialog_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)), 0);
+  SendMessageA(dialog_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+  EXPECT_EQ(SendMessageA(dialog_, WM_SETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(big));
+  EXPECT_EQ(SendMessageA(dialog_, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(small));
+}
+
+// A procedure put in front of a window's own sees its messages first.
+LRESULT g_lastMessage = 0;
+WNDPROC g_super = nullptr;
+LRESULT Spy(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  g_lastMessage = msg;
+  return CallWindowProcA(g_super, hWnd, msg, wParam, lParam);
+}
+
+TEST_F(WindowModelTest, SubclassedProcedureSeesMessagesAndForwards) {
+  HWND label = Child("Static", 1, 0, "abc");
+  g_super = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Spy)));
+  EXPECT_EQ(GetWindowTextLengthA(label), 3);
+  EXPECT_EQ(g_lastMessage, WM_GETTEXTLENGTH);
+}
+
+// Combo boxes.
+
+LRESULT Add(HWND combo, const char* text) {
+  return SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+}
+
+struct SortCase {
+  DWORD style;
+  std::vector<const char*> added;
+  std::vector<int> positions;  // CB_ADDSTRING results
+  std::vector<std::string> list;
+};
+
+class ComboSortTest : public WindowModelTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(ComboSortTest, AddStringPlacesItems) {
+  const SortCase& c = GetParam();
+  HWND combo = Child("ComboBox", 1007, c.style);
+  std::vector<int> positions;
+  for (const char* item : c.added) positions.push_back(static_cast<int>(Add(combo, item)));
+  EXPECT_EQ(positions, c.positions);
+  EXPECT_EQ(platform::GetComboItems(combo), c.list);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(c.list.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, ComboSortTest,
+    ::testing::Values(
+        SortCase{CBS_DROPDOWN | CBS_SORT, {"02", "11", "01", "10"}, {0, 1, 0, 2}, {"01", "02", "10", "11"}},
+        SortCase{CBS_DROPDOWN | CBS_SORT, {"beta", "Alpha", "alpha", "BETA"}, {0, 0, 1, 3},
+                 {"Alpha", "alpha", "beta", "BETA"}},
+        // Windows-1252 capitals fold too: "\xC9t\xE9" equals "\xE9t\xE9" and goes after it.
+        SortCase{CBS_DROPDOWN | CBS_SORT, {"\xE9t\xE9", "\xC9t\xE9"}, {0, 1}, {"\xE9t\xE9", "\xC9t\xE9"}},
+        SortCase{CBS_DROPDOWN, {"b", "a", "c"}, {0, 1, 2}, {"b", "a", "c"}}));
+
+TEST_F(WindowModelTest, ComboListMessages) {
+  HWND combo = Child("ComboBox", 1007, CBS_DROPDOWN | CBS_SORT);
+  for (const char* item : {"03", "01", "02"}) Add(combo, item);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 2, 0), 2);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(Text(combo), "03");  // the edit field shows the selected item
+  char item[5] = "xxxx";
+  EXPECT_EQ(SendMessageA(combo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(item)), 2);
+  EXPECT_STREQ(item, "02");
+  EXPECT_EQ(SendMessageA(combo, CB_GETLBTEXTLEN, 1, 0), 2);
+  EXPECT_EQ(SendMessageA(combo, CB_GETLBTEXT, 3, reinterpret_cast<LPARAM>(item)), CB_ERR);
+  EXPECT_EQ(SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(-1), 0), CB_ERR);
+  EXPECT_EQ(SendMessageA(combo, CB_SETCURSEL, 7, 0), CB_ERR);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+  // The selection follows its item when an item is inserted before it.
+  SendMessageA(combo, CB_SETCURSEL, 1, 0);
+  Add(combo, "00");
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+  SetWindowTextA(combo, "typed");
+  EXPECT_EQ(Text(combo), "typed");
+  EXPECT_EQ(SendMessageA(combo, CB_RESETCONTENT, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_EQ(Text(combo), "");
+}
+
+// Status bars.
+
+TEST_F(WindowModelTest, StatusBarLiesAlongTheBottomWithPartsTextAndColour) {
+  HWND bar = Child("msctls_statusbar32", 0xE801);
+  RECT r = platform::GetChildRect(bar);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.right, 300);
+  EXPECT_EQ(r.bottom, 200);
+  EXPECT_EQ(r.top, 200 - platform::kStatusBarHeight);
+
+  EXPECT_EQ(platform::GetStatusBarBkColor(bar), COLORREF{CLR_DEFAULT});
+  EXPECT_EQ(static_cast<COLORREF>(SendMessageA(bar, SB_SETBKCOLOR, 0, 0x000000FF)), COLORREF{CLR_DEFAULT});
+  EXPECT_EQ(platform::GetStatusBarBkColor(bar), COLORREF{0x000000FF});
+
+  int rights[2] = {100, -1};
+  EXPECT_TRUE(SendMessageA(bar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(rights)));
+  EXPECT_TRUE(SendMessageA(bar, SB_SETTEXTA, 1 | SBT_NOBORDERS, reinterpret_cast<LPARAM>("Operation Done")));
+  EXPECT_FALSE(SendMessageA(bar, SB_SETTEXTA, 2, reinterpret_cast<LPARAM>("no such part")));
+  LRESULT lengthAndType = SendMessageA(bar, SB_GETTEXTLENGTHA, 1, 0);
+  EXPECT_EQ(LOWORD(lengthAndType), 14);
+  EXPECT_EQ(HIWORD(lengthAndType), SBT_NOBORDERS);
+  char text[15];
+  SendMessageA(bar, SB_GETTEXTA, 1, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, "Operation Done");
+  std::vector<platform::StatusBarPart> parts = platform::GetStatusBarParts(bar);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0].right, 100);
+  EXPECT_EQ(parts[0].text, "");
+  EXPECT_EQ(parts[1].right, -1);
+}
+
+}  // namespace
