@@ -1,0 +1,41 @@
+// The program's entry: the dialog with a display, the batch mode without one.
+#include <cstdio>
+
+#include "app/AppState.h"
+#include "app/BatchRun.h"
+#include "app/CommandLine.h"
+#include "app/ReadVersion.h"
+#include "platform/entry/Entry.h"
+#include "platform/fltk/FltkRenderer.h"
+
+int main(int argc, char** argv) {
+  CommandLineResult parsed = ParseCommandLine(argc, argv);
+  if (!parsed.ok) {
+    std::fprintf(stderr, "kestrix: %s (see kestrix --help)\n", parsed.error.c_str());
+    return 2;
+  }
+
+  switch (parsed.line.mode) {
+    case CommandLine::Mode::Help:
+      std::fputs(UsageText(), stdout);
+      return 0;
+    case CommandLine::Mode::Version:
+      ReadVersion();
+      std::printf("kestrix %s\n", AppState.VersionText);
+      return 0;
+    case CommandLine::Mode::Batch:
+      return RunBatch(parsed.line, argc, argv);
+    case CommandLine::Mode::Dialog:
+      break;
+  }
+
+  if (!platform::FltkRenderer::DisplayAvailable()) {
+    std::fprintf(stderr,
+                 "kestrix: no display for the dialog; without one use the batch options "
+                 "--column ATTR=NN, --folder DIR and --convert (see kestrix --help)\n");
+    return 2;
+  }
+  platform::FltkRenderer renderer;
+  platform::SetRenderer(&renderer);
+  return AfxWinMain(argc, argv);
+}

@@ -1,0 +1,185 @@
+// The batch mode: options, the order of the actions, what is printed and the
+// exit status. Most cases run the built program as a child process.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/AppState.h"
+#include "app/BatchRun.h"
+#include "app/CommandLine.h"
+#include "tests/app/ShellHarness.h"
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class BatchTest : public WorkingDirectoryTest {
+ protected:
+  void SetUp() override {
+    WorkingDirectoryTest::SetUp();
+    WriteFile("trains.json", "{ \"Trains\": [] }\n");
+    std::filesystem::create_directories("with");
+    WriteFile("with/trains.json", "[]");
+    std::filesystem::create_directories("without");
+  }
+
+  // Runs the program in the working directory, without a display.
+  Outcome Run(const std::vector<std::string>& args) {
+    std::vector<std::string> words = {KESTRIX_PROGRAM};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+      if (std::string(*entry).rfind("DISPLAY=", 0) != 0) variables.push_back(*entry);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    Outcome outcome{-1, "", ""};
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << argv[0];
+      return outcome;
+    }
+    int wait = 0;
+    waitpid(child, &wait, 0);
+    outcome.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    outcome.out = ReadFile("stdout.txt");
+    outcome.err = ReadFile("stderr.txt");
+    std::filesystem::remove("stdout.txt");
+    std::filesystem::remove("stderr.txt");
+    return outcome;
+  }
+};
+
+struct BadOptionCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+// Names the case in test output.
+void PrintTo(const BadOptionCase& c, std::ostream* out) { *out << c.name; }
+
+class BadOptionTest : public BatchTest, public ::testing::WithParamInterface<BadOptionCase> {};
+
+TEST_P(BadOptionTest, OneLineOnStderrAndNothingTouched) {
+  WriteFile("Kestrix.log", "kept\r\n");
+  Outcome outcome = Run(GetParam().args);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, "");
+  ASSERT_FALSE(outcome.err.empty());
+  EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+  EXPECT_EQ(ReadFile("Kestrix.log"), "kept\r\n");
+}
+
+const BadOptionCase BadOptions[] = {
+    {"UnknownOption", {"--folder", "with", "--colour"}},
+    {"ColumnBeyondTheList", {"--column", "Wait=12"}},
+    {"ColumnZero", {"--column", "Wait=00"}},
+    {"ColumnOneDigit", {"--column", "Wait=5"}},
+    {"UnknownAttribute", {"--column", "Colour=01"}},
+    {"ColumnWithoutNumber", {"--column", "Wait"}},
+    {"ColumnWithoutValue", {"--column"}},
+    {"FolderWithoutValue", {"--convert", "--folder"}},
+    {"FolderTwice", {"--folder", "with", "--folder", "without"}},
+    {"ConvertWithValue", {"--convert=yes"}},
+    {"PlainArgument", {"with"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Options, BadOptionTest, ::testing::ValuesIn(BadOptions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RunCase {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  const char* out;
+  const char* err;
+};
+
+// Names the case in test output.
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+
+class RunTest : public BatchTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunTest, PrintsTheStatusesAndExits) {
+  const RunCase& c = GetParam();
+  Outcome outcome = Run(c.args);
+  EXPECT_EQ(outcome.status, c.status);
+  EXPECT_EQ(outcome.out, c.out);
+  EXPECT_EQ(outcome.err, c.err);
+}
+
+const RunCase RunCases[] = {
+    {"Version", {"--version"}, 0, "kestrix 2.1.0\n", ""},
+    {"FolderWithTrainsFile", {"--folder", "with"}, 0, "", ""},
+    {"FolderWithoutTrainsFile", {"--folder", "without"}, 1, "No trains.json File found\n",
+     "No trains.json File found\n"},
+    {"FolderAfterColumns", {"--folder=without", "--column", "stock=11", "--column=WAIT=01"}, 1,
+     "No trains.json File found\n", "No trains.json File found\n"},
+    {"ColumnsOnly", {"--column", "EnterTime=10"}, 0, "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Options, RunTest, ::testing::ValuesIn(RunCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BatchTest, HelpPrintsTheUsage) {
+  Outcome outcome = Run({"--help"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.out.rfind("usage: kestrix", 0), 0u) << outcome.out;
+  EXPECT_NE(outcome.out.find("--column ATTR=NN"), std::string::npos);
+  EXPECT_EQ(outcome.err, "");
+}
+
+TEST_F(BatchTest, NoOptionAndNoDisplayNamesTheBatchOptions) {
+  WriteFile("Kestrix.log", "kept\r\n");
+  Outcome outcome = Run({});
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, "");
+  for (const char* option : {"--column", "--folder", "--convert"})
+    EXPECT_NE(outcome.err.find(option), std::string::npos) << outcome.err;
+  EXPECT_EQ(ReadFile("Kestrix.log"), "kept\r\n");
+}
+
+// In this process, so that the state the actions left can be read: the
+// columns are picked while the lists are filled, before the folder, whatever
+// the order of the options.
+TEST_F(BatchTest, ColumnsComeBeforeTheFolder) {
+  const std::string folder = Dir() + "/with";
+  const char* argv[] = {"kestrix", "--folder", folder.c_str(), "--column", "wait=05",
+                        "--column", "NOTES=11", "--column", "Wait=07"};
+  CommandLineResult parsed = ParseCommandLine(9, argv);
+  ASSERT_TRUE(parsed.ok) << parsed.error;
+  ASSERT_EQ(parsed.line.mode, CommandLine::Mode::Batch);
+  char name[] = "kestrix";
+  char* programArgv[] = {name, nullptr};
+  EXPECT_EQ(RunBatch(parsed.line, 1, programArgv), 0);
+
+  EXPECT_STREQ(AppState.ColumnSettings.ColWait, "07");
+  EXPECT_STREQ(AppState.ColumnSettings.ColNotes, "11");
+  EXPECT_STREQ(AppState.ColumnSettings.ColStock, "08");
+  EXPECT_EQ(AppState.SimulationFolder, folder);
+  EXPECT_EQ(AppState.FolderChosen, 1);
+}
+
+}  // namespace

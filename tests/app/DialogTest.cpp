@@ -1,0 +1,223 @@
+// The dialog generations: the folder command, the column commands, the
+// one-shot status and the unwinding of the nest.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/AppState.h"
+#include "tests/app/ShellHarness.h"
+#include "ui/ColumnControls.h"
+#include "ui/Resource.h"
+
+namespace {
+
+constexpr COLORREF DefaultColour = 0xFF000000;  // CLR_DEFAULT
+constexpr COLORREF Red = 0x000000FF;
+const std::string NotFound = "No trains.json File found\n";
+const std::vector<std::string> Defaults = {"01", "02", "03", "04", "05", "06", "07", "08", "09"};
+
+class DialogTest : public WorkingDirectoryTest {
+ protected:
+  void SetUp() override {
+    WorkingDirectoryTest::SetUp();
+    WriteFile("trains.json", "{ \"Trains\": [] }\n");
+  }
+};
+
+struct FolderCase {
+  const char* name;
+  const char* answer;    // folder given to the browser; nullptr cancels it
+  const char* created;   // file created beforehand, relative to the working directory
+  const char* folder;    // the folder text of the next generation
+  bool found;
+};
+
+// Names the case in test output.
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.name; }
+
+const FolderCase FolderCases[] = {
+    {"WithTrainsFile", "sim", "sim/trains.json", "sim", true},
+    {"WithoutTrainsFile", "sim", "sim/other.json", "sim", false},
+    {"LetterCaseOfTheFileIgnored", "sim", "sim/Trains.JSON", "sim", true},
+    {"CancelledOnAFreshStart", nullptr, nullptr, "Choose Folder", false},
+    {"CancelledButChooseFolderHoldsOne", nullptr, "Choose Folder/trains.json", "Choose Folder", true},
+    {"ItemWithoutFileSystemPath", "", nullptr, "", false},
+};
+
+class FolderTest : public DialogTest, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(FolderTest, NextGenerationTestsTheFolder) {
+  const FolderCase& c = GetParam();
+  if (c.created != nullptr) {
+    std::filesystem::create_directories(std::filesystem::path(c.created).parent_path());
+    WriteFile(c.created, "[]");
+  }
+  platform::ScriptedUser user;
+  user.PressButton(IDC_CHOOSE_FOLDER);
+  if (c.answer != nullptr)
+    user.AnswerFolderBrowser(c.answer[0] == '\0' ? "" : Dir() + "/" + c.answer);
+  else
+    user.CancelFolderBrowser();
+  user.PressExit();
+  std::vector<Generation> shown = RunProgram(user);
+
+  ASSERT_EQ(shown.size(), 2u);
+  const Generation& next = shown[1];
+  std::string folder = c.answer != nullptr && c.answer[0] != '\0' ? Dir() + "/" + c.folder : c.folder;
+  EXPECT_EQ(next.folder, folder);
+  EXPECT_EQ(AppState.FolderChosen, 1);
+  EXPECT_EQ(next.status, c.found ? "" : NotFound);
+  EXPECT_EQ(next.statusColor, c.found ? DefaultColour : Red);
+  EXPECT_EQ(next.columnTexts, Defaults);
+  for (const std::vector<std::string>& list : next.lists) EXPECT_TRUE(list.empty());
+  ASSERT_EQ(user.BrowserRequests().size(), 1u);
+  EXPECT_EQ(user.BrowserRequests()[0].title, "Select Simulation folder");
+  EXPECT_EQ(user.BrowserRequests()[0].flags, 0x50u);
+  EXPECT_TRUE(user.Failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Browser, FolderTest, ::testing::ValuesIn(FolderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// "%s\\trains.json" must fit 260 characters with its NUL: a folder of 247
+// characters fits, longer ones count as holding no train file, even when a
+// file with the cut-off name is there.
+class LongFolderTest : public DialogTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LongFolderTest, NameThatDoesNotFitCountsAsNotFound) {
+  const int length = GetParam();
+  std::string folder = Dir();
+  while (static_cast<int>(folder.size()) < length) {
+    int room = length - static_cast<int>(folder.size()) - 1;
+    folder += "/" + std::string(std::min(room, 100), 'd');
+  }
+  ASSERT_EQ(static_cast<int>(folder.size()), length);
+  std::filesystem::create_directories(folder);
+  WriteFile(folder + "/trains.json", "[]");
+  const std::string full = folder + "\\trains.json";
+  std::string cut = full.substr(0, 259);
+  WriteFile(folder + "/" + cut.substr(folder.size() + 1), "[]");
+
+  platform::ScriptedUser user;
+  user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(folder).PressExit();
+  std::vector<Generation> shown = RunProgram(user);
+
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].folder, folder);
+  EXPECT_EQ(shown[1].status, length <= 247 ? "" : NotFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongFolderTest, ::testing::Values(247, 248, 250));
+
+class ColumnTest : public DialogTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ColumnTest, PickedItemBecomesTheSetting) {
+  const int column = GetParam();
+  platform::ScriptedUser user;
+  user.PickItem(ColumnComboIds[column], "11").PressExit();
+  std::vector<Generation> shown = RunProgram(user);
+
+  ASSERT_EQ(shown.size(), 2u);
+  std::vector<std::string> expected = Defaults;
+  expected[column] = "11";
+  EXPECT_EQ(shown[1].columnTexts, expected);
+  for (int other = 0; other < ColumnCount; ++other)
+    EXPECT_STREQ(ColumnSetting(other), expected[other].c_str());
+  for (const std::vector<std::string>& list : shown[1].lists) EXPECT_EQ(list, FullList());
+  EXPECT_TRUE(user.Failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSetting, ColumnTest, ::testing::Range(0, ColumnCount));
+
+TEST_F(DialogTest, TwoSettingsMayShareAColumn) {
+  platform::ScriptedUser user;
+  user.PickItem(IDC_COL_WAIT, "01").PressExit();
+  std::vector<Generation> shown = RunProgram(user);
+
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].columnTexts[0], "01");
+  EXPECT_EQ(shown[1].columnTexts[2], "01");
+  EXPECT_EQ(shown[1].status, "");
+}
+
+TEST_F(DialogTest, ChangeWithoutSelectionKeepsTheSetting) {
+  platform::ScriptedUser user;
+  user.SendCommand(MAKEWPARAM(IDC_COL_WAIT, CBN_SELCHANGE), 0).PressExit();
+  std::vector<Generation> shown = RunProgram(user);
+
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].columnTexts, Defaults);
+  EXPECT_STREQ(AppState.ColumnSettings.ColWait, "03");
+}
+
+TEST_F(DialogTest, ExitInTheFifthGenerationEndsAll) {
+  platform::ScriptedUser user;
+  user.PickItem(IDC_COL_TRAINNAME, "02")
+      .PickItem(IDC_COL_TYPE, "03")
+      .PickItem(IDC_COL_WAIT, "04")
+      .PickItem(IDC_COL_NOTES, "05")
+      .PressExit()
+      // Never acted out when the one Exit unwinds the whole nest.
+      .PickItem(IDC_COL_STOCK, "01");
+  std::vector<Generation> shown = RunProgram(user);
+
+  ASSERT_EQ(shown.size(), 5u);
+  EXPECT_FALSE(user.ScriptDone());
+  EXPECT_EQ(shown[4].columnTexts,
+            (std::vector<std::string>{"02", "03", "04", "04", "05", "06", "07", "08", "05"}));
+}
+
+struct StatusCase {
+  const char* name;
+  int isError;
+  COLORREF colour;
+};
+
+// Names the case in test output.
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
+
+class StatusTest : public DialogTest, public ::testing::WithParamInterface<StatusCase> {};
+
+// A command's status shows in the next generation only; the one after shows
+// an empty bar in the default colour, whatever StatusIsError still holds.
+TEST_P(StatusTest, ShownInExactlyOneGeneration) {
+  platform::ScriptedUser user;
+  int generation = 0;
+  user.OnDialogShown([&generation](HWND) {
+    if (++generation == 1) {  // as a command writes it before reopening
+      std::snprintf(AppState.StatusText, sizeof AppState.StatusText, "Operation Done");
+      AppState.StatusIsError = GetParam().isError;
+    }
+  });
+  user.PickItem(IDC_COL_WAIT, "05").PickItem(IDC_COL_WAIT, "06").PressExit();
+  std::vector<Generation> shown = RunProgram(user);
+
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].status, "");
+  EXPECT_EQ(shown[1].status, "Operation Done");
+  EXPECT_EQ(shown[1].statusColor, GetParam().colour);
+  EXPECT_EQ(shown[2].status, "");
+  EXPECT_EQ(shown[2].statusColor, DefaultColour);
+  EXPECT_STREQ(AppState.StatusText, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StatusTest,
+                         ::testing::Values(StatusCase{"Plain", 0, DefaultColour},
+                                           StatusCase{"Error", 1, Red}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, RedStatusRepeatsWhileTheFolderIsChosen) {
+  std::filesystem::create_directory("empty");
+  const std::string folder = Dir() + "/empty";
+  platform::ScriptedUser user;
+  user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(folder).PressButton(IDC_CHOOSE_FOLDER)
+      .AnswerFolderBrowser(folder).PressExit();
+  std::vector<Generation> shown = RunProgram(user);
+
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[1].status, NotFound);
+  EXPECT_EQ(shown[2].status, NotFound);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "tests/app/ShellHarness.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/entry/Entry.h"
+#include "platform/mfc/CStatusBar.h"
+#include "platform/win32/ComboBox.h"
+#include "platform/win32/StatusBar.h"
+#include "platform/win32/Window.h"
+#include "ui/ColumnControls.h"
+#include "ui/Resource.h"
+
+void WorkingDirectoryTest::SetUp() {
+  char buffer[PATH_MAX];
+  ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
+  previous_ = buffer;
+  std::string pattern = (std::filesystem::temp_directory_path() / "kx-app-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  dir_ = pattern;
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+}
+
+void WorkingDirectoryTest::TearDown() {
+  ASSERT_EQ(chdir(previous_.c_str()), 0);
+  std::filesystem::remove_all(dir_);
+}
+
+void WorkingDirectoryTest::WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string WorkingDirectoryTest::ReadFile(const std::string& path) {
+  std::ostringstream bytes;
+  bytes << std::ifstream(path, std::ios::binary).rdbuf();
+  return bytes.str();
+}
+
+bool WorkingDirectoryTest::Exists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
+
+namespace {
+
+std::string WindowText(HWND window) {
+  char text[1024] = "";
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+}  // namespace
+
+Generation ReadGeneration(HWND dialog) {
+  Generation shown;
+  shown.folder = WindowText(GetDlgItem(dialog, IDC_FOLDER_TEXT));
+  shown.version = WindowText(GetDlgItem(dialog, IDC_VERSION_TEXT));
+  for (int id : ColumnComboIds) {
+    HWND combo = GetDlgItem(dialog, id);
+    shown.columnTexts.push_back(WindowText(combo));
+    shown.lists.push_back(platform::GetComboItems(combo));
+  }
+  HWND bar = GetDlgItem(dialog, AFX_IDW_STATUS_BAR);
+  std::vector<platform::StatusBarPart> parts = platform::GetStatusBarParts(bar);
+  shown.status = parts.empty() ? "" : parts[0].text;
+  shown.statusColor = platform::GetStatusBarBkColor(bar);
+  return shown;
+}
+
+std::vector<Generation> RunProgram(platform::ScriptedUser& user) {
+  std::vector<Generation> shown;
+  user.OnDialogShown([&shown](HWND dialog) { shown.push_back(ReadGeneration(dialog)); });
+  platform::SetRenderer(&user);
+  char name[] = "kestrix";
+  char* argv[] = {name, nullptr};
+  AfxWinMain(1, argv);
+  return shown;
+}
+
+std::vector<std::string> FullList() {
+  return {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11"};
+}

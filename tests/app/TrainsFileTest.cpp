@@ -1,0 +1,86 @@
+// Taking the train array out of trains.json: 12 raw bytes of lead-in, two
+// text-mode characters of tail.
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/AppState.h"
+#include "app/TrainsFile.h"
+#include "tests/app/ShellHarness.h"
+
+namespace {
+
+const std::string LeadIn = "{ \"Trains\": ";  // 12 bytes
+
+struct UnwrapCase {
+  const char* name;
+  std::string bytes;
+  std::string text;
+};
+
+// Names the case in test output.
+void PrintTo(const UnwrapCase& c, std::ostream* out) { *out << c.name; }
+
+const UnwrapCase UnwrapCases[] = {
+    {"TailEndsInCrLf", LeadIn + "[1]" + "}\r\n", "[1]"},
+    {"TailWithoutLineEnd", LeadIn + "[1]" + "}}", "[1]"},
+    {"LastLineEndsInCrLf", LeadIn + "[1]\r\n", "[1"},
+    {"CrLfInsideTheArray", LeadIn + "[1,\r\n2]" + "}\n", "[1,\n2]"},
+    {"CrLfInsideTheLeadIn", "{\r\n \"Trains\"" + std::string("[1]") + "}\n", "[1]"},
+    {"LoneCrStays", LeadIn + "[1,\r2]" + "}\n", "[1,\r2]"},
+    {"OnlyTheLeadIn", LeadIn, ""},
+    {"LeadInAndOneCharacter", LeadIn + "]", ""},
+    {"LeadInAndTheTail", LeadIn + "}\n", ""},
+    {"ShorterThanTheLeadIn", "abc", ""},
+    {"Empty", "", ""},
+};
+
+class UnwrapTest : public WorkingDirectoryTest, public ::testing::WithParamInterface<UnwrapCase> {
+ protected:
+  void SetUp() override {
+    WorkingDirectoryTest::SetUp();
+    std::snprintf(AppState.TrainsFileName, sizeof AppState.TrainsFileName, "trains.json");
+  }
+};
+
+TEST_P(UnwrapTest, KeepsWhatLiesBetweenLeadInAndTail) {
+  const UnwrapCase& c = GetParam();
+  WriteFile("trains.json", c.bytes);
+  std::int32_t size = -1;
+  ASSERT_TRUE(UnwrapTrainsJson(size));
+  EXPECT_EQ(size, static_cast<std::int32_t>(c.bytes.size()));
+  ASSERT_NE(AppState.TrainsJsonText, nullptr);
+  EXPECT_EQ(std::string(AppState.TrainsJsonText, AppState.TrainsJsonLength), c.text);
+  EXPECT_EQ(AppState.TrainsJsonText[AppState.TrainsJsonLength], '\0');
+  EXPECT_EQ(ReadFile("trains.json"), c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnwrapTest, ::testing::ValuesIn(UnwrapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using TrainsFileTest = UnwrapTest;
+
+TEST_F(TrainsFileTest, MissingFileGivesAnEmptyText) {
+  std::int32_t size = -1;
+  ASSERT_TRUE(UnwrapTrainsJson(size));
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(FileSizeOf(), 0);
+  EXPECT_STREQ(AppState.TrainsJsonText, "");
+  EXPECT_EQ(AppState.TrainsJsonLength, 0);
+}
+
+TEST_F(TrainsFileTest, SameFileGivesTheSameTextTwice) {
+  const std::string bytes = LeadIn + "[{\"name\": \"IC1\"},\r\n {\"name\": \"IC12\"}]" + "}\r\n";
+  WriteFile("trains.json", bytes);
+  std::int32_t size = 0;
+  ASSERT_TRUE(UnwrapTrainsJson(size));
+  std::string first(AppState.TrainsJsonText, AppState.TrainsJsonLength);
+  delete[] AppState.TrainsJsonText;
+  ASSERT_TRUE(UnwrapTrainsJson(size));
+  EXPECT_EQ(std::string(AppState.TrainsJsonText, AppState.TrainsJsonLength), first);
+  EXPECT_EQ(first, "[{\"name\": \"IC1\"},\n {\"name\": \"IC12\"}]");
+  EXPECT_EQ(ReadFile("trains.json"), bytes);
+}
+
+}  // namespace

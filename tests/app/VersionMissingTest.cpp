@@ -1,0 +1,11 @@
+// A program file without a version block: the version text is "?". This test
+// program is linked without the program's resources.
+#include <gtest/gtest.h>
+
+#include "app/AppState.h"
+#include "app/ReadVersion.h"
+
+TEST(VersionMissingTest, VersionTextIsQuestionMark) {
+  ReadVersion();
+  EXPECT_STREQ(AppState.VersionText, "?");
+}
