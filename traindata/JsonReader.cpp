@@ -2,18 +2,20 @@
 
 #include "traindata/JsonValueBuilder.h"
 
-// GCC sees the optional attribute inside Spirit's match objects as possibly
-// uninitialised when it inlines the parsers; it is set before every read.
+// GCC's flow analysis misreads Spirit when it inlines it: the optional
+// attribute of a match looks uninitialised though it is set before every read,
+// and the grammar's helper looks used after it is freed though it is not.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuse-after-free"
 #endif
 
 #include <algorithm>
-#include <boost/spirit/include/classic_chset.hpp>
 #include <boost/spirit/include/classic_core.hpp>
 #include <boost/spirit/include/classic_exceptions.hpp>
-#include <boost/spirit/include/classic_loops.hpp>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace json_spirit {
@@ -73,19 +75,77 @@ struct TokenStart : sp::parser<TokenStart> {
   }
 };
 
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A string token: a quotation mark, then any characters but the quotation mark
+// and the backslash, or escapes, then the closing quotation mark. Characters
+// are taken as they are, control characters and bytes above 0x7F included.
+// Scanned by hand: it is most of the text, and it is the hot loop.
+struct StringToken : sp::parser<StringToken> {
+  using self_t = StringToken;
+
+  template <typename ScannerT>
+  typename sp::parser_result<self_t, ScannerT>::type parse(const ScannerT& scan) const {
+    if (scan.at_end() || *scan.first != '"') return scan.no_match();
+    Iterator start = scan.first;
+    Iterator end = scan.last;
+    Iterator p = start + 1;
+    for (;;) {
+      while (p != end && *p != '"' && *p != '\\') ++p;
+      if (p == end) sp::throw_(p, "expected '\"' at the end of the text");
+      if (*p == '"') break;
+      Iterator escape = ++p;
+      std::ptrdiff_t digits = 0;
+      bool known = escape != end;
+      if (known) {
+        switch (*escape) {
+          case '"':
+          case '\\':
+          case '/':
+          case 'b':
+          case 'f':
+          case 'n':
+          case 'r':
+          case 't':
+            break;
+          case 'x':
+            digits = 2;
+            break;
+          case 'u':
+            digits = 4;
+            break;
+          default:
+            known = false;
+            break;
+        }
+      }
+      if (known && end - (escape + 1) < digits) known = false;
+      for (std::ptrdiff_t i = 1; known && i <= digits; ++i) known = IsHexDigit(escape[i]);
+      if (!known)
+        sp::throw_(escape, "expected one of \\\" \\\\ \\/ \\b \\f \\n \\r \\t \\xHH \\uHHHH");
+      p = escape + 1 + digits;
+    }
+    scan.first = p + 1;
+    return scan.create_match(scan.first - start, sp::nil_t(), start, scan.first);
+  }
+};
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return c - 'A' + 10;
 }
 
-// The text of a string token, quotes included, with its escapes replaced. The
-// grammar has checked every escape. \uHHHH gives the low 8 bits of the code
+// The text of a string token, quotes included, with its escapes replaced.
+// StringToken has checked every escape. \uHHHH gives the low 8 bits of the code
 // unit: the 8-bit text has no room for more.
 std::string Unescape(Iterator first, Iterator last) {
   Iterator p = first + 1;
   Iterator end = last - 1;
-  Iterator backslash = std::find(p, end, '\\');
+  auto found = static_cast<Iterator>(std::memchr(p, '\\', static_cast<std::size_t>(end - p)));
+  Iterator backslash = found != nullptr ? found : end;
   std::string text(p, backslash);
   for (p = backslash; p != end; ++p) {
     if (*p != '\\') {
@@ -138,9 +198,6 @@ class Grammar : public sp::grammar<Grammar> {
       sp::assertion<const char*> expect_colon("expected ':'");
       sp::assertion<const char*> expect_object_end("expected ',' or '}'");
       sp::assertion<const char*> expect_array_end("expected ',' or ']'");
-      sp::assertion<const char*> expect_string_end("expected '\"' at the end of the text");
-      sp::assertion<const char*> expect_escape(
-          "expected one of \\\" \\\\ \\/ \\b \\f \\n \\r \\t \\xHH \\uHHHH");
 
       auto open = [b](bool (ValueBuilder::*begin)()) {
         return [b, begin](Iterator first, Iterator) {
@@ -154,9 +211,9 @@ class Grammar : public sp::grammar<Grammar> {
 
       json_ = expect_value(value_);
 
-      // nothing_p ends the lists of alternatives: a list puts the position
-      // back after each failed alternative but its last, and an error is to
-      // be reported where the token, or the escape, begins.
+      // nothing_p ends the list of alternatives: a list puts the position
+      // back after each failed alternative but its last, and a missing value
+      // is to be reported where its token begins.
       value_ =
           TokenStart() >>
           (string_[([b](Iterator first, Iterator last) { b->new_value(Unescape(first, last)); })] |
@@ -175,14 +232,7 @@ class Grammar : public sp::grammar<Grammar> {
                !(value_ >> *(sp::ch_p(',') >> expect_value(value_))) >>
                expect_array_end(sp::str_p("]")[close]);
 
-      string_ = sp::lexeme_d[sp::ch_p('"') >>
-                             *((sp::ch_p('\\') >>
-                                expect_escape(sp::chset_p("\"\\/bfnrt") |
-                                              (sp::ch_p('x') >> sp::repeat_p(2)[sp::xdigit_p]) |
-                                              (sp::ch_p('u') >> sp::repeat_p(4)[sp::xdigit_p]) |
-                                              sp::nothing_p)) |
-                               (sp::anychar_p - sp::ch_p('"') - sp::ch_p('\\'))) >>
-                             expect_string_end(sp::ch_p('"'))];
+      string_ = StringToken();
 
       // Integers beyond the 64-bit ranges are still numbers, read as doubles.
       number_ =

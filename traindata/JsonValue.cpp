@@ -34,7 +34,7 @@ const char* TypeName(Value_type type) {
 
 template <typename T, typename Variant>
 auto& Checked(Variant& variant, Value_type expected, Value_type actual) {
-  auto* held = boost::get<T>(&variant);
+  auto* held = std::get_if<T>(&variant);
   if (!held) ThrowWrongType(expected, actual);
   return *held;
 }
@@ -51,7 +51,7 @@ Value::Value(std::uint64_t number) : v_(number) {}
 Value::Value(double number) : v_(number) {}
 
 Value_type Value::type() const {
-  switch (v_.which()) {
+  switch (v_.index()) {
     case 0:
       return obj_type;
     case 1:

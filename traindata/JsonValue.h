@@ -2,9 +2,9 @@
 // with std::string text and objects held as vectors of pairs in text order.
 #pragma once
 
-#include <boost/variant.hpp>
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace json_spirit {
@@ -46,8 +46,9 @@ class Value {
   bool operator==(const Value& other) const;
 
  private:
-  using Variant = boost::variant<boost::recursive_wrapper<Object>, boost::recursive_wrapper<Array>,
-                                 std::string, bool, std::int64_t, double, Null, std::uint64_t>;
+  // The alternatives in the order of Value_type, the uint64 last.
+  using Variant =
+      std::variant<Object, Array, std::string, bool, std::int64_t, double, Null, std::uint64_t>;
   Variant v_{Null{}};
 };
 

@@ -21,21 +21,22 @@ class ValueBuilder {
   static constexpr std::size_t MaxDepth = 512;
 
   // False when the container would be nested deeper than MaxDepth.
-  bool begin_obj() { return begin(Value(Object())); }
+  bool begin_obj();
   bool begin_array() { return begin(Value(Array())); }
   void end_container();
 
   void new_name(std::string name) { name_ = std::move(name); }
-  void new_value(Value value) { add(std::move(value)); }
+  void new_value(Value&& value) { add(std::move(value)); }
 
  private:
-  bool begin(Value container);
-  Value* add(Value value);
+  bool begin(Value&& container);
+  Value* add(Value&& value);
 
   Value& top_;
-  Value* current_ = nullptr;       // the innermost open container, if any
-  std::vector<Value*> enclosing_;  // the containers around it
-  std::string name_;               // the name of the pair whose value comes next
+  Value* current_ = nullptr;        // the innermost open container, if any
+  std::vector<Value*> enclosing_;   // the containers around it
+  std::string name_;                // the name of the pair whose value comes next
+  std::size_t lastObjectSize_ = 0;  // pairs of the object closed last
 };
 
 }  // namespace json_spirit

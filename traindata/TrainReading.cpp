@@ -3,6 +3,7 @@
 #include <istream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 #include "app/AppState.h"
 
@@ -20,7 +21,7 @@ class CharsBuffer : public std::streambuf {
 
 // The field of each recognised key, in the order of the record.
 struct KeyField {
-  const char* key;
+  std::string_view key;
   std::string TrainRecord::*field;
 };
 

@@ -45,9 +45,15 @@ std::string ArrayOf(const std::vector<std::string>& trains) {
   return json + "]";
 }
 
+std::string TrainName(int i) {
+  std::string name = "T";
+  name += std::to_string(i);
+  return name;
+}
+
 std::string NamedTrains(int count) {
   std::vector<std::string> trains;
-  for (int i = 0; i < count; ++i) trains.push_back("{\"name\":\"T" + std::to_string(i) + "\"}");
+  for (int i = 0; i < count; ++i) trains.push_back("{\"name\":\"" + TrainName(i) + "\"}");
   return ArrayOf(trains);
 }
 
@@ -164,7 +170,7 @@ TEST_F(LoadTrainTableTest, TrainsBeyondTheTableAreLeftOutAndCounted) {
   EXPECT_EQ(TrainCount, TrainTableRows);
   EXPECT_EQ(result.trainsLeftOut, 1);
   for (int i : {0, 1, 4711, TrainTableRows - 1})
-    EXPECT_EQ(TrainTable[i].name, "T" + std::to_string(i));
+    EXPECT_EQ(TrainTable[i].name, TrainName(i));
 }
 
 TEST_F(LoadTrainTableTest, SyntaxErrorKeepsTheTrainsBeforeItAndSaysTheLine) {
