@@ -146,7 +146,7 @@ bool ReadCellValue(pugi::xml_node element, const std::vector<std::u16string>& sh
     cell.text = StringItemText(ChildByLocalName(element, "is"));
     return true;
   }
-  if (!value) return true;  // a formula not yet calculated, or a cell with a format only
+  if (*text == '\0') return true;  // a formula not yet calculated, or a cell with a format only
   if (type == "s") {
     char* end;
     unsigned long index = std::strtoul(text, &end, 10);

@@ -1,0 +1,181 @@
+// The application driven through CoCreateInstance the way the program drives
+// it: every member looked up by name in the user's locale and invoked in the
+// system's, arguments placed in the order given (so Cells gets the column
+// first), every object but the link's three released at once; then the saved
+// workbook read by openpyxl.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/spreadsheet/support/AutomationClient.h"
+
+namespace kxtest {
+namespace {
+
+using ::testing::IsSupersetOf;
+
+HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, const char16_t* member, int count,
+                     VARIANT* arguments) {
+  if (!object) return E_FAIL;
+  LPOLESTR names[] = {const_cast<LPOLESTR>(member)};
+  DISPID id;
+  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+  if (FAILED(hr)) return hr;
+  std::vector<VARIANT> slots(arguments, arguments + count);
+  DISPID put = DISPID_PROPERTYPUT;
+  DISPPARAMS params{slots.data(), nullptr, static_cast<UINT>(count), 0};
+  if (kind & DISPATCH_PROPERTYPUT) {
+    params.cNamedArgs = 1;
+    params.rgdispidNamedArgs = &put;
+  }
+  return object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, kind, &params, result, nullptr, nullptr);
+}
+
+class ProgramSequence {
+ public:
+  HRESULT Start() {
+    CoInitialize(nullptr);
+    CLSID clsid;
+    HRESULT hr = CLSIDFromProgID(u"Excel.Application", &clsid);
+    if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, (void**)&app_);
+    if (FAILED(hr)) return hr;
+    VARIANT one = Long(1);
+    return InvokeByName(DISPATCH_PROPERTYPUT, nullptr, app_, u"Visible", 1, &one);
+  }
+  HRESULT Open(const std::string& path) {
+    app_ ? (void)0 : (void)Start();
+    books_ = Get(app_, u"Workbooks");
+    VARIANT argument = Text(U16(path));
+    VARIANT result;
+    VariantInit(&result);
+    HRESULT hr = InvokeByName(DISPATCH_PROPERTYGET, &result, books_, u"Open", 1, &argument);
+    VariantClear(&argument);
+    book_ = result.vt == VT_DISPATCH ? result.pdispVal : nullptr;
+    return hr;
+  }
+  HRESULT Write(const char16_t* address, const char16_t* text) {
+    Chain chain(*this, address);
+    VARIANT value = Text(text), general = Long(1);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, chain.range, u"Value", 1, &value);
+    VariantClear(&value);
+    return InvokeByName(DISPATCH_PROPERTYPUT, nullptr, chain.range, u"HorizontalAlignment", 1, &general);
+  }
+  HRESULT Format(const char16_t* address, LONG colour, bool bold) {
+    Chain chain(*this, address);
+    IDispatch* font = Get(chain.range, u"Font");
+    VARIANT name = Text(u"Arial"), size = Long(10), color = Long(colour), weight = Long(bold ? 1 : 0),
+            italic = Long(0);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Name", 1, &name);
+    VariantClear(&name);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Size", 1, &size);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Color", 1, &color);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Bold", 1, &weight);
+    HRESULT hr = InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Italic", 1, &italic);
+    if (font) font->Release();
+    return hr;
+  }
+  HRESULT Select(LONG row, LONG column) {
+    IDispatch* app = Get(book_, u"Application");
+    VARIANT arguments[] = {Long(column), Long(row)};  // the member receives (row, column)
+    VARIANT cell;
+    VariantInit(&cell);
+    InvokeByName(DISPATCH_PROPERTYGET, &cell, app, u"Cells", 2, arguments);
+    IDispatch* range = cell.vt == VT_DISPATCH ? cell.pdispVal : nullptr;
+    VARIANT ignored;
+    VariantInit(&ignored);
+    HRESULT hr = InvokeByName(DISPATCH_METHOD, &ignored, range, u"Select", 0, nullptr);
+    VariantClear(&ignored);
+    if (range) range->Release();
+    if (app) app->Release();
+    return hr;
+  }
+  std::u16string Read(const char16_t* address) {
+    Chain chain(*this, address);
+    VARIANT value;
+    VariantInit(&value);
+    InvokeByName(DISPATCH_PROPERTYGET, &value, chain.range, u"Value", 0, nullptr);
+    std::u16string text = value.vt == VT_BSTR ? std::u16string(value.bstrVal, SysStringLen(value.bstrVal)) : u"";
+    VariantClear(&value);
+    return text;
+  }
+  HRESULT Quit() {
+    HRESULT hr = InvokeByName(DISPATCH_METHOD, nullptr, app_, u"Quit", 0, nullptr);
+    for (IDispatch** held : {&book_, &books_, &app_}) {
+      if (*held) (*held)->Release();
+      *held = nullptr;
+    }
+    CoUninitialize();
+    return hr;
+  }
+
+ private:
+  static IDispatch* Get(IDispatch* object, const char16_t* member, int count = 0, VARIANT* arguments = nullptr) {
+    VARIANT result;
+    VariantInit(&result);
+    InvokeByName(DISPATCH_PROPERTYGET, &result, object, member, count, arguments);
+    return result.vt == VT_DISPATCH ? result.pdispVal : nullptr;
+  }
+  struct Chain {
+    Chain(ProgramSequence& link, const char16_t* address) {
+      sheets = Get(link.book_, u"Sheets");
+      VARIANT first = Long(1);
+      sheet = Get(sheets, u"Item", 1, &first);
+      VARIANT reference = Text(address);
+      range = Get(sheet, u"Range", 1, &reference);
+      VariantClear(&reference);
+    }
+    ~Chain() {
+      for (IDispatch* object : {range, sheet, sheets})
+        if (object) object->Release();
+    }
+    IDispatch *sheets, *sheet, *range;
+  };
+
+  IDispatch* app_ = nullptr;
+  IDispatch* books_ = nullptr;
+  IDispatch* book_ = nullptr;
+};
+
+class AutomationSequenceTest : public SpreadsheetTest {};
+
+TEST_F(AutomationSequenceTest, FillsTheWorkbookThatOpenpyxlReadsBack) {
+  application_.Reset();
+  ProgramSequence excel;
+  // The path as the program formats it: "%s\\trains.xlsx" of the chosen folder.
+  ASSERT_EQ(excel.Open(folder_.string() + "\\trains.xlsx"), S_OK);
+  struct {
+    const char16_t* address;
+    LONG row, column;
+    const char16_t* text;
+    bool bold;
+  } cells[] = {{u"A1", 1, 1, u"Train", true}, {u"C1", 1, 3, u"Wait", true},  {u"H1", 1, 8, u"Stock", true},
+               {u"A2", 2, 1, u"IC12", false}, {u"C2", 2, 3, u"IC1", false},  {u"H2", 2, 8, u"R7", false},
+               {u"A3", 3, 1, u"R7", false},   {u"C3", 3, 3, u"0815", false}, {u"H3", 3, 8, u"=1+1", false}};
+  for (const auto& cell : cells) {
+    excel.Write(cell.address, cell.text);
+    EXPECT_EQ(excel.Format(cell.address, 0, cell.bold), S_OK);
+    EXPECT_EQ(excel.Select(cell.row, cell.column), S_OK);
+  }
+  // The cross-check's marks.
+  EXPECT_EQ(excel.Format(u"C2", 65280, true), S_OK);
+  EXPECT_EQ(excel.Format(u"C3", 255, true), S_OK);
+  EXPECT_EQ(excel.Read(u"C2"), u"IC1");
+  EXPECT_EQ(excel.Read(u"D9"), u"");
+  EXPECT_EQ(excel.Select(2, 3), S_OK);
+  ASSERT_EQ(excel.Quit(), S_OK);
+
+  EXPECT_THAT(ReadWithOpenpyxl(workbookPath_),
+              IsSupersetOf({
+                  "cell Sheet1!A1 str \"Train\" Arial|10.0|FF000000|True|False general",
+                  "cell Sheet1!C1 str \"Wait\" Arial|10.0|FF000000|True|False general",
+                  "cell Sheet1!H1 str \"Stock\" Arial|10.0|FF000000|True|False general",
+                  "cell Sheet1!A2 str \"IC12\" Arial|10.0|FF000000|False|False general",
+                  "cell Sheet1!C2 str \"IC1\" Arial|10.0|FF00FF00|True|False general",
+                  "cell Sheet1!H2 str \"R7\" Arial|10.0|FF000000|False|False general",
+                  "cell Sheet1!C3 str \"0815\" Arial|10.0|FFFF0000|True|False general",
+                  "cell Sheet1!H3 str \"=1+1\" Arial|10.0|FF000000|False|False general",
+                  "selection Sheet1 C2",
+              }));
+}
+
+}  // namespace
+}  // namespace kxtest

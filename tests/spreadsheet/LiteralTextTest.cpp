@@ -1,0 +1,76 @@
+// Texts put into cells come back exactly as given, from our reader and from openpyxl.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/win32/CodePage.h"
+#include "tests/spreadsheet/support/AutomationClient.h"
+
+namespace kxtest {
+namespace {
+
+using ::testing::Contains;
+
+// The texts, as the program makes them: 8-bit ANSI text converted from CP_ACP.
+std::vector<std::string> AnsiTexts() {
+  std::string controls, allBytes;
+  for (int c = 1; c < 32; ++c) controls += static_cast<char>(c);
+  for (int c = 1; c < 256; ++c) allBytes += static_cast<char>(c);
+  return {"=1+1",       "0815",         "1e5",    "TRUE", "2024-01-31", "'quoted", " leading and trailing ",
+          "two  spaces", "line\r\nbreak", "tab\tin", "_x0041_", controls, allBytes, "K\xf6ln \x80", "#N/A"};
+}
+
+std::u16string FromAnsi(const std::string& ansi) {
+  int size = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+  std::u16string wide(static_cast<std::size_t>(size), u'\0');
+  MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), size);
+  return wide;
+}
+
+std::string Utf16LeHex(std::u16string_view text) {
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (char16_t unit : text)
+    for (unsigned byte : {unsigned(unit & 0xFF), unsigned(unit >> 8)}) {
+      hex += digits[byte >> 4];
+      hex += digits[byte & 0xF];
+    }
+  return hex;
+}
+
+class LiteralTextTest : public SpreadsheetTest {
+ protected:
+  void SetUp() override {
+    SpreadsheetTest::SetUp();
+    for (const std::string& ansi : AnsiTexts()) texts_.push_back(FromAnsi(ansi));
+    Ref workbook(Open(workbookPath_));
+    Ref sheet(SheetOf(workbook));
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
+      Ref range(GetObject(sheet, u"Cells", {Long(static_cast<LONG>(i + 1)), Long(1)}));
+      ASSERT_EQ(Put(range, u"Value", Text(texts_[i])), S_OK);
+    }
+    ASSERT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
+  }
+  std::vector<std::u16string> texts_;
+};
+
+TEST_F(LiteralTextTest, ReadBackByTheApplication) {
+  application_.Reset(StartApplication());
+  Ref workbook(Open(workbookPath_));
+  Ref sheet(SheetOf(workbook));
+  for (std::size_t i = 0; i < texts_.size(); ++i) {
+    Ref range(GetObject(sheet, u"Cells", {Long(static_cast<LONG>(i + 1)), Long(1)}));
+    EXPECT_EQ(GetText(range, u"Value"), texts_[i]) << "row " << i + 1;
+  }
+}
+
+TEST_F(LiteralTextTest, ReadBackByOpenpyxlAsTexts) {
+  std::vector<std::string> facts = ReadWithOpenpyxl(workbookPath_);
+  for (std::size_t i = 0; i < texts_.size(); ++i) {
+    std::string where = "Sheet1!A" + std::to_string(i + 1);
+    EXPECT_THAT(facts, Contains("hex " + where + " " + Utf16LeHex(texts_[i]))) << "row " << i + 1;
+    EXPECT_THAT(facts, Contains(::testing::StartsWith("cell " + where + " str "))) << "row " << i + 1;
+  }
+}
+
+}  // namespace
+}  // namespace kxtest

@@ -1,0 +1,256 @@
+// Every member of every object with its call kind, and the answers to wrong
+// kinds, argument counts and argument types.
+#include <gtest/gtest.h>
+
+#include "tests/spreadsheet/support/AutomationClient.h"
+
+namespace kxtest {
+namespace {
+
+enum Target { kApplication, kWorkbooks, kWorkbook, kSheets, kSheet, kRange, kFont, kTargets };
+
+VARIANT Null() {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_NULL;
+  return v;
+}
+
+VARIANT Error() {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_ERROR;
+  v.scode = DISP_E_PARAMNOTFOUND;
+  return v;
+}
+
+struct MemberCase {
+  const char* label;
+  Target target;
+  const char16_t* member;
+  WORD kind;
+  std::vector<VARIANT> (*arguments)();
+  HRESULT expected;
+  VARTYPE resultType;  // of a successful call that gives a result
+};
+void PrintTo(const MemberCase& c, std::ostream* os) { *os << c.label; }
+
+std::vector<VARIANT> None() { return {}; }
+std::vector<VARIANT> One() { return {Long(1)}; }
+std::vector<VARIANT> Two() { return {Long(2)}; }
+std::vector<VARIANT> RowColumn() { return {Long(1), Long(3)}; }
+std::vector<VARIANT> TextColumn() { return {Text(u"x"), Long(3)}; }
+std::vector<VARIANT> NullArgument() { return {Null()}; }
+std::vector<VARIANT> ErrorArgument() { return {Error()}; }
+std::vector<VARIANT> Reference() { return {Text(u"C1234")}; }
+std::vector<VARIANT> Area() { return {Text(u"A1:B2")}; }
+std::vector<VARIANT> SheetName() { return {Text(u"sheet1")}; }
+std::vector<VARIANT> Arial() { return {Text(u"Arial")}; }
+std::vector<VARIANT> Word() { return {Text(u"big")}; }
+std::vector<VARIANT> Ten() { return {Long(10)}; }
+std::vector<VARIANT> Red() { return {Long(255)}; }
+std::vector<VARIANT> NoAlignment() { return {Long(42)}; }
+std::vector<VARIANT> Zero() { return {Long(0)}; }
+
+constexpr WORD M = DISPATCH_METHOD, G = DISPATCH_PROPERTYGET, P = DISPATCH_PROPERTYPUT;
+
+const MemberCase kCases[] = {
+    {"AppVisiblePut", kApplication, u"Visible", P, One, S_OK, VT_EMPTY},
+    {"AppVisibleGet", kApplication, u"Visible", G, None, S_OK, VT_BOOL},
+    {"AppVisiblePutText", kApplication, u"Visible", P, Word, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"AppWorkbooksGet", kApplication, u"Workbooks", G, None, S_OK, VT_DISPATCH},
+    {"AppWorkbooksPut", kApplication, u"Workbooks", P, One, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"AppWorkbooksMethod", kApplication, u"Workbooks", M, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"AppWorkbooksArgument", kApplication, u"Workbooks", G, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
+    {"AppCellsGet", kApplication, u"Cells", G, RowColumn, S_OK, VT_DISPATCH},
+    {"AppCellsOneArgument", kApplication, u"Cells", G, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
+    {"AppCellsTextRow", kApplication, u"Cells", G, TextColumn, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"AppCellsMethod", kApplication, u"Cells", M, RowColumn, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"AppQuitGet", kApplication, u"Quit", G, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"AppQuitArgument", kApplication, u"Quit", M, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
+    {"WorkbooksOpenNull", kWorkbooks, u"Open", M, NullArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"WorkbooksOpenNoPath", kWorkbooks, u"Open", G, None, DISP_E_BADPARAMCOUNT, VT_EMPTY},
+    {"WorkbooksOpenPut", kWorkbooks, u"Open", P, One, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"WorkbooksCount", kWorkbooks, u"Count", G, None, S_OK, VT_I4},
+    {"WorkbookSheets", kWorkbook, u"Sheets", G, None, S_OK, VT_DISPATCH},
+    {"WorkbookSheetsPut", kWorkbook, u"Sheets", P, One, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"WorkbookApplication", kWorkbook, u"Application", G, None, S_OK, VT_DISPATCH},
+    {"WorkbookApplicationMethod", kWorkbook, u"Application", M, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"SheetsItem", kSheets, u"Item", G, One, S_OK, VT_DISPATCH},
+    {"SheetsItemByName", kSheets, u"Item", G, SheetName, S_OK, VT_DISPATCH},
+    {"SheetsItemBeyond", kSheets, u"Item", G, Two, DISP_E_BADINDEX, VT_EMPTY},
+    {"SheetsItemZero", kSheets, u"Item", G, Zero, DISP_E_BADINDEX, VT_EMPTY},
+    {"SheetsItemNull", kSheets, u"Item", G, NullArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"SheetsItemNoIndex", kSheets, u"Item", G, None, DISP_E_BADPARAMCOUNT, VT_EMPTY},
+    {"SheetsItemMethod", kSheets, u"Item", M, One, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"SheetsCount", kSheets, u"Count", G, None, S_OK, VT_I4},
+    {"SheetRange", kSheet, u"Range", G, Reference, S_OK, VT_DISPATCH},
+    {"SheetRangeArea", kSheet, u"Range", G, Area, E_INVALIDARG, VT_EMPTY},
+    {"SheetRangeNull", kSheet, u"Range", G, NullArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"SheetRangeNoReference", kSheet, u"Range", G, None, DISP_E_BADPARAMCOUNT, VT_EMPTY},
+    {"SheetRangePut", kSheet, u"Range", P, Reference, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"SheetCells", kSheet, u"Cells", G, RowColumn, S_OK, VT_DISPATCH},
+    {"SheetName", kSheet, u"Name", G, None, S_OK, VT_BSTR},
+    {"RangeValueGet", kRange, u"Value", G, None, S_OK, VT_EMPTY},
+    {"RangeValuePut", kRange, u"Value", P, Word, S_OK, VT_EMPTY},
+    {"RangeValuePutError", kRange, u"Value", P, ErrorArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"RangeValueMethod", kRange, u"Value", M, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"RangeFont", kRange, u"Font", G, None, S_OK, VT_DISPATCH},
+    {"RangeFontPut", kRange, u"Font", P, One, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"RangeAlignmentPut", kRange, u"HorizontalAlignment", P, One, S_OK, VT_EMPTY},
+    {"RangeAlignmentGet", kRange, u"HorizontalAlignment", G, None, S_OK, VT_I4},
+    {"RangeAlignmentText", kRange, u"HorizontalAlignment", P, Word, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"RangeAlignmentUnknown", kRange, u"HorizontalAlignment", P, NoAlignment, E_INVALIDARG, VT_EMPTY},
+    {"RangeSelect", kRange, u"Select", M, None, S_OK, VT_BOOL},
+    {"RangeSelectGet", kRange, u"Select", G, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"RangeSelectArgument", kRange, u"Select", M, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
+    {"FontNamePut", kFont, u"Name", P, Arial, S_OK, VT_EMPTY},
+    {"FontNameGet", kFont, u"Name", G, None, S_OK, VT_BSTR},
+    {"FontNameNull", kFont, u"Name", P, NullArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"FontNameMethod", kFont, u"Name", M, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"FontSizePut", kFont, u"Size", P, Ten, S_OK, VT_EMPTY},
+    {"FontSizeGet", kFont, u"Size", G, None, S_OK, VT_R8},
+    {"FontSizeText", kFont, u"Size", P, Word, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"FontColorPut", kFont, u"Color", P, Red, S_OK, VT_EMPTY},
+    {"FontColorGet", kFont, u"Color", G, None, S_OK, VT_R8},
+    {"FontBoldPut", kFont, u"Bold", P, One, S_OK, VT_EMPTY},
+    {"FontBoldGet", kFont, u"Bold", G, None, S_OK, VT_BOOL},
+    {"FontItalicPut", kFont, u"Italic", P, Zero, S_OK, VT_EMPTY},
+    {"FontItalicGet", kFont, u"Italic", G, None, S_OK, VT_BOOL},
+    {"FontItalicGetArgument", kFont, u"Italic", G, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
+};
+
+class MembersTest : public SpreadsheetTest, public ::testing::WithParamInterface<MemberCase> {
+ protected:
+  void SetUp() override {
+    SpreadsheetTest::SetUp();
+    objects_[kApplication] = application_.get();
+    objects_[kApplication]->AddRef();
+    objects_[kWorkbooks] = GetObject(application_, u"Workbooks");
+    objects_[kWorkbook] = Open(workbookPath_);
+    objects_[kSheets] = GetObject(objects_[kWorkbook], u"Sheets");
+    objects_[kSheet] = GetObject(objects_[kSheets], u"Item", {Long(1)});
+    objects_[kRange] = RangeOf(objects_[kSheet], u"B2");
+    objects_[kFont] = GetObject(objects_[kRange], u"Font");
+    for (IDispatch* object : objects_) ASSERT_NE(object, nullptr);
+  }
+  void TearDown() override {
+    for (IDispatch*& object : objects_) {
+      if (object) object->Release();
+      object = nullptr;
+    }
+    SpreadsheetTest::TearDown();
+  }
+  IDispatch* objects_[kTargets] = {};
+};
+
+TEST_P(MembersTest, AnswersItsKinds) {
+  const MemberCase& c = GetParam();
+  VARIANT result;
+  VariantInit(&result);
+  EXPECT_EQ(Call(objects_[c.target], c.member, c.kind, c.arguments(), &result), c.expected);
+  if (c.expected == S_OK) EXPECT_EQ(result.vt, c.resultType);
+  else EXPECT_EQ(result.vt, VT_EMPTY) << "a failing call gave a result";
+  VariantClear(&result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MembersTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<MemberCase>& info) { return info.param.label; });
+
+class MemberNamesTest : public MembersTest {};
+
+TEST_F(MemberNamesTest, AreLookedUpWithoutRegardToCase) {
+  const char16_t* spellings[] = {u"Value", u"VALUE", u"value", u"vAlUe"};
+  DISPID first = 0;
+  for (const char16_t* spelling : spellings) {
+    LPOLESTR names[] = {const_cast<LPOLESTR>(spelling)};
+    DISPID id = 0;
+    ASSERT_EQ(objects_[kRange]->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK);
+    if (spelling == spellings[0]) first = id;
+    EXPECT_EQ(id, first);
+  }
+}
+
+TEST_F(MemberNamesTest, UnknownNamesAreRefusedOnEveryObject) {
+  const char16_t* unknown[] = {u"Save", u"Values", u"Valu", u"Close", u""};
+  for (IDispatch* object : objects_) {
+    for (const char16_t* name : unknown) {
+      LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+      DISPID id = 0;
+      EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), DISP_E_UNKNOWNNAME);
+      EXPECT_EQ(id, DISPID_UNKNOWN);
+    }
+  }
+}
+
+TEST_F(MemberNamesTest, UnknownDispidAndInterfaceAndNamedArgumentsAreRefused) {
+  IDispatch* range = objects_[kRange];
+  LPOLESTR names[] = {const_cast<LPOLESTR>(u"Value")};
+  DISPID value = 0;
+  ASSERT_EQ(range->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &value), S_OK);
+  VARIANT text = Text(u"x");
+  DISPPARAMS put{&text, nullptr, 1, 0};
+  // A put must name its value DISPID_PROPERTYPUT.
+  EXPECT_EQ(range->Invoke(value, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr),
+            DISP_E_PARAMNOTFOUND);
+  DISPID other = 7;
+  DISPPARAMS named{&text, &other, 1, 1};
+  EXPECT_EQ(range->Invoke(value, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &named, nullptr, nullptr, nullptr),
+            DISP_E_NONAMEDARGS);
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  EXPECT_EQ(range->Invoke(12345, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &none, nullptr, nullptr, nullptr),
+            DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(range->Invoke(value, IID_IDispatch, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &none, nullptr, nullptr,
+                          nullptr),
+            DISP_E_UNKNOWNINTERFACE);
+  VariantClear(&text);
+  VARIANT result;
+  VariantInit(&result);
+  ASSERT_EQ(Call(range, u"Value", DISPATCH_PROPERTYGET, {}, &result), S_OK);
+  EXPECT_EQ(result.vt, VT_EMPTY) << "a refused put changed the cell";
+}
+
+struct RefusedPut {
+  const char* label;
+  Target target;
+  const char16_t* member;
+  VARIANT (*value)();
+};
+
+VARIANT HugeSize() { return Long(5000); }
+VARIANT NegativeColour() { return Long(-1); }
+VARIANT Unaligned() { return Long(42); }
+double AsDouble(const VARIANT& v) {
+  VARIANT converted;
+  VariantInit(&converted);
+  EXPECT_EQ(VariantChangeType(&converted, &v, 0, VT_R8), S_OK);
+  return converted.dblVal;
+}
+
+class RefusedPutTest : public MembersTest {};
+
+// A refused put leaves the property as it was and the workbook unchanged: Quit writes nothing.
+TEST_F(RefusedPutTest, ChangesNothing) {
+  const RefusedPut puts[] = {
+      {"size", kFont, u"Size", HugeSize},         {"colour", kFont, u"Color", NegativeColour},
+      {"alignment", kRange, u"HorizontalAlignment", Unaligned}, {"value", kRange, u"Value", Error},
+  };
+  std::string before = ReadFileBytes(workbookPath_);
+  for (const RefusedPut& put : puts) {
+    VARIANT old, now;
+    VariantInit(&old);
+    VariantInit(&now);
+    ASSERT_EQ(Call(objects_[put.target], put.member, DISPATCH_PROPERTYGET, {}, &old), S_OK) << put.label;
+    EXPECT_TRUE(FAILED(Put(objects_[put.target], put.member, put.value()))) << put.label;
+    ASSERT_EQ(Call(objects_[put.target], put.member, DISPATCH_PROPERTYGET, {}, &now), S_OK) << put.label;
+    EXPECT_EQ(now.vt, old.vt) << put.label;
+    EXPECT_EQ(AsDouble(now), AsDouble(old)) << put.label;
+    VariantClear(&old);
+    VariantClear(&now);
+  }
+  EXPECT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
+  EXPECT_EQ(ReadFileBytes(workbookPath_), before);
+}
+
+}  // namespace
+}  // namespace kxtest

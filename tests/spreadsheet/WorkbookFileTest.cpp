@@ -1,0 +1,251 @@
+// Workbook files: what Open accepts, what Quit saves, and what a save keeps.
+#include <cstdlib>
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/spreadsheet/Package.h"
+#include "tests/spreadsheet/support/AutomationClient.h"
+
+namespace kxtest {
+namespace {
+
+using ::testing::IsSupersetOf;
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// A zip package of the given parts, made by the package writer itself.
+void WriteZip(const fs::path& path, std::vector<platform::spreadsheet::PackageWrite> parts) {
+  ASSERT_EQ(platform::spreadsheet::WritePackageAtomically(path.string(), parts), S_OK);
+}
+
+class WorkbookFileTest : public SpreadsheetTest {
+ protected:
+  LONG WorkbookCount() {
+    Ref books(GetObject(application_, u"Workbooks"));
+    VARIANT count;
+    VariantInit(&count);
+    EXPECT_EQ(Call(books, u"Count", DISPATCH_PROPERTYGET, {}, &count), S_OK);
+    return count.lVal;
+  }
+  // Puts a text into a cell of the first sheet.
+  void PutText(IDispatch* workbook, std::u16string_view reference, std::u16string_view text) {
+    Ref sheet(SheetOf(workbook));
+    Ref range(RangeOf(sheet, reference));
+    ASSERT_EQ(Put(range, u"Value", Text(text)), S_OK);
+  }
+  // The text of a cell of sheet index, read by a fresh application.
+  std::u16string ReadBack(const fs::path& path, std::u16string_view reference, LONG index = 1) {
+    application_.Reset(StartApplication());
+    Ref workbook(Open(path));
+    Ref sheet(SheetOf(workbook, index));
+    Ref range(RangeOf(sheet, reference));
+    return GetText(range, u"Value");
+  }
+  HRESULT Quit() { return Call(application_, u"Quit", DISPATCH_METHOD); }
+};
+
+struct NotAWorkbook {
+  const char* label;
+  void (*make)(const fs::path& path);
+};
+void PrintTo(const NotAWorkbook& c, std::ostream* os) { *os << c.label; }
+
+const NotAWorkbook kNotWorkbooks[] = {
+    {"missing", [](const fs::path&) {}},
+    {"text_file", [](const fs::path& path) { WriteFile(path, "Train,Type\nIC1,IC\n"); }},
+    {"truncated_zip", [](const fs::path& path) { WriteFile(path, std::string("PK\x03\x04\x14\0\0\0", 8)); }},
+    {"zip_of_other_files", [](const fs::path& path) { WriteZip(path, {{"readme.txt", "not a workbook"}}); }},
+    {"zip_without_workbook_part",
+     [](const fs::path& path) {
+       WriteZip(path, {{"[Content_Types].xml",
+                        R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
+                       {"_rels/.rels",
+                        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)"}});
+     }},
+    {"folder", [](const fs::path& path) { fs::create_directory(path); }},
+};
+
+class OpenRefusedTest : public WorkbookFileTest, public ::testing::WithParamInterface<NotAWorkbook> {};
+
+TEST_P(OpenRefusedTest, FailsAndLeavesNothingOpen) {
+  fs::path path = folder_ / "book.xlsx";
+  GetParam().make(path);
+  HRESULT result = S_OK;
+  EXPECT_EQ(Open(path, &result), nullptr);
+  EXPECT_TRUE(FAILED(result));
+  EXPECT_EQ(WorkbookCount(), 0);
+  VARIANT cell;
+  VariantInit(&cell);
+  EXPECT_EQ(Call(application_, u"Cells", DISPATCH_PROPERTYGET, {Long(1), Long(1)}, &cell), E_FAIL);
+  EXPECT_EQ(Quit(), S_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OpenRefusedTest, ::testing::ValuesIn(kNotWorkbooks),
+                         [](const ::testing::TestParamInfo<NotAWorkbook>& info) { return info.param.label; });
+
+TEST_F(WorkbookFileTest, MissingFileIsFileNotFound) {
+  HRESULT result = S_OK;
+  Open(folder_ / "none.xlsx", &result);
+  EXPECT_EQ(result, HRESULT_FROM_WIN32(2));
+}
+
+TEST_F(WorkbookFileTest, QuitSavesTheChangedWorkbookToItsFile) {
+  {
+    Ref workbook(Open(workbookPath_));
+    PutText(workbook, u"B2", u"IC 12");
+  }
+  EXPECT_EQ(Quit(), S_OK);
+  EXPECT_FALSE(fs::exists(platform::spreadsheet::TemporarySavePath(workbookPath_.string())));
+  EXPECT_EQ(ReadBack(workbookPath_, u"B2"), u"IC 12");
+}
+
+TEST_F(WorkbookFileTest, QuitWritesNothingForAnUnchangedWorkbook) {
+  std::string before = ReadFileBytes(workbookPath_);
+  fs::file_time_type written = fs::last_write_time(workbookPath_);
+  {
+    Ref workbook(Open(workbookPath_));
+    Ref sheet(SheetOf(workbook));
+    Ref range(RangeOf(sheet, u"A1"));
+    EXPECT_EQ(Call(range, u"Select", DISPATCH_METHOD), S_OK);
+  }
+  EXPECT_EQ(Quit(), S_OK);
+  EXPECT_EQ(ReadFileBytes(workbookPath_), before);
+  EXPECT_EQ(fs::last_write_time(workbookPath_), written);
+}
+
+TEST_F(WorkbookFileTest, ReleasingWithoutQuitDropsTheChanges) {
+  std::string before = ReadFileBytes(workbookPath_);
+  {
+    Ref workbook(Open(workbookPath_));
+    PutText(workbook, u"B2", u"lost");
+  }
+  application_.Reset();
+  EXPECT_EQ(ReadFileBytes(workbookPath_), before);
+}
+
+TEST_F(WorkbookFileTest, OpeningTheOpenFileAgainGivesTheSameWorkbook) {
+  Ref first(Open(workbookPath_));
+  PutText(first, u"A1", u"changed");
+  Ref second(Open(folder_ / "." / "trains.xlsx"));
+  EXPECT_EQ(WorkbookCount(), 1);
+  Ref sheet(SheetOf(second));
+  Ref range(RangeOf(sheet, u"A1"));
+  EXPECT_EQ(GetText(range, u"Value"), u"changed");
+}
+
+struct SaveObstacle {
+  const char* label;
+  // Makes the save impossible; returns where the old file is now.
+  fs::path (*make)(const fs::path& workbook);
+};
+void PrintTo(const SaveObstacle& c, std::ostream* os) { *os << c.label; }
+
+const SaveObstacle kObstacles[] = {
+    {"folder_in_place_of_the_temporary_file",
+     [](const fs::path& workbook) {
+       fs::create_directory(platform::spreadsheet::TemporarySavePath(workbook.string()));
+       return workbook;
+     }},
+    {"folder_gone",
+     [](const fs::path& workbook) {
+       fs::path moved = workbook.parent_path().string() + "-moved";
+       fs::rename(workbook.parent_path(), moved);
+       return moved / workbook.filename();
+     }},
+};
+
+class SaveFailureTest : public WorkbookFileTest, public ::testing::WithParamInterface<SaveObstacle> {
+ protected:
+  void TearDown() override {
+    WorkbookFileTest::TearDown();
+    std::error_code ignored;
+    fs::remove_all(folder_.string() + "-moved", ignored);
+  }
+};
+
+TEST_P(SaveFailureTest, QuitFailsAndTheOldFileStays) {
+  std::string before = ReadFileBytes(workbookPath_);
+  Ref workbook(Open(workbookPath_));
+  PutText(workbook, u"B2", u"not saved");
+  fs::path old = GetParam().make(workbookPath_);
+  EXPECT_TRUE(FAILED(Quit()));
+  EXPECT_EQ(ReadFileBytes(old), before);
+  // The application has ended all the same.
+  VARIANT sheets;
+  VariantInit(&sheets);
+  EXPECT_EQ(Call(workbook, u"Sheets", DISPATCH_PROPERTYGET, {}, &sheets), RPC_E_DISCONNECTED);
+}
+
+INSTANTIATE_TEST_SUITE_P(Obstacles, SaveFailureTest, ::testing::ValuesIn(kObstacles),
+                         [](const ::testing::TestParamInfo<SaveObstacle>& info) { return info.param.label; });
+
+class TemplateTest : public WorkbookFileTest {
+ protected:
+  void SetUp() override {
+    WorkbookFileTest::SetUp();
+    std::string command = std::string(std::getenv("KESTRIX_PYTHON")) + " " + std::getenv("KESTRIX_SOURCE_DIR") +
+                          "/tests/spreadsheet/make_template.py '" + workbookPath_.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+};
+
+TEST_F(TemplateTest, ReadsWhatAnotherProgramWrote) {
+  Ref workbook(Open(workbookPath_));
+  Ref other(SheetOf(workbook, 2));
+  EXPECT_EQ(GetText(other, u"Name"), u"Other");
+  struct {
+    const char16_t* reference;
+    VARTYPE type;
+  } cells[] = {{u"A1", VT_BSTR}, {u"B2", VT_R8}, {u"C3", VT_BOOL}, {u"D4", VT_EMPTY}, {u"E5", VT_EMPTY}};
+  for (const auto& cell : cells) {
+    Ref range(RangeOf(other, cell.reference));
+    VARIANT value;
+    VariantInit(&value);
+    ASSERT_EQ(Call(range, u"Value", DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    EXPECT_EQ(value.vt, cell.type);
+    VariantClear(&value);
+  }
+  Ref first(SheetOf(workbook, 1));
+  Ref header(RangeOf(first, u"A1"));
+  Ref font(GetObject(header, u"Font"));
+  EXPECT_EQ(GetText(font, u"Name"), u"Verdana");
+  EXPECT_EQ(GetText(header, u"Value"), u"Header");
+}
+
+TEST_F(TemplateTest, SaveKeepsWhatTheModelDidNotChange) {
+  {
+    Ref workbook(Open(workbookPath_));
+    PutText(workbook, u"B2", u"new");
+    Ref sheet(SheetOf(workbook));
+    Ref range(RangeOf(sheet, u"B2"));
+    Ref font(GetObject(range, u"Font"));
+    ASSERT_EQ(Put(font, u"Bold", Long(1)), S_OK);
+  }
+  ASSERT_EQ(Quit(), S_OK);
+  std::vector<std::string> facts = ReadWithOpenpyxl(workbookPath_);
+  EXPECT_THAT(facts, IsSupersetOf({
+                         "sheets Sheet1,Other",
+                         "cell Sheet1!A1 str \"Header\" Verdana|14.0|None|True|False None",
+                         "cell Sheet1!A5 str \"note\" Calibri|11.0|None|False|False None",
+                         "cell Sheet1!B2 str \"new\" Calibri|11.0|FF000000|True|False None",
+                         "width Sheet1!A 30.0",
+                         "cell Other!A1 str \"kept\" Calibri|11.0|None|False|False None",
+                         "cell Other!B2 int 42 Calibri|11.0|None|False|False None",
+                         "cell Other!C3 bool true Calibri|11.0|None|False|False None",
+                         "cell Other!D4 str \"=B2*2\" Calibri|11.0|None|False|False None",
+                         "width Other!C 25.0",
+                         "height Other!2 30.0",
+                         "name Stations Other!$A$1:$A$3",
+                         "title Timetable",
+                     }));
+}
+
+}  // namespace
+}  // namespace kxtest

@@ -1,0 +1,179 @@
+#include "tests/spreadsheet/support/AutomationClient.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/spreadsheet/Install.h"
+
+namespace kxtest {
+
+VARIANT Text(std::u16string_view text) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BSTR;
+  v.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return v;
+}
+
+VARIANT Long(LONG value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = value;
+  return v;
+}
+
+VARIANT Double(double value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_R8;
+  v.dblVal = value;
+  return v;
+}
+
+VARIANT Bool(bool value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BOOL;
+  v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+  return v;
+}
+
+HRESULT Call(IDispatch* object, std::u16string_view name, WORD kind, std::vector<VARIANT> arguments, VARIANT* result) {
+  std::u16string member(name);
+  LPOLESTR names[] = {member.data()};
+  DISPID id = 0;
+  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+  if (SUCCEEDED(hr)) {
+    std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
+    DISPID put = DISPID_PROPERTYPUT;
+    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    if (kind & DISPATCH_PROPERTYPUT) {
+      params.rgdispidNamedArgs = &put;
+      params.cNamedArgs = 1;
+    }
+    hr = object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, kind, &params, result, nullptr, nullptr);
+  }
+  for (VARIANT& argument : arguments) VariantClear(&argument);
+  return hr;
+}
+
+IDispatch* GetObject(IDispatch* object, std::u16string_view name, std::vector<VARIANT> arguments) {
+  VARIANT result;
+  VariantInit(&result);
+  HRESULT hr = Call(object, name, DISPATCH_PROPERTYGET, std::move(arguments), &result);
+  EXPECT_EQ(hr, S_OK) << "get of an object";
+  if (FAILED(hr)) return nullptr;
+  EXPECT_EQ(result.vt, VT_DISPATCH);
+  if (result.vt != VT_DISPATCH) {
+    VariantClear(&result);
+    return nullptr;
+  }
+  return result.pdispVal;
+}
+
+std::u16string GetText(IDispatch* object, std::u16string_view name) {
+  VARIANT result;
+  VariantInit(&result);
+  EXPECT_EQ(Call(object, name, DISPATCH_PROPERTYGET, {}, &result), S_OK);
+  std::u16string text;
+  if (result.vt == VT_BSTR)
+    text.assign(result.bstrVal ? result.bstrVal : u"", SysStringLen(result.bstrVal));
+  else
+    ADD_FAILURE() << "result of type " << result.vt << " where a text was expected";
+  VariantClear(&result);
+  return text;
+}
+
+HRESULT Put(IDispatch* object, std::u16string_view name, VARIANT value) {
+  return Call(object, name, DISPATCH_PROPERTYPUT, {value});
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::u16string U16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+void SpreadsheetTest::SetUp() {
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  InstallSpreadsheetApplication();
+  std::string pattern = (std::filesystem::temp_directory_path() / "kx-sheet-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  folder_ = pattern;
+  workbookPath_ = folder_ / "trains.xlsx";
+  const char* source = std::getenv("KESTRIX_SOURCE_DIR");
+  ASSERT_NE(source, nullptr) << "KESTRIX_SOURCE_DIR is not set";
+  std::filesystem::copy_file(std::filesystem::path(source) / "res" / "Empty.xlsx", workbookPath_);
+  application_.Reset(StartApplication());
+  ASSERT_NE(application_.get(), nullptr);
+}
+
+void SpreadsheetTest::TearDown() {
+  application_.Reset();
+  CoUninitialize();
+  std::error_code ignored;
+  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ignored);
+  std::filesystem::remove_all(folder_, ignored);
+}
+
+IDispatch* SpreadsheetTest::StartApplication() {
+  CLSID clsid;
+  EXPECT_EQ(CLSIDFromProgID(u"Excel.Application", &clsid), S_OK);
+  void* object = nullptr;
+  EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, &object), S_OK);
+  return static_cast<IDispatch*>(object);
+}
+
+IDispatch* SpreadsheetTest::Open(const std::filesystem::path& path, HRESULT* result) {
+  Ref books(GetObject(application_, u"Workbooks"));
+  VARIANT workbook;
+  VariantInit(&workbook);
+  std::string text = path.string();
+  HRESULT hr = Call(books, u"Open", DISPATCH_METHOD, {Text(U16(text))}, &workbook);
+  if (result) *result = hr;
+  if (FAILED(hr)) return nullptr;
+  EXPECT_EQ(workbook.vt, VT_DISPATCH);
+  return workbook.pdispVal;
+}
+
+IDispatch* SpreadsheetTest::SheetOf(IDispatch* workbook, LONG index) {
+  Ref sheets(GetObject(workbook, u"Sheets"));
+  return sheets ? GetObject(sheets, u"Item", {Long(index)}) : nullptr;
+}
+
+IDispatch* SpreadsheetTest::RangeOf(IDispatch* sheet, std::u16string_view reference) {
+  return GetObject(sheet, u"Range", {Text(reference)});
+}
+
+std::vector<std::string> SpreadsheetTest::ReadWithOpenpyxl(const std::filesystem::path& workbook) {
+  const char* python = std::getenv("KESTRIX_PYTHON");
+  const char* source = std::getenv("KESTRIX_SOURCE_DIR");
+  std::vector<std::string> lines;
+  if (!python || !source) {
+    ADD_FAILURE() << "KESTRIX_PYTHON or KESTRIX_SOURCE_DIR is not set";
+    return lines;
+  }
+  std::string command = std::string(python) + " " + source + "/tests/spreadsheet/read_workbook.py '" +
+                        workbook.string() + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    ADD_FAILURE() << "cannot run " << command;
+    return lines;
+  }
+  char buffer[65536];
+  while (fgets(buffer, sizeof buffer, pipe)) {
+    std::string line(buffer);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    lines.push_back(line);
+  }
+  EXPECT_EQ(pclose(pipe), 0) << "the reader failed:\n" << (lines.empty() ? "" : lines.back());
+  return lines;
+}
+
+}  // namespace kxtest

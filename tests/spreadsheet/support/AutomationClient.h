@@ -1,0 +1,79 @@
+// Late-bound calls on the spreadsheet application's objects for tests, and a
+// fixture that starts the application in a scratch folder holding the template.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/com/Com.h"
+
+namespace kxtest {
+
+// Argument values; the caller's Invoke clears them.
+VARIANT Text(std::u16string_view text);
+VARIANT Long(LONG value);
+VARIANT Double(double value);
+VARIANT Bool(bool value);
+
+// Looks name up and invokes it with the arguments in parameter order (first
+// parameter first); a put takes its value as the one argument. The arguments
+// are cleared afterwards. result may be nullptr.
+HRESULT Call(IDispatch* object, std::u16string_view name, WORD kind, std::vector<VARIANT> arguments = {},
+             VARIANT* result = nullptr);
+
+// An object property (get); nullptr, with a test failure, when the get fails.
+IDispatch* GetObject(IDispatch* object, std::u16string_view name, std::vector<VARIANT> arguments = {});
+// A get whose result is a text; fails the test on another result.
+std::u16string GetText(IDispatch* object, std::u16string_view name);
+HRESULT Put(IDispatch* object, std::u16string_view name, VARIANT value);
+
+// A reference released at scope end.
+class Ref {
+ public:
+  explicit Ref(IDispatch* object = nullptr) : object_(object) {}
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  ~Ref() { Reset(); }
+  IDispatch* get() const { return object_; }
+  operator IDispatch*() const { return object_; }
+  IDispatch* operator->() const { return object_; }
+  void Reset(IDispatch* object = nullptr) {
+    if (object_) object_->Release();
+    object_ = object;
+  }
+
+ private:
+  IDispatch* object_;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+std::u16string U16(std::string_view ascii);
+
+// COM initialised, "Excel.Application" installed, a scratch folder with a copy
+// of the template as trains.xlsx, and one application started.
+class SpreadsheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts another application.
+  IDispatch* StartApplication();
+  // Workbooks.Open of path on the application; the workbook, or nullptr and the result in *result.
+  IDispatch* Open(const std::filesystem::path& path, HRESULT* result = nullptr);
+  // Sheets.Item(index) of a workbook.
+  IDispatch* SheetOf(IDispatch* workbook, LONG index = 1);
+  // Range(reference) of a sheet.
+  IDispatch* RangeOf(IDispatch* sheet, std::u16string_view reference);
+  // Runs python with the reader script on a workbook; its output lines.
+  std::vector<std::string> ReadWithOpenpyxl(const std::filesystem::path& workbook);
+
+  std::filesystem::path folder_;
+  std::filesystem::path workbookPath_;  // trains.xlsx in folder_
+  Ref application_;
+};
+
+}  // namespace kxtest
