@@ -168,6 +168,21 @@ TEST_F(DialogTest, ExitInTheFifthGenerationEndsAll) {
             (std::vector<std::string>{"02", "03", "04", "04", "05", "06", "07", "08", "05"}));
 }
 
+// Each command nests one more generation; a long run of them must not fail.
+TEST_F(DialogTest, TenThousandCommandsNestAndUnwind) {
+  constexpr int Commands = 10000;
+  platform::ScriptedUser user;
+  for (int i = 0; i < Commands; ++i) user.PickItem(IDC_COL_WAIT, i % 2 == 0 ? "10" : "11");
+  user.PressExit().PickItem(IDC_COL_STOCK, "01");
+  RunProgramQuietly(user);
+
+  EXPECT_EQ(user.DialogsShown(), Commands + 1);
+  EXPECT_TRUE(user.Failures().empty());
+  EXPECT_FALSE(user.ScriptDone());  // the one Exit ended every generation
+  EXPECT_STREQ(AppState.ColumnSettings.ColWait, "11");
+  EXPECT_STREQ(AppState.ColumnSettings.ColStock, "08");
+}
+
 struct StatusCase {
   const char* name;
   int isError;

@@ -71,13 +71,17 @@ Generation ReadGeneration(HWND dialog) {
   return shown;
 }
 
-std::vector<Generation> RunProgram(platform::ScriptedUser& user) {
-  std::vector<Generation> shown;
-  user.OnDialogShown([&shown](HWND dialog) { shown.push_back(ReadGeneration(dialog)); });
+void RunProgramQuietly(platform::ScriptedUser& user) {
   platform::SetRenderer(&user);
   char name[] = "kestrix";
   char* argv[] = {name, nullptr};
   AfxWinMain(1, argv);
+}
+
+std::vector<Generation> RunProgram(platform::ScriptedUser& user) {
+  std::vector<Generation> shown;
+  user.OnDialogShown([&shown](HWND dialog) { shown.push_back(ReadGeneration(dialog)); });
+  RunProgramQuietly(user);
   return shown;
 }
 

@@ -41,6 +41,8 @@ Generation ReadGeneration(HWND dialog);
 // Runs the program (start-up and every generation) with this user; returns the
 // generations in the order they were shown.
 std::vector<Generation> RunProgram(platform::ScriptedUser& user);
+// The same without reading the generations.
+void RunProgramQuietly(platform::ScriptedUser& user);
 
 // The eleven list items "01" to "11".
 std::vector<std::string> FullList();
