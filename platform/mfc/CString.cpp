@@ -133,69 +133,82 @@ void CString::Assign(const char* text, int length) {
   if (m_nCapacity > 0) m_pszData[length] = '\0';
 }
 
-// The conversions of the cell-reference hot path, written straight into the
-// buffer: %c, %d, %i, %u, %s and %%, with the '-' and '0' flags and a width.
-// Anything else (precision, length modifiers, other conversions, a %s
-// argument inside this string's own text) returns false before the text is
-// changed, and vsnprintf does the work.
+// The conversions of the cell-reference hot path, written by hand: %c, %d,
+// %i, %u, %s and %%, with the '-' and '0' flags and a width. Anything else
+// (precision, length modifiers, other conversions, a result longer than the
+// room) returns false before the text is changed, and vsnprintf does the work;
+// the buffer it grows then serves the next call.
 bool CString::FormatFast(LPCSTR lpszFormat, va_list args) {
-  struct Piece {
-    const char* text;
-    int length;
-    int width;
-    bool left;
-    char pad;
-    char number[12];
+  // A %s argument may point into this string's own text, so such a format is
+  // written into a local buffer first; any other straight into the string's
+  // buffer, when that is large enough to be worth it.
+  constexpr int kMinCapacity = 63;
+  if (std::strchr(lpszFormat, 's') != nullptr || m_nCapacity < kMinCapacity) {
+    char local[256];
+    int length = FormatInto(local, static_cast<int>(sizeof local) - 1, lpszFormat, args);
+    if (length < 0) return false;
+    if (m_nCapacity < kMinCapacity && length <= kMinCapacity) Reserve(kMinCapacity, false);
+    Assign(local, length);
+    return true;
+  }
+  int length = FormatInto(m_pszData, m_nCapacity, lpszFormat, args);
+  if (length < 0) {
+    // Pieces already written are no text of ours any more.
+    Empty();
+    return false;
+  }
+  m_nLength = length;
+  return true;
+}
+
+int CString::FormatInto(char* out, int capacity, LPCSTR lpszFormat, va_list args) {
+  int n = 0;
+  auto put = [&](const char* text, int length, int width, bool left) {
+    int padding = width > length ? width - length : 0;
+    if (n + length + padding > capacity) return false;
+    if (!left) {
+      for (int i = 0; i < padding; ++i) out[n++] = ' ';
+    }
+    for (int i = 0; i < length; ++i) out[n++] = text[i];
+    if (left) {
+      for (int i = 0; i < padding; ++i) out[n++] = ' ';
+    }
+    return true;
   };
-  // Parse and fetch every argument first, so nothing is written unless the
-  // whole format is ours.
-  Piece pieces[16];
-  int count = 0;
-  int total = 0;
-  const char* p = lpszFormat;
-  while (*p != '\0') {
-    if (count == 16) return false;
-    Piece& piece = pieces[count++];
-    piece = Piece{p, 0, 0, false, ' ', {}};
+  for (const char* p = lpszFormat; *p != '\0';) {
     if (*p != '%') {
       const char* start = p;
       while (*p != '\0' && *p != '%') ++p;
-      piece.length = static_cast<int>(p - start);
-      total += piece.length;
+      if (!put(start, static_cast<int>(p - start), 0, false)) return -1;
       continue;
     }
     ++p;
+    bool left = false;
     bool zero = false;
     for (;; ++p) {
-      if (*p == '-') piece.left = true;
+      if (*p == '-') left = true;
       else if (*p == '0') zero = true;
       else break;
     }
+    int width = 0;
     while (*p >= '0' && *p <= '9') {
-      piece.width = piece.width * 10 + (*p - '0');
-      if (piece.width > 4096) return false;
-      ++p;
+      width = width * 10 + (*p++ - '0');
+      if (width > capacity) return -1;
     }
-    char conversion = *p++;
-    switch (conversion) {
+    switch (*p++) {
       case '%':
-        if (piece.width != 0 || piece.left || zero) return false;
-        piece.text = "%";
-        piece.length = 1;
+        if (width != 0 || left || zero || !put("%", 1, 0, false)) return -1;
         break;
-      case 'c':
-        if (zero) return false;
-        piece.number[0] = static_cast<char>(va_arg(args, int));
-        piece.text = piece.number;
-        piece.length = 1;
+      case 'c': {
+        char c = static_cast<char>(va_arg(args, int));
+        if (zero || !put(&c, 1, width, left)) return -1;
         break;
+      }
       case 's': {
-        if (zero) return false;
         const char* s = va_arg(args, const char*);
         if (s == nullptr) s = "(null)";
-        if (m_nCapacity > 0 && s >= m_pszData && s <= m_pszData + m_nCapacity) return false;
-        piece.text = s;
-        piece.length = static_cast<int>(std::strlen(s));
+        if (zero) return -1;
+        if (!put(s, static_cast<int>(std::strlen(s)), width, left)) return -1;
         break;
       }
       case 'd':
@@ -203,58 +216,39 @@ bool CString::FormatFast(LPCSTR lpszFormat, va_list args) {
       case 'u': {
         bool negative = false;
         unsigned int magnitude;
-        if (conversion == 'u') {
+        if (p[-1] == 'u') {
           magnitude = va_arg(args, unsigned int);
         } else {
           int value = va_arg(args, int);
           negative = value < 0;
           magnitude = negative ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
         }
-        char* end = piece.number + sizeof piece.number;
+        char digits[16];
+        char* end = digits + sizeof digits;
         char* digit = end;
         do {
           *--digit = static_cast<char>('0' + magnitude % 10);
           magnitude /= 10;
         } while (magnitude != 0);
-        if (zero && !piece.left) {
-          piece.pad = '0';
+        int length = static_cast<int>(end - digit) + (negative ? 1 : 0);
+        if (zero && !left && length < width) {
           // Zeros go between the sign and the digits.
-          int digits = static_cast<int>(end - digit) + (negative ? 1 : 0);
-          while (digits < piece.width && digit > piece.number + 1) {
-            *--digit = '0';
-            ++digits;
-          }
-          if (digits < piece.width) return false;
+          if (n + width > capacity) return -1;
+          if (negative) out[n++] = '-';
+          for (; length < width; ++length) out[n++] = '0';
+          if (!put(digit, static_cast<int>(end - digit), 0, false)) return -1;
+          break;
         }
         if (negative) *--digit = '-';
-        piece.text = digit;
-        piece.length = static_cast<int>(end - digit);
+        if (!put(digit, static_cast<int>(end - digit), width, left)) return -1;
         break;
       }
       default:
-        return false;
-    }
-    total += piece.length > piece.width ? piece.length : piece.width;
-  }
-  if (total > m_nCapacity) Reserve(total > 2 * m_nCapacity ? total : 2 * m_nCapacity, false);
-  char* out = m_pszData;
-  for (int i = 0; i < count; ++i) {
-    const Piece& piece = pieces[i];
-    int padding = piece.width > piece.length ? piece.width - piece.length : 0;
-    if (!piece.left) {
-      std::memset(out, ' ', static_cast<std::size_t>(padding));
-      out += padding;
-    }
-    std::memcpy(out, piece.text, static_cast<std::size_t>(piece.length));
-    out += piece.length;
-    if (piece.left) {
-      std::memset(out, ' ', static_cast<std::size_t>(padding));
-      out += padding;
+        return -1;
     }
   }
-  m_nLength = total;
-  m_pszData[total] = '\0';
-  return true;
+  out[n] = '\0';
+  return n;
 }
 
 bool operator==(const CString& a, const CString& b) {

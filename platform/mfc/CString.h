@@ -41,6 +41,8 @@ class CString {
   void Reserve(int nCapacity, bool keepText);
   void Assign(const char* text, int length);
   bool FormatFast(LPCSTR lpszFormat, va_list args);
+  // The text's length, or -1 when the format is not one of ours or does not fit.
+  static int FormatInto(char* out, int capacity, LPCSTR lpszFormat, va_list args);
 
   char* m_pszData;  // never null; the shared empty text while m_nCapacity is 0
   int m_nLength;

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Conversions left to the C library.
                       FORMAT_CASE("%x %X", 255, 255), FORMAT_CASE("%.3f", 3.14159),
                       FORMAT_CASE("%5.2s|", "abcdef"), FORMAT_CASE("%ld", 123456789L),
-                      FORMAT_CASE("%030d", 5)),
+                      FORMAT_CASE("%030d", 5), FORMAT_CASE("%d-%x", 5, 255),
+                      FORMAT_CASE("%300d", 1)),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(CString, FormatReusesItsBufferWhenTheTextFits) {
@@ -67,6 +68,8 @@ TEST(CString, FormatMayUseItsOwnTextAsAnArgument) {
   EXPECT_STREQ(s, "abc-abc");
   s.Format("%x:%s", 10, static_cast<LPCSTR>(s));
   EXPECT_STREQ(s, "a:abc-abc");
+  s.Format("x%s", static_cast<LPCSTR>(s));
+  EXPECT_STREQ(s, "xa:abc-abc");
 }
 
 TEST(CString, GetBufferAndReleaseBuffer) {
