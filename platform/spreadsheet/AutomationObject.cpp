@@ -1,9 +1,29 @@
 #include "platform/spreadsheet/AutomationObject.h"
 
 
-#include "platform/com/MemberName.h"
+#include <cstring>
 
 namespace platform::spreadsheet {
+namespace {
+
+// Member names are ASCII letters, so one bit folds the case of both sides; a
+// unit of the name that is not a letter can never match.
+bool NameIs(const OLECHAR* name, std::string_view letters) {
+  for (char letter : letters) {
+    char16_t unit = *name++;
+    if ((unit | 0x20) != (letter | 0x20)) return false;
+  }
+  return *name == 0;
+}
+
+bool IsNullIid(REFIID riid) {
+  static_assert(sizeof(IID) == 16);
+  std::uint64_t halves[2];
+  std::memcpy(halves, &riid, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
+}
+
+}  // namespace
 
 HRESULT AutomationObject::QueryInterface(REFIID riid, void** ppvObject) {
   if (!ppvObject) return E_POINTER;
@@ -49,11 +69,11 @@ HRESULT AutomationObject::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) {
 
 HRESULT AutomationObject::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) {
   if (application_->Ended()) return RPC_E_DISCONNECTED;
-  if (!(riid == IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+  if (!IsNullIid(riid)) return DISP_E_UNKNOWNINTERFACE;
   if (cNames == 0 || !rgszNames || !rgDispId) return E_INVALIDARG;
   rgDispId[0] = DISPID_UNKNOWN;
   for (const Member& member : members_) {
-    if (com::MemberNameEquals(rgszNames[0], member.name)) {
+    if (rgszNames[0] && NameIs(rgszNames[0], member.name)) {
       rgDispId[0] = member.id;
       break;
     }
@@ -66,7 +86,7 @@ HRESULT AutomationObject::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT c
 HRESULT AutomationObject::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
                                  VARIANT* pVarResult, EXCEPINFO*, UINT*) {
   if (application_->Ended()) return RPC_E_DISCONNECTED;
-  if (!(riid == IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
+  if (!IsNullIid(riid)) return DISP_E_UNKNOWNINTERFACE;
   if (!pDispParams) return E_INVALIDARG;
   const Member* member = nullptr;
   for (const Member& candidate : members_)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/com/Dispatch.h"
@@ -17,7 +18,7 @@ namespace platform::spreadsheet {
 enum class CallKind { Get, Put, Method };
 
 struct Member {
-  const char* name;
+  std::string_view name;  // ASCII letters
   DISPID id;
   WORD kinds;        // the DISPATCH_* kinds the member answers
   UINT parameters;   // positional parameters, besides the value of a put

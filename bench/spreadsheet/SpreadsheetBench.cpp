@@ -1,0 +1,232 @@
+// The spreadsheet application under the program's load: the cross-check's
+// ReadCell chain on a 10,000-row sheet, and a 10,001 x 9 workbook filled the
+// way the convert command fills it and then saved by Quit.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/com/Com.h"
+#include "platform/spreadsheet/Install.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, const char16_t* member, UINT count,
+                     VARIANT* arguments) {
+  LPOLESTR names[] = {const_cast<LPOLESTR>(member)};
+  DISPID id;
+  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+  if (FAILED(hr)) return hr;
+  DISPID put = DISPID_PROPERTYPUT;
+  DISPPARAMS params{arguments, nullptr, count, 0};
+  if (kind & DISPATCH_PROPERTYPUT) {
+    params.cNamedArgs = 1;
+    params.rgdispidNamedArgs = &put;
+  }
+  return object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, kind, &params, result, nullptr, nullptr);
+}
+
+IDispatch* Get(IDispatch* object, const char16_t* member, UINT count = 0, VARIANT* arguments = nullptr) {
+  VARIANT result;
+  VariantInit(&result);
+  InvokeByName(DISPATCH_PROPERTYGET, &result, object, member, count, arguments);
+  return result.vt == VT_DISPATCH ? result.pdispVal : nullptr;
+}
+
+VARIANT Long(LONG value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_I4;
+  v.lVal = value;
+  return v;
+}
+
+VARIANT Text(const std::u16string& text) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BSTR;
+  v.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  return v;
+}
+
+std::u16string U16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+std::u16string Address(int column, int row) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%c%d", 'A' + column - 1, row);
+  return U16(text);
+}
+
+// An application with a copy of the template open in a scratch folder.
+class Session {
+ public:
+  Session() {
+    CoInitialize(nullptr);
+    InstallSpreadsheetApplication();
+    std::string pattern = (fs::temp_directory_path() / "kx-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    folder_ = pattern;
+    const char* source = std::getenv("KESTRIX_SOURCE_DIR");
+    fs::path repo = source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
+    fs::copy_file(repo / "res" / "Empty.xlsx", folder_ / "trains.xlsx");
+    CLSID clsid;
+    CLSIDFromProgID(u"Excel.Application", &clsid);
+    CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&app_));
+    books_ = Get(app_, u"Workbooks");
+    VARIANT path = Text(U16((folder_ / "trains.xlsx").string()));
+    book_ = Get(books_, u"Open", 1, &path);
+    VariantClear(&path);
+    if (!book_) std::abort();
+  }
+  ~Session() {
+    Quit();
+    fs::remove_all(folder_);
+    CoUninitialize();
+  }
+  HRESULT Quit() {
+    HRESULT hr = S_OK;
+    if (app_) hr = InvokeByName(DISPATCH_METHOD, nullptr, app_, u"Quit", 0, nullptr);
+    for (IDispatch** held : {&book_, &books_, &app_}) {
+      if (*held) (*held)->Release();
+      *held = nullptr;
+    }
+    return hr;
+  }
+
+  // The three gets every cell operation of the program starts with.
+  struct Chain {
+    Chain(IDispatch* book, const std::u16string& address) {
+      sheets = Get(book, u"Sheets");
+      VARIANT first = Long(1);
+      sheet = Get(sheets, u"Item", 1, &first);
+      VARIANT reference = Text(address);
+      range = Get(sheet, u"Range", 1, &reference);
+      VariantClear(&reference);
+    }
+    ~Chain() {
+      range->Release();
+      sheet->Release();
+      sheets->Release();
+    }
+    IDispatch *sheets, *sheet, *range;
+  };
+
+  void WriteCell(const std::u16string& address, const std::u16string& text) {
+    Chain chain(book_, address);
+    VARIANT value = Text(text), general = Long(1);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, chain.range, u"Value", 1, &value);
+    VariantClear(&value);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, chain.range, u"HorizontalAlignment", 1, &general);
+  }
+  void FormatCell(const std::u16string& address, LONG colour, bool bold) {
+    Chain chain(book_, address);
+    IDispatch* font = Get(chain.range, u"Font");
+    VARIANT name = Text(u"Arial"), size = Long(10), color = Long(colour), weight = Long(bold), italic = Long(0);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Name", 1, &name);
+    VariantClear(&name);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Size", 1, &size);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Color", 1, &color);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Bold", 1, &weight);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Italic", 1, &italic);
+    font->Release();
+  }
+  void SelectCell(LONG row, LONG column) {
+    IDispatch* app = Get(book_, u"Application");
+    VARIANT arguments[] = {Long(column), Long(row)};
+    IDispatch* cell = Get(app, u"Cells", 2, arguments);
+    VARIANT ignored;
+    VariantInit(&ignored);
+    InvokeByName(DISPATCH_METHOD, &ignored, cell, u"Select", 0, nullptr);
+    VariantClear(&ignored);
+    cell->Release();
+    app->Release();
+  }
+  // One cell as the convert command puts it.
+  void PutCell(int column, int row, const std::u16string& text, bool bold) {
+    std::u16string address = Address(column, row);
+    WriteCell(address, text);
+    FormatCell(address, 0, bold);
+    SelectCell(row, column);
+  }
+
+  IDispatch* book() const { return book_; }
+
+ private:
+  fs::path folder_;
+  IDispatch* app_ = nullptr;
+  IDispatch* books_ = nullptr;
+  IDispatch* book_ = nullptr;
+};
+
+constexpr int kTrains = 10000;
+constexpr int kColumns = 9;
+
+std::u16string Field(int row, int column) {
+  char text[48];
+  std::snprintf(text, sizeof text, "T%d-%d%s", row, column, column == 9 ? " some notes here" : "");
+  return U16(text);
+}
+
+// The header row and 10,000 train rows, each cell put as the convert command puts it.
+void Fill(Session& session) {
+  for (int column = 1; column <= kColumns; ++column) session.PutCell(column, 1, u"Header", true);
+  for (int row = 2; row <= kTrains + 1; ++row)
+    for (int column = 1; column <= kColumns; ++column) session.PutCell(column, row, Field(row, column), false);
+}
+
+void BM_ReadCellChain(benchmark::State& state) {
+  Session session;
+  for (int row = 2; row <= kTrains + 1; ++row) session.WriteCell(Address(3, row), Field(row, 3));
+  std::vector<std::u16string> addresses;
+  for (int row = 2; row <= kTrains + 1; ++row) addresses.push_back(Address(3, row));
+  std::size_t next = 0;
+  for (auto _ : state) {
+    // As ReadCell makes it: the chain, the value, its clearing, three releases.
+    Session::Chain chain(session.book(), addresses[next]);
+    VARIANT value;
+    VariantInit(&value);
+    InvokeByName(DISPATCH_PROPERTYGET, &value, chain.range, u"Value", 0, nullptr);
+    benchmark::DoNotOptimize(value.bstrVal);
+    VariantClear(&value);
+    next = next + 1 == addresses.size() ? 0 : next + 1;
+  }
+}
+BENCHMARK(BM_ReadCellChain);
+
+// Filling the 10,001 x 9 sheet cell by cell as the convert command does (not timed
+// here), then the save that Quit makes.
+void BM_SaveFilledWorkbook(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto session = std::make_unique<Session>();
+    Fill(*session);
+    state.ResumeTiming();
+    if (FAILED(session->Quit())) state.SkipWithError("Quit failed to save");
+    state.PauseTiming();
+    session.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SaveFilledWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The whole fill through the application's objects, for scale: 90,009 PutCell sequences.
+void BM_FillWorkbook(benchmark::State& state) {
+  for (auto _ : state) {
+    auto session = std::make_unique<Session>();
+    Fill(*session);
+    state.PauseTiming();
+    session.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FillWorkbook)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+BENCHMARK_MAIN();
