@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ class BatchTest : public WorkingDirectoryTest {
     std::filesystem::create_directories("with");
     WriteFile("with/trains.json", "[]");
     std::filesystem::create_directories("without");
+    const char* source = std::getenv("KESTRIX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::filesystem::copy_file(std::string(source) + "/res/Empty.xlsx", "Empty.xlsx");
   }
 
   // Runs the program in the working directory, without a display.
@@ -138,6 +142,10 @@ const RunCase RunCases[] = {
     {"FolderAfterColumns", {"--folder=without", "--column", "stock=11", "--column=WAIT=01"}, 1,
      "No trains.json File found\n", "No trains.json File found\n"},
     {"ColumnsOnly", {"--column", "EnterTime=10"}, 0, "", ""},
+    {"ConvertWithoutFolder", {"--convert"}, 1, "Invalid SCH folder or File\n",
+     "Invalid SCH folder or File\n"},
+    {"ErrorThenDone", {"--convert", "--folder=without"}, 0,
+     "No trains.json File found\nOperation Done\n", "No trains.json File found\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, RunTest, ::testing::ValuesIn(RunCases),
