@@ -4,11 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/com/ComRuntime.h"
 #include "platform/win32/Renderer.h"
 
 namespace {
-
-thread_local int t_oleInitCount = 0;
 
 // An item list is a heap copy of the item's path, NUL-terminated.
 const char* PathOf(PCIDLIST_ABSOLUTE pidl) { return reinterpret_cast<const char*>(pidl); }
@@ -27,12 +26,10 @@ HRESULT OleInitialize(LPVOID pvReserved) {
     std::fprintf(stderr, "OleInitialize: the reserved argument must be null\n");
     std::abort();
   }
-  return t_oleInitCount++ == 0 ? 0 /* S_OK */ : 1 /* S_FALSE */;
+  return CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 }
 
-void OleUninitialize() {
-  if (t_oleInitCount > 0) --t_oleInitCount;
-}
+void OleUninitialize() { CoUninitialize(); }
 
 PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA lpbi) {
   if (lpbi == nullptr) return nullptr;

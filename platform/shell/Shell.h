@@ -31,8 +31,10 @@ typedef BROWSEINFOA* LPBROWSEINFOA;
 #define BIF_NEWDIALOGSTYLE 0x00000040
 #define BIF_USENEWUI (BIF_NEWDIALOGSTYLE | BIF_EDITBOX)
 
-// Counted per thread: S_OK (0) for the first call on a thread, S_FALSE (1)
-// for a nested one. pvReserved must be null.
+// Initialises COM on the thread in the single-threaded apartment, as Windows
+// does: S_OK (0) for the first initialisation, S_FALSE (1) for a nested one;
+// OleUninitialize balances one. pvReserved must be null. (OLE's own services
+// -- clipboard, drag and drop -- do not exist here.)
 HRESULT OleInitialize(LPVOID pvReserved);
 void OleUninitialize();
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/Com.h"
 #include "platform/headless/ScriptedUser.h"
 #include "platform/shell/Shell.h"
 
@@ -66,13 +67,13 @@ TEST_F(FolderBrowserTest, PathThatDoesNotFitOrIsMissingGivesFalseAndAnEmptyText)
   CoTaskMemFree(item);
 }
 
-TEST(OleInitialize, CountsPerThread) {
-  EXPECT_EQ(OleInitialize(nullptr), 0);  // S_OK
-  EXPECT_EQ(OleInitialize(nullptr), 1);  // S_FALSE
+TEST(OleInitialize, InitialisesComOnTheThreadAndBalances) {
+  EXPECT_EQ(OleInitialize(nullptr), S_OK);
+  EXPECT_EQ(CoInitialize(nullptr), S_FALSE);  // the same apartment
+  CoUninitialize();
   OleUninitialize();
-  OleUninitialize();
-  EXPECT_EQ(OleInitialize(nullptr), 0);
-  OleUninitialize();
+  EXPECT_EQ(CoInitialize(nullptr), S_OK);  // nothing left outstanding
+  CoUninitialize();
 }
 
 }  // namespace
