@@ -17,21 +17,27 @@ namespace kxtest {
 
 inline constexpr CLSID kTestExcelClsid = {0x5E7A0001, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
 
+// Registers the server as "Excel.Application", its application object named
+// "Application", and scripts the gets of the object model.
+inline void RegisterAsExcel(RecordingServer& server) {
+  server.Register(u"Excel.Application", kTestExcelClsid, CLSCTX_LOCAL_SERVER, "Application");
+  server.ReturnObject("Application", "Workbooks", "Workbooks");
+  server.ReturnObject("Workbooks", "Open", "Workbook");
+  server.ReturnObject("Workbook", "Sheets", "Sheets");
+  server.ReturnObject("Sheets", "Item", "Sheet");
+  server.ReturnObject("Sheet", "Range", "Range");
+  server.ReturnObject("Range", "Font", "Font");
+  server.ReturnObject("Workbook", "Application", "Application2");
+  server.ReturnObject("Application2", "Cells", "Cell");
+}
+
 class ExcelLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ExcelLink = ExcelLinkRecord{};
     ExcelTally = ExcelTallyRecord{};
     CellText[0] = '\0';
-    server.Register(u"Excel.Application", kTestExcelClsid, CLSCTX_LOCAL_SERVER, "Application");
-    server.ReturnObject("Application", "Workbooks", "Workbooks");
-    server.ReturnObject("Workbooks", "Open", "Workbook");
-    server.ReturnObject("Workbook", "Sheets", "Sheets");
-    server.ReturnObject("Sheets", "Item", "Sheet");
-    server.ReturnObject("Sheet", "Range", "Range");
-    server.ReturnObject("Range", "Font", "Font");
-    server.ReturnObject("Workbook", "Application", "Application2");
-    server.ReturnObject("Application2", "Cells", "Cell");
+    RegisterAsExcel(server);
   }
 
   void TearDown() override {

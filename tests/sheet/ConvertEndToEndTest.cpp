@@ -1,0 +1,349 @@
+// The convert command end to end: the built kestrix in batch mode, in a working
+// directory holding trains.json and Empty.xlsx, each workbook it leaves read
+// back with openpyxl.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/sheet/ConversionFolders.h"
+
+namespace kxtest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+std::string ShellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+struct RunResult {
+  int exitCode = -1;
+  std::vector<std::string> statuses;  // the lines kestrix printed
+};
+
+// Runs kestrix in the working directory with the options.
+RunResult RunKestrix(const ConversionFolders& folders, const std::vector<std::string>& options) {
+  std::string command = "cd " + ShellQuoted(folders.Work().string()) + " && " + ShellQuoted(KESTRIX_PROGRAM);
+  for (const std::string& option : options) command += " " + ShellQuoted(option);
+  command += " 2>/dev/null";
+  RunResult result;
+  FILE* output = popen(command.c_str(), "r");
+  if (output == nullptr) return result;
+  char line[4096];
+  while (std::fgets(line, sizeof line, output)) {
+    std::string text = line;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    result.statuses.push_back(text);
+  }
+  const int status = pclose(output);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+// The workbook's first sheet, one line per cell with a value or a colour:
+// REF|value|bold|RRGGBB|font|size|italic (see read_workbook.py).
+std::map<std::string, std::string> ReadWorkbook(const std::filesystem::path& path) {
+  const char* python = std::getenv("KESTRIX_PYTHON");
+  const char* source = std::getenv("KESTRIX_SOURCE_DIR");
+  const std::string command = ShellQuoted(python ? python : "/usr/bin/python3") + " " +
+                              ShellQuoted(std::string(source ? source : ".") + "/tests/sheet/read_workbook.py") +
+                              " " + ShellQuoted(path.string());
+  std::map<std::string, std::string> cells;
+  FILE* output = popen(command.c_str(), "r");
+  if (output == nullptr) return cells;
+  std::string text;
+  char buffer[65536];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, output)) text.append(buffer, n);
+  EXPECT_EQ(pclose(output), 0) << "openpyxl could not read " << path;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) cells[line.substr(0, line.find('|'))] = line;
+  return cells;
+}
+
+const char* const kColumns = "ABCDEFGHI";
+const char* const kHeaders[9] = {"Train", "Type", "Wait", "Enter", "Time", "Exit", "Time", "Stock", "Notes"};
+
+std::string Cell(const std::string& ref, const std::string& value, bool bold, const char* colour) {
+  return ref + "|" + value + "|" + (bold ? "1" : "0") + "|" + colour + "|Arial|10|0";
+}
+
+std::vector<std::string> HeaderRow() {
+  std::vector<std::string> lines;
+  for (int c = 0; c < 9; ++c) lines.push_back(Cell(std::string(1, kColumns[c]) + "1", kHeaders[c], true, "000000"));
+  return lines;
+}
+
+// The cells in row order, as the dump lists them.
+std::vector<std::string> Lines(const std::map<std::string, std::string>& cells, int row) {
+  std::vector<std::string> lines;
+  for (int c = 0; c < 9; ++c) {
+    auto cell = cells.find(std::string(1, kColumns[c]) + std::to_string(row));
+    lines.push_back(cell == cells.end() ? "" : cell->second);
+  }
+  return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, '|');) fields.push_back(field);
+  return fields;
+}
+
+std::vector<std::string> AllCells(const std::map<std::string, std::string>& cells) {
+  std::vector<std::string> lines;
+  for (const auto& [ref, line] : cells) lines.push_back(line);
+  return lines;
+}
+
+class ConvertEndToEndTest : public ::testing::Test {
+ protected:
+  RunResult Convert(std::vector<std::string> options = {}) {
+    options.push_back("--folder");
+    options.push_back(folders.Folder().string());
+    options.push_back("--convert");
+    return RunKestrix(folders, options);
+  }
+  ConversionFolders folders;
+};
+
+constexpr const char* kRed = "FF0000";
+constexpr const char* kGreen = "00FF00";
+constexpr const char* kBlack = "000000";
+
+TEST_F(ConvertEndToEndTest, ThreeTrainsFillRowsTwoToFourAndAreChecked) {
+  folders.WriteTrains("[" + Train("IC12", "", "") + ",\n" + Train("IC14", "IC1", "IC12") + ",\n" +
+                      Train("RX7", "RX", "ic1") + "]");
+  RunResult run = Convert();
+  EXPECT_THAT(run.statuses, ElementsAre("Operation Done"));
+  EXPECT_EQ(run.exitCode, 0);
+
+  const auto cells = ReadWorkbook(folders.Workbook());
+  EXPECT_THAT(Lines(cells, 1), ElementsAreArray(HeaderRow()));
+  struct Row {
+    const char* name;
+    const char* wait;
+    const char* waitColour;
+    const char* stock;
+    const char* stockColour;
+  };
+  const Row rows[3] = {{"IC12", "", kGreen, "", kRed}, {"IC14", "IC1", kGreen, "IC12", kGreen},
+                       {"RX7", "RX", kGreen, "ic1", kRed}};
+  for (int i = 0; i < 3; ++i) {
+    const std::string r = std::to_string(i + 2);
+    const Row& row = rows[i];
+    EXPECT_THAT(Lines(cells, i + 2),
+                ElementsAre(Cell("A" + r, row.name, false, kBlack), Cell("B" + r, "E", false, kBlack),
+                            Cell("C" + r, row.wait, true, row.waitColour), Cell("D" + r, "Veloran", false, kBlack),
+                            Cell("E" + r, "06:00", false, kBlack), Cell("F" + r, "Ostbridge", false, kBlack),
+                            Cell("G" + r, "06:40", false, kBlack),
+                            Cell("H" + r, row.stock, true, row.stockColour),
+                            Cell("I" + r, std::string("n ") + row.name, false, kBlack)));
+  }
+  EXPECT_EQ(cells.size(), 36u) << "row 5 and below stay untouched";
+}
+
+TEST_F(ConvertEndToEndTest, NoTrainsLeaveOnlyTheHeaderRow) {
+  folders.WriteTrains("[]");
+  EXPECT_THAT(Convert().statuses, ElementsAre("Operation Done"));
+  EXPECT_THAT(AllCells(ReadWorkbook(folders.Workbook())), ElementsAreArray(HeaderRow()));
+}
+
+TEST_F(ConvertEndToEndTest, TwoSettingsNamingOneColumnShowTheTextWrittenLast) {
+  folders.WriteTrains("[" + Train("IC1", "IC1", "") + "]");
+  EXPECT_THAT(Convert({"--column", "Notes=03"}).statuses, ElementsAre("Operation Done"));
+  const auto cells = ReadWorkbook(folders.Workbook());
+  EXPECT_EQ(cells.at("C1"), Cell("C1", "Notes", true, kBlack));
+  // The Wait pass checks the notes now standing in C: no name begins with "n IC1".
+  EXPECT_EQ(cells.at("C2"), Cell("C2", "n IC1", true, kRed));
+  EXPECT_EQ(cells.count("I1"), 0u);
+  EXPECT_EQ(cells.count("I2"), 0u);
+}
+
+struct CheckCase {
+  const char* name;
+  std::vector<std::vector<std::string>> trains;  // name, wait, stock
+  std::vector<std::string> waitColours;
+  std::vector<std::string> stockColours;
+};
+
+class CrossCheckEndToEndTest : public ConvertEndToEndTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CrossCheckEndToEndTest, MarksWaitAndStockByTheNamesInTheSheet) {
+  std::string array = "[";
+  for (const auto& t : GetParam().trains) array += (array.size() > 1 ? ",\n" : "") + Train(t[0], t[1], t[2]);
+  folders.WriteTrains(array + "]");
+  EXPECT_THAT(Convert().statuses, ElementsAre("Operation Done"));
+  const auto cells = ReadWorkbook(folders.Workbook());
+  // A checked cell is bold and red or green: its colour, else what it is.
+  auto mark = [&](const std::string& ref) -> std::string {
+    auto cell = cells.find(ref);
+    if (cell == cells.end()) return "absent";
+    const std::vector<std::string> fields = Fields(cell->second);
+    return fields[2] == "1" ? fields[3] : "not bold " + fields[3];
+  };
+  std::vector<std::string> waits, stocks;
+  for (std::size_t i = 0; i < GetParam().trains.size(); ++i) {
+    waits.push_back(mark("C" + std::to_string(i + 2)));
+    stocks.push_back(mark("H" + std::to_string(i + 2)));
+  }
+  EXPECT_EQ(waits, GetParam().waitColours);
+  EXPECT_EQ(stocks, GetParam().stockColours);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossCheckEndToEndTest,
+    ::testing::Values(
+        CheckCase{"Prefixes",
+                  {{"IC12", "IC1", "ic1"}, {"X9", "IC12", "IC12"}, {"RX7", "IC123", "RX"}},
+                  {kGreen, kGreen, kRed},
+                  {kRed, kGreen, kGreen}},
+        CheckCase{"OnlyTheShorterName", {{"IC1", "IC12", "IC1"}}, {kRed}, {kGreen}},
+        CheckCase{"EmptyWaitGreenEmptyStockRed", {{"IC1", "", ""}, {"IC2", "", "IC2"}}, {kGreen, kGreen}, {kRed, kGreen}},
+        CheckCase{"RowTwoNameEmpty", {{"", "", "IC1"}, {"IC1", "IC1", "IC1"}}, {kRed, kRed}, {kRed, kRed}},
+        CheckCase{"BelowAnEmptyName", {{"IC1", "RX", "IC1"}, {"", "IC1", "S"}, {"RX5", "", "RX"}},
+                  {kRed, kGreen, kGreen}, {kGreen, kRed, kRed}}),
+    [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConvertEndToEndTest, AnExistingWorkbookIsReplaced) {
+  folders.WriteTrains("[]");
+  ConversionFolders::Write(folders.Workbook(), "not a workbook");
+  EXPECT_THAT(Convert().statuses, ElementsAre("Operation Done"));
+  EXPECT_THAT(AllCells(ReadWorkbook(folders.Workbook())), ElementsAreArray(HeaderRow()));
+}
+
+
+// The files in a folder, by name.
+std::vector<std::string> Listing(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(ConvertEndToEndTest, WithoutAChosenFolderNothingIsTouched) {
+  folders.WriteTrains("[]");
+  RunResult run = RunKestrix(folders, {"--convert"});
+  EXPECT_THAT(run.statuses, ElementsAre("Invalid SCH folder or File"));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(Listing(folders.Work()), ElementsAre("Empty.xlsx", "sim", "trains.json"));
+  EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json"));
+}
+
+// A folder of exactly length characters inside the working directory, holding trains.json.
+std::filesystem::path FolderOfLength(const ConversionFolders& folders, std::size_t length) {
+  std::string path = folders.Work().string() + "/";
+  path += std::string(length - path.size(), 'f');
+  std::filesystem::create_directories(path);
+  ConversionFolders::Write(std::filesystem::path(path) / "trains.json", "{ \"trains\": []\n}");
+  return path;
+}
+
+TEST_F(ConvertEndToEndTest, AFolderOf247CharactersIsConverted) {
+  folders.WriteTrains("[]");
+  const std::filesystem::path folder = FolderOfLength(folders, 247);
+  RunResult run = RunKestrix(folders, {"--folder", folder.string(), "--convert"});
+  EXPECT_THAT(run.statuses, ElementsAre("Operation Done"));
+  EXPECT_THAT(AllCells(ReadWorkbook(folder / "trains.xlsx")), ElementsAreArray(HeaderRow()));
+}
+
+TEST_F(ConvertEndToEndTest, AFolderOf248CharactersIsRefusedUntouched) {
+  folders.WriteTrains("[]");
+  const std::filesystem::path folder = FolderOfLength(folders, 248);
+  RunResult run = RunKestrix(folders, {"--folder", folder.string(), "--convert"});
+  ASSERT_FALSE(run.statuses.empty());
+  EXPECT_EQ(run.statuses.back(), "Folder path too long");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(Listing(folder), ElementsAre("trains.json"));
+}
+
+TEST_F(ConvertEndToEndTest, WithoutTheTemplateAnExistingWorkbookStaysAsItWas) {
+  folders.WriteTrains("[]");
+  std::filesystem::remove(folders.Work() / "Empty.xlsx");
+  ConversionFolders::Write(folders.Workbook(), "the old workbook");
+  RunResult run = Convert();
+  EXPECT_THAT(run.statuses, ElementsAre("Cannot copy Empty.xlsx to trains.xlsx"));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), "the old workbook");
+}
+
+TEST_F(ConvertEndToEndTest, AMissingFolderCannotTakeTheCopy) {
+  folders.WriteTrains("[]");
+  const std::filesystem::path missing = folders.Work() / "missing";
+  RunResult run = RunKestrix(folders, {"--folder", missing.string(), "--convert"});
+  EXPECT_THAT(run.statuses, ElementsAre("No trains.json File found", "Cannot copy Empty.xlsx to trains.xlsx"));
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+struct InvalidCase {
+  const char* name;
+  const char* array;
+};
+
+class InvalidTrainsTest : public ConvertEndToEndTest, public ::testing::WithParamInterface<InvalidCase> {};
+
+TEST_P(InvalidTrainsTest, AreReportedAndLeaveTheHeaderRow) {
+  folders.WriteTrains(GetParam().array);
+  RunResult run = Convert();
+  ASSERT_EQ(run.statuses.size(), 1u);
+  EXPECT_EQ(run.statuses[0].rfind("Invalid trains.json: ", 0), 0u) << run.statuses[0];
+  EXPECT_GT(run.statuses[0].size(), std::string("Invalid trains.json: ").size());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(AllCells(ReadWorkbook(folders.Workbook())), ElementsAreArray(HeaderRow()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, InvalidTrainsTest,
+                         ::testing::Values(InvalidCase{"NoArray", "{\"name\": \"IC1\"}"},
+                                           InvalidCase{"Empty", ""},
+                                           InvalidCase{"ElementNotAnObject", "[{\"name\": \"IC1\"}, 5]"},
+                                           InvalidCase{"NameNotText", "[{\"name\": 12}]"}),
+                         [](const ::testing::TestParamInfo<InvalidCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConvertEndToEndTest, ASyntaxErrorKeepsTheTrainsReadBeforeIt) {
+  folders.WriteTrains("[" + Train("IC1", "IC2", "") + ",\n{\"name\": \"IC2\", ]");
+  RunResult run = Convert();
+  EXPECT_THAT(run.statuses, ElementsAre("trains.json has an error at line 2: 2 trains converted"));
+  EXPECT_EQ(run.exitCode, 1);
+  const auto cells = ReadWorkbook(folders.Workbook());
+  EXPECT_EQ(cells.at("A3"), Cell("A3", "IC2", false, kBlack));
+  EXPECT_EQ(cells.at("C2"), Cell("C2", "IC2", true, kGreen));
+  EXPECT_EQ(cells.count("A4"), 0u);
+}
+
+TEST_F(ConvertEndToEndTest, TextsTooLongForTheirFieldsAreShortened) {
+  const std::string name(300, 'N');
+  folders.WriteTrains("[{\"name\": \"" + name + "\", \"type\": \"EE\"}]");
+  RunResult run = Convert();
+  EXPECT_THAT(run.statuses, ElementsAre("Operation Done: 2 texts shortened"));
+  const auto cells = ReadWorkbook(folders.Workbook());
+  EXPECT_EQ(cells.at("A2"), Cell("A2", name.substr(0, 255), false, kBlack));
+  EXPECT_EQ(cells.at("B2"), Cell("B2", "E", false, kBlack));
+}
+
+TEST_F(ConvertEndToEndTest, OnlyTheFirst10000TrainsAreConverted) {
+  std::string array = "[";
+  for (int i = 0; i < 10001; ++i) array += (i ? ",\n" : "") + Train("T" + std::to_string(i), "", "");
+  folders.WriteTrains(array + "]");
+  RunResult run = Convert();
+  EXPECT_THAT(run.statuses, ElementsAre("Operation Done: only the first 10000 trains converted"));
+  EXPECT_EQ(run.exitCode, 1);
+  const auto cells = ReadWorkbook(folders.Workbook());
+  EXPECT_EQ(cells.at("A10001"), Cell("A10001", "T9999", false, kBlack));
+  EXPECT_EQ(cells.count("A10002"), 0u);
+}
+
+}  // namespace
+}  // namespace kxtest
