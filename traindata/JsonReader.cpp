@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace json_spirit {
 
@@ -38,7 +39,8 @@ Iterator SkipSpaceAndComments(Iterator p, Iterator end) {
     } else if (c == '/' && end - p >= 2 && p[1] == '/') {
       p = std::find(p + 2, end, '\n');
     } else if (c == '/' && end - p >= 2 && p[1] == '*') {
-      Iterator close = std::search(p + 2, end, "*/", "*/" + 2);
+      constexpr std::string_view closing = "*/";
+      Iterator close = std::search(p + 2, end, closing.begin(), closing.end());
       if (close == end) return p;
       p = close + 2;
     } else {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -23,7 +24,14 @@ struct Null {
 
 class Value {
  public:
-  Value() = default;  // null
+  Value();  // null
+  // Defined where Pair is complete: the variant's members need it.
+  Value(const Value& other);
+  Value(Value&& other) noexcept;
+  Value& operator=(const Value& other);
+  Value& operator=(Value&& other) noexcept;
+  ~Value();
+
   Value(Object object);
   Value(Array array);
   Value(std::string text);
@@ -49,14 +57,24 @@ class Value {
   // The alternatives in the order of Value_type, the uint64 last.
   using Variant =
       std::variant<Object, Array, std::string, bool, std::int64_t, double, Null, std::uint64_t>;
-  Variant v_{Null{}};
+  Variant v_;
 };
 
 struct Pair {
+  Pair() = default;
+  Pair(std::string name, Value value) : name_(std::move(name)), value_(std::move(value)) {}
+
   std::string name_;
   Value value_;
 
   bool operator==(const Pair& other) const = default;
 };
+
+inline Value::Value() : v_(Null{}) {}
+inline Value::Value(const Value& other) = default;
+inline Value::Value(Value&& other) noexcept = default;
+inline Value& Value::operator=(const Value& other) = default;
+inline Value& Value::operator=(Value&& other) noexcept = default;
+inline Value::~Value() = default;
 
 }  // namespace json_spirit

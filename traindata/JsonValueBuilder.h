@@ -18,7 +18,7 @@ class ValueBuilder {
 
   // Containers open deeper than this are refused, so that hostile text cannot
   // exhaust the stack of the recursive grammar.
-  static constexpr std::size_t MaxDepth = 512;
+  static constexpr std::size_t MaxDepth = 256;
 
   // False when the container would be nested deeper than MaxDepth.
   bool begin_obj();

@@ -169,8 +169,7 @@ TEST_F(LoadTrainTableTest, TrainsBeyondTheTableAreLeftOutAndCounted) {
   TrainLoadResult result = LoadTrainTable();
   EXPECT_EQ(TrainCount, TrainTableRows);
   EXPECT_EQ(result.trainsLeftOut, 1);
-  for (int i : {0, 1, 4711, TrainTableRows - 1})
-    EXPECT_EQ(TrainTable[i].name, TrainName(i));
+  for (int i : {0, 1, 4711, TrainTableRows - 1}) EXPECT_EQ(TrainTable[i].name, TrainName(i));
 }
 
 TEST_F(LoadTrainTableTest, SyntaxErrorKeepsTheTrainsBeforeItAndSaysTheLine) {

@@ -1,0 +1,67 @@
+// Arbitrary bytes as TrainsJsonText. Loading the table ends either in a table
+// or in a std::runtime_error that leaves TrainCount as it was; the table never
+// holds more rows than it has, nor a field without its NUL. Anything else, or
+// any sanitizer report, is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "app/AppState.h"
+#include "traindata/TrainTable.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "LoadTrainTable fuzz: %s\n", what);
+  std::abort();
+}
+
+template <std::size_t Width>
+void CheckField(const char (&field)[Width]) {
+  if (std::memchr(field, '\0', Width) == nullptr) Fail("a field without its NUL");
+}
+
+void CheckTable() {
+  if (TrainCount < 0 || TrainCount > TrainTableRows) Fail("TrainCount out of the table");
+  for (std::int32_t i = 0; i < TrainCount; ++i) {
+    const TrainRow& row = TrainTable[i];
+    CheckField(row.name);
+    CheckField(row.entry);
+    CheckField(row.timeIn);
+    CheckField(row.exit);
+    CheckField(row.timeOut);
+    CheckField(row.type);
+    CheckField(row.wait);
+    CheckField(row.stock);
+    CheckField(row.notes);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<char> text(data, data + size);
+  text.push_back('\0');
+  AppState.TrainsJsonText = text.data();
+  AppState.TrainsJsonLength = static_cast<int>(size);
+
+  std::int32_t countBefore = TrainCount;
+  try {
+    TrainLoadResult result = LoadTrainTable();
+    if (result.shortenedTexts < 0 || result.trainsLeftOut < 0) Fail("a negative count");
+    if (result.syntaxError && (result.errorLine < 1 || result.errorColumn < 1)) {
+      Fail("a syntax error without its position");
+    }
+  } catch (const std::runtime_error&) {
+    if (TrainCount != countBefore) Fail("TrainCount changed by a load that threw");
+  }
+  CheckTable();
+
+  AppState.TrainsJsonText = nullptr;
+  AppState.TrainsJsonLength = 0;
+  return 0;
+}
