@@ -8,13 +8,8 @@
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
 #include "ui/ColumnControls.h"
+#include "ui/KestrixDlg.h"
 #include "ui/Resource.h"
-
-namespace {
-
-constexpr COLORREF ErrorBackground = 0x000000FF;
-
-}  // namespace
 
 void ScriptBatchRun(const CommandLine& line, platform::ScriptedUser& user) {
   for (const ColumnChoice& choice : line.columns)
@@ -36,7 +31,7 @@ void StatusReporter::Report(HWND dialog) {
   std::string text = parts[0].text;
   if (!text.empty() && text.back() == '\n') text.pop_back();
   if (!text.empty() && text.back() == '\r') text.pop_back();
-  bool error = platform::GetStatusBarBkColor(bar) == ErrorBackground;
+  bool error = platform::GetStatusBarBkColor(bar) == StatusErrorBackground;
   std::printf("%s\n", text.c_str());
   std::fflush(stdout);
   if (error) std::fprintf(stderr, "%s\n", text.c_str());
@@ -50,7 +45,5 @@ int RunBatch(const CommandLine& line, int argc, char** argv) {
   reporter.Watch(user);
   platform::SetRenderer(&user);
   AfxWinMain(argc, argv);
-  for (const std::string& failure : user.Failures())
-    std::fprintf(stderr, "kestrix: %s\n", failure.c_str());
   return reporter.LastStatusWasError() ? 1 : 0;
 }

@@ -2,7 +2,7 @@
 
 #include <strings.h>
 
-#include <cstring>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -12,7 +12,7 @@ constexpr const char* ColumnAttributes[] = {"TrainName", "Type",     "Wait",  "E
                                             "Exit",      "ExitTime", "Stock", "Notes"};
 
 int ColumnOfAttribute(const std::string& name) {
-  for (int column = 0; column < 9; ++column)
+  for (int column = 0; column < static_cast<int>(std::size(ColumnAttributes)); ++column)
     if (strcasecmp(name.c_str(), ColumnAttributes[column]) == 0) return column;
   return -1;
 }

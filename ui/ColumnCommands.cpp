@@ -11,7 +11,7 @@ void CKestrixDlg::StoreColumnSelection(int column) {
   // not fit, so it is not taken either.
   if (index != CB_ERR) {
     LRESULT length = combo->SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length >= 0 && length < static_cast<LRESULT>(sizeof(ColumnSettingsRecord::ColTrainName))) {
+    if (length >= 0 && length < ColumnSettingWidth) {
       combo->SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(setting));
       setting[length] = '\0';
     }

@@ -6,6 +6,8 @@
 #include "ui/Resource.h"
 
 constexpr int ColumnCount = 9;
+// Width of each setting, NUL included.
+constexpr int ColumnSettingWidth = sizeof(ColumnSettingsRecord::ColTrainName);
 
 // Combo box of each setting: 1007, 1017, 1016, 1009, 1010, 1011, 1012, 1013, 1015.
 constexpr int ColumnComboIds[ColumnCount] = {

@@ -12,7 +12,6 @@ namespace {
 
 // WS_CHILD | WS_VISIBLE | CBRS_BOTTOM.
 constexpr DWORD StatusBarStyle = 0x50008200;
-constexpr COLORREF ErrorBackground = 0x000000FF;
 // The framework's range of control-bar ids.
 constexpr UINT ControlBarFirst = 0xE800;
 constexpr UINT ControlBarLast = 0xE8FF;
@@ -106,7 +105,7 @@ BOOL CKestrixDlg::OnInitDialog() {
 
   if (AppState.StatusText[0] != '\0') {
     if (AppState.StatusIsError != 0)
-      m_StatusBar.SendMessage(SB_SETBKCOLOR, 0, static_cast<LPARAM>(ErrorBackground));
+      m_StatusBar.SendMessage(SB_SETBKCOLOR, 0, static_cast<LPARAM>(StatusErrorBackground));
     m_StatusBar.SetPaneText(0, AppState.StatusText, TRUE);
     AppState.StatusText[0] = '\0';
   }

@@ -7,6 +7,9 @@
 
 #include "platform/mfc/Afx.h"
 
+// The status bar's background while it shows an error: pure red.
+constexpr COLORREF StatusErrorBackground = 0x000000FF;
+
 class CKestrixDlg : public CDialog {
  public:
   CKestrixDlg();
