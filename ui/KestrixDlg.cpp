@@ -1,7 +1,6 @@
 #include "ui/KestrixDlg.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "app/AppState.h"
 #include "platform/win32/FileApi.h"
@@ -10,8 +9,8 @@
 
 namespace {
 
-// WS_CHILD | WS_VISIBLE | CBRS_BOTTOM.
-constexpr DWORD StatusBarStyle = 0x50008200;
+constexpr DWORD StatusBarStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM;
+static_assert(StatusBarStyle == 0x50008200);
 // The framework's range of control-bar ids.
 constexpr UINT ControlBarFirst = 0xE800;
 constexpr UINT ControlBarLast = 0xE8FF;
