@@ -89,8 +89,12 @@ HRESULT AutomationObject::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wF
   if (!IsNullIid(riid)) return DISP_E_UNKNOWNINTERFACE;
   if (!pDispParams) return E_INVALIDARG;
   const Member* member = nullptr;
-  for (const Member& candidate : members_)
-    if (candidate.id == dispIdMember) member = &candidate;
+  for (const Member& candidate : members_) {
+    if (candidate.id == dispIdMember) {
+      member = &candidate;
+      break;
+    }
+  }
   if (!member) return DISP_E_MEMBERNOTFOUND;
 
   CallKind kind;

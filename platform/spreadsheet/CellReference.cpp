@@ -5,26 +5,24 @@ namespace {
 
 template <class Char>
 bool Parse(std::basic_string_view<Char> text, CellPosition& position) {
-  std::size_t i = 0, n = text.size();
-  if (i < n && text[i] == '$') ++i;
+  const Char* p = text.data();
+  const Char* end = p + text.size();
+  if (p != end && *p == '$') ++p;
+  // Folding one bit maps exactly the ASCII letters, of either case, onto 0...25.
+  const Char* letters = p;
   std::uint32_t column = 0;
-  std::size_t letters = 0;
-  for (; i < n && letters < 4; ++i, ++letters) {
-    Char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<Char>(c - 'a' + 'A');
-    if (c < 'A' || c > 'Z') break;
-    column = column * 26 + static_cast<std::uint32_t>(c - 'A' + 1);
-  }
-  if (letters == 0 || column > kMaxColumns) return false;
-  if (i < n && text[i] == '$') ++i;
+  for (unsigned letter; p != end && (letter = (static_cast<unsigned>(*p) | 0x20u) - 'a') < 26; ++p)
+    column = column * 26 + letter + 1;
+  if (p == letters || p - letters > 3 || column > kMaxColumns) return false;
+  if (p != end && *p == '$') ++p;
+  if (p == end || *p == '0' || end - p > 7) return false;
   std::uint32_t row = 0;
-  std::size_t digits = 0;
-  for (; i < n && digits < 8; ++i, ++digits) {
-    Char c = text[i];
-    if (c < '0' || c > '9') return false;
-    row = row * 10 + static_cast<std::uint32_t>(c - '0');
+  for (; p != end; ++p) {
+    unsigned digit = static_cast<unsigned>(*p) - '0';
+    if (digit > 9) return false;
+    row = row * 10 + digit;
   }
-  if (digits == 0 || i != n || row == 0 || row > kMaxRows || text[i - digits] == '0') return false;
+  if (row > kMaxRows) return false;
   position = {row, column};
   return true;
 }
