@@ -1,5 +1,6 @@
 #include "traindata/JsonValueBuilder.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace json_spirit {
@@ -13,10 +14,13 @@ bool ValueBuilder::begin(Value&& container) {
 }
 
 // Objects side by side mostly have the same keys, as the trains of an array
-// do, so each starts with room for as many pairs as the last one closed.
+// do, so each starts with room for as many pairs as the last one closed. The
+// room is bounded: after one huge object, a chain of small ones opened inside
+// each other must not each take as much.
 bool ValueBuilder::begin_obj() {
+  constexpr std::size_t MostPairsReserved = 32;
   if (!begin(Value(Object()))) return false;
-  current_->get_obj().reserve(lastObjectSize_);
+  current_->get_obj().reserve(std::min(lastObjectSize_, MostPairsReserved));
   return true;
 }
 
