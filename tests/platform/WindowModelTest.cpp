@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/ComboBox.h"
+#include "platform/win32/CommonControls.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
@@ -133,6 +134,15 @@ TEST_F(WindowModelTest, SubclassedProcedureSeesMessagesAndForwards) {
   g_super = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(label, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Spy)));
   EXPECT_EQ(GetWindowTextLengthA(label), 3);
   EXPECT_EQ(g_lastMessage, WM_GETTEXTLENGTH);
+}
+
+TEST(CommonControls, RegistrationChecksTheStructureSize) {
+  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+  EXPECT_EQ(sizeof controls, 8u);
+  EXPECT_TRUE(InitCommonControlsEx(&controls));
+  controls.dwSize = 12;
+  EXPECT_FALSE(InitCommonControlsEx(&controls));
+  EXPECT_FALSE(InitCommonControlsEx(nullptr));
 }
 
 // Combo boxes.
