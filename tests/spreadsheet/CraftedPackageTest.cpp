@@ -1,0 +1,160 @@
+// Workbooks written by hand in the shapes other programs write: shared strings
+// with rich text and phonetic runs, formulas with cached values, error values,
+// namespace prefixes, absolute relationship targets, and no styles part at all.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/spreadsheet/Package.h"
+#include "tests/spreadsheet/support/AutomationClient.h"
+
+namespace kxtest {
+namespace {
+
+using ::testing::Contains;
+using ::testing::IsSupersetOf;
+
+constexpr const char* kContentTypesWithStyles =
+    R"(<?xml version="1.0" encoding="UTF-8"?>)"
+    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+    R"(<Default Extension="xml" ContentType="application/xml"/>)"
+    R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+    R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+    R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
+    R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
+    R"(</Types>)";
+
+constexpr const char* kPackageRels =
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="/xl/workbook.xml"/>)"
+    R"(</Relationships>)";
+
+constexpr const char* kPrefixedWorkbook =
+    R"(<x:workbook xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+    R"(<x:sheets><x:sheet name="Trains" sheetId="1" r:id="rId1"/></x:sheets></x:workbook>)";
+
+constexpr const char* kWorkbookRels =
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+    R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="/xl/sharedStrings.xml"/>)"
+    R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="../xl/styles.xml"/>)"
+    R"(</Relationships>)";
+
+constexpr const char* kSharedStrings =
+    R"(<x:sst xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="2" uniqueCount="2">)"
+    R"(<x:si><x:t>plain</x:t></x:si>)"
+    R"(<x:si><x:r><x:t>ri</x:t></x:r><x:r><x:rPr><x:b/></x:rPr><x:t>ch</x:t></x:r><x:rPh sb="0" eb="1"><x:t>PH</x:t></x:rPh></x:si>)"
+    R"(</x:sst>)";
+
+constexpr const char* kPrefixedSheet =
+    R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+    R"(<x:dimension ref="A1:D2"/><x:sheetData>)"
+    R"(<x:row r="1"><x:c r="A1" t="s"><x:v>0</x:v></x:c><x:c r="B1" t="str"><x:f>A1</x:f><x:v>plain</x:v></x:c>)"
+    R"(<x:c r="C1" t="e"><x:v>#N/A</x:v></x:c><x:c r="D1" s="1"><x:v>1.5</x:v></x:c></x:row>)"
+    R"(<x:row r="2"><x:c r="A2" t="s"><x:v>1</x:v></x:c><x:c t="b"><x:v>1</x:v></x:c></x:row>)"
+    R"(</x:sheetData></x:worksheet>)";
+
+constexpr const char* kStyles =
+    R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+    R"(<fonts count="2"><font><sz val="11"/><color theme="1"/><name val="Calibri"/></font>)"
+    R"(<font><i/><sz val="9"/><color rgb="FF0000FF"/><name val="Courier New"/></font></fonts>)"
+    R"(<fills count="1"><fill><patternFill patternType="none"/></fill></fills>)"
+    R"(<borders count="1"><border/></borders>)"
+    R"(<cellXfs count="2"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
+    R"(<xf numFmtId="0" fontId="1" fillId="0" borderId="0" applyFont="1"><alignment horizontal="right"/></xf></cellXfs>)"
+    R"(</styleSheet>)";
+
+class CraftedPackageTest : public SpreadsheetTest {
+ protected:
+  void Write(std::vector<platform::spreadsheet::PackageWrite> parts) {
+    ASSERT_EQ(platform::spreadsheet::WritePackageAtomically(workbookPath_.string(), parts), S_OK);
+  }
+  VARIANT ValueOf(IDispatch* sheet, std::u16string_view reference) {
+    Ref range(RangeOf(sheet, reference));
+    VARIANT value;
+    VariantInit(&value);
+    EXPECT_EQ(Call(range, u"Value", DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    return value;
+  }
+};
+
+TEST_F(CraftedPackageTest, ReadsSharedStringsFormulasErrorsAndPrefixedParts) {
+  Write({{"[Content_Types].xml", kContentTypesWithStyles}, {"_rels/.rels", kPackageRels},
+         {"xl/workbook.xml", kPrefixedWorkbook}, {"xl/_rels/workbook.xml.rels", kWorkbookRels},
+         {"xl/worksheets/sheet1.xml", kPrefixedSheet}, {"xl/sharedStrings.xml", kSharedStrings},
+         {"xl/styles.xml", kStyles}});
+  Ref workbook(Open(workbookPath_));
+  ASSERT_NE(workbook.get(), nullptr);
+  Ref sheet(SheetOf(workbook));
+  EXPECT_EQ(GetText(sheet, u"Name"), u"Trains");
+  struct {
+    const char16_t* reference;
+    std::u16string text;
+  } texts[] = {{u"A1", u"plain"}, {u"A2", u"rich"}, {u"B1", u"plain"}};
+  for (const auto& expected : texts) {
+    Ref range(RangeOf(sheet, expected.reference));
+    EXPECT_EQ(GetText(range, u"Value"), expected.text);
+  }
+  VARIANT error = ValueOf(sheet, u"C1"), number = ValueOf(sheet, u"D1"), truth = ValueOf(sheet, u"B2");
+  EXPECT_EQ(error.vt, VT_ERROR);
+  EXPECT_EQ(error.scode, static_cast<SCODE>(0x800A07FA));  // CVErr(xlErrNA), 2042
+  EXPECT_EQ(number.vt, VT_R8);
+  EXPECT_EQ(number.dblVal, 1.5);
+  EXPECT_EQ(truth.vt, VT_BOOL);
+  EXPECT_EQ(truth.boolVal, VARIANT_TRUE);
+  Ref styled(RangeOf(sheet, u"D1"));
+  Ref font(GetObject(styled, u"Font"));
+  EXPECT_EQ(GetText(font, u"Name"), u"Courier New");
+  VARIANT colour, alignment;
+  VariantInit(&colour);
+  VariantInit(&alignment);
+  ASSERT_EQ(Call(font, u"Color", DISPATCH_PROPERTYGET, {}, &colour), S_OK);
+  EXPECT_EQ(colour.dblVal, 0xFF0000);  // blue in the application's BGR
+  ASSERT_EQ(Call(styled, u"HorizontalAlignment", DISPATCH_PROPERTYGET, {}, &alignment), S_OK);
+  EXPECT_EQ(alignment.lVal, -4152);  // xlRight
+
+  // A change elsewhere keeps these cells as they were, formula included.
+  Ref fresh(RangeOf(sheet, u"E1"));
+  ASSERT_EQ(Put(fresh, u"Value", Text(u"new")), S_OK);
+  ASSERT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
+  EXPECT_THAT(ReadWithOpenpyxl(workbookPath_),
+              IsSupersetOf({"cell Trains!A1 str \"plain\" Calibri|11.0|None|False|False None",
+                            "cell Trains!A2 str \"rich\" Calibri|11.0|None|False|False None",
+                            "cell Trains!B1 str \"=A1\" Calibri|11.0|None|False|False None",
+                            "cell Trains!C1 str \"#N/A\" Calibri|11.0|None|False|False None",
+                            "cell Trains!D1 float 1.5 Courier New|9.0|FF0000FF|False|True right",
+                            "cell Trains!B2 bool true Calibri|11.0|None|False|False None",
+                            "cell Trains!E1 str \"new\" Calibri|11.0|None|False|False None"}));
+}
+
+TEST_F(CraftedPackageTest, AddsAStylesPartWhenTheFileHasNone) {
+  std::string types = kContentTypesWithStyles;
+  for (const char* part : {R"(<Override PartName="/xl/sharedStrings.xml" )", R"(<Override PartName="/xl/styles.xml" )"}) {
+    std::size_t start = types.find(part);
+    types.erase(start, types.find("/>", start) + 2 - start);
+  }
+  Write({{"[Content_Types].xml", types},
+         {"_rels/.rels", kPackageRels},
+         {"xl/workbook.xml", kPrefixedWorkbook},
+         {"xl/_rels/workbook.xml.rels",
+          R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+          R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+          R"(</Relationships>)"},
+         {"xl/worksheets/sheet1.xml",
+          R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData/></worksheet>)"}});
+  {
+    Ref workbook(Open(workbookPath_));
+    Ref sheet(SheetOf(workbook));
+    Ref range(RangeOf(sheet, u"B2"));
+    ASSERT_EQ(Put(range, u"Value", Text(u"styled")), S_OK);
+    Ref font(GetObject(range, u"Font"));
+    ASSERT_EQ(Put(font, u"Name", Text(u"Arial")), S_OK);
+    ASSERT_EQ(Put(font, u"Italic", Long(7)), S_OK);
+  }
+  ASSERT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
+  EXPECT_THAT(ReadWithOpenpyxl(workbookPath_),
+              Contains("cell Trains!B2 str \"styled\" Arial|11.0|FF000000|False|True None"));
+}
+
+}  // namespace
+}  // namespace kxtest
