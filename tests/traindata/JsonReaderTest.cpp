@@ -65,9 +65,9 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.label; }
 
-class ReadTest : public testing::TestWithParam<ReadCase> {};
+class JsonReadTest : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadTest, GivesTheValueBuiltAndTheErrorPosition) {
+TEST_P(JsonReadTest, GivesTheValueBuiltAndTheErrorPosition) {
   const ReadCase& c = GetParam();
   std::istringstream in(c.text);
   Value value;
@@ -137,17 +137,17 @@ const ReadCase kReadCases[] = {
     {"ShortUnicodeEscape", R"(["\u12g4"])", Array{}, 1, 4},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, ReadTest, testing::ValuesIn(kReadCases),
+INSTANTIATE_TEST_SUITE_P(JsonTexts, JsonReadTest, testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(ReadDepth, ContainersNestUpToTheLimit) {
+TEST(JsonReadDepth, ContainersNestUpToTheLimit) {
   const std::size_t depth = json_spirit::ValueBuilder::MaxDepth;
   std::istringstream in(std::string(depth, '[') + std::string(depth, ']'));
   Value value;
   EXPECT_TRUE(json_spirit::read(in, value));
 }
 
-TEST(ReadDepth, DeeperNestingIsASyntaxErrorNotACrash) {
+TEST(JsonReadDepth, DeeperNestingIsASyntaxErrorNotACrash) {
   for (std::size_t depth : {json_spirit::ValueBuilder::MaxDepth + 1, std::size_t{200000}}) {
     std::istringstream in(std::string(depth, '['));
     Value value;
@@ -168,7 +168,7 @@ std::string ThrownText(Access access) {
   return "nothing thrown";
 }
 
-TEST(Accessors, ThrowNamingTheExpectedAndTheActualType) {
+TEST(JsonAccessors, ThrowNamingTheExpectedAndTheActualType) {
   struct Case {
     Value value;
     const char* actual;
@@ -196,7 +196,7 @@ TEST(Accessors, ThrowNamingTheExpectedAndTheActualType) {
   }
 }
 
-TEST(Accessors, GiveTheHeldValue) {
+TEST(JsonAccessors, GiveTheHeldValue) {
   Value array(Array{Int(3)});
   EXPECT_EQ(array.get_array().at(0), Int(3));
   Value object(Object{{"k", "v"}});

@@ -97,7 +97,7 @@ TEST_P(ReadTrainsJsonTest, GivesTheRecordsInTextOrder) {
   EXPECT_EQ(ReadTrainsJson(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ReadTrainsJsonTest, testing::ValuesIn(kTrainsCases),
+INSTANTIATE_TEST_SUITE_P(TrainTexts, ReadTrainsJsonTest, testing::ValuesIn(kTrainsCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ReadTrainsJson, ReadsExactlyTheTextLength) {
