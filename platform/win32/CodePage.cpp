@@ -151,6 +151,11 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int 
       SetLastError(ERROR_INVALID_FLAGS);
       return 0;
     }
+    // Every byte has its character: into a destination with room, directly.
+    if (cchWideChar > 0 && n <= std::size_t(cchWideChar)) {
+      for (std::size_t i = 0; i < n; ++i) lpWideCharStr[i] = WideFrom1252(bytes[i]);
+      return int(n);
+    }
     wide.reserve(n);
     for (std::size_t i = 0; i < n; ++i) wide.push_back(WideFrom1252(bytes[i]));
   } else if (CodePage == CP_UTF8) {
@@ -191,7 +196,24 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int 
       return 0;
     }
     bool usedDefault = false;
-    text = Encode1252(lpWideCharStr, n, lpDefaultChar ? *lpDefaultChar : '?', &usedDefault);
+    const char defaultChar = lpDefaultChar ? *lpDefaultChar : '?';
+    // No unit gives more than one byte: into a destination with room for all, directly.
+    if (cbMultiByte > 0 && n <= std::size_t(cbMultiByte)) {
+      int length = 0;
+      for (std::size_t i = 0; i < n; ++i) {
+        int b = ByteFor1252(lpWideCharStr[i]);
+        if (b < 0) {
+          usedDefault = true;
+          lpMultiByteStr[length++] = defaultChar;
+          if (IsHigh(lpWideCharStr[i]) && i + 1 < n && IsLow(lpWideCharStr[i + 1])) ++i;
+        } else {
+          lpMultiByteStr[length++] = char(b);
+        }
+      }
+      if (lpUsedDefaultChar) *lpUsedDefaultChar = usedDefault ? TRUE : FALSE;
+      return length;
+    }
+    text = Encode1252(lpWideCharStr, n, defaultChar, &usedDefault);
     if (lpUsedDefaultChar) *lpUsedDefaultChar = usedDefault ? TRUE : FALSE;
   } else if (CodePage == CP_UTF8) {
     if (lpDefaultChar != nullptr || lpUsedDefaultChar != nullptr) {

@@ -1,0 +1,82 @@
+// The hot path of the cross-check: MakeCellAddress and the ReadCell chain
+// against the real spreadsheet application, and the cell puts of the export.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/spreadsheet/Install.h"
+#include "sheet/CellAddress.h"
+#include "sheet/ExcelLink.h"
+#include "sheet/ExcelOperations.h"
+#include "sheet/PutCell.h"
+
+namespace {
+
+void BM_MakeCellAddress(benchmark::State& state) {
+  int row = 2;
+  for (auto _ : state) {
+    MakeCellAddress(3, row);
+    benchmark::DoNotOptimize(static_cast<LPCSTR>(CellAddress));
+    row = row == 10001 ? 2 : row + 1;
+  }
+}
+BENCHMARK(BM_MakeCellAddress);
+
+// A workbook with 1,000 names in column A, opened in the application.
+class OpenSheet {
+ public:
+  OpenSheet() {
+    char pattern[] = "/tmp/kx-sheet-chain-XXXXXX";
+    folder_ = mkdtemp(pattern);
+    std::filesystem::copy_file(std::filesystem::path(KESTRIX_SOURCE_DIR) / "res" / "Empty.xlsx",
+                               folder_ / "trains.xlsx");
+    InstallSpreadsheetApplication();
+    OpenWorkbook((folder_ / "trains.xlsx").c_str());
+    char name[16];
+    for (int row = 2; row <= 1001; ++row) {
+      std::snprintf(name, sizeof name, "T%05d", row);
+      MakeCellAddress(1, row);
+      WriteCell(CellAddress, name);
+    }
+  }
+  ~OpenSheet() {
+    QuitExcel();
+    CoUninitialize();
+    std::filesystem::remove_all(folder_);
+  }
+  bool ok() const { return ExcelLink.ExcelBook != nullptr; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+void BM_ReadCellChain(benchmark::State& state) {
+  OpenSheet sheet;
+  if (!sheet.ok()) state.SkipWithError("no workbook");
+  int row = 2;
+  for (auto _ : state) {
+    MakeCellAddress(1, row);
+    ReadCell(CellAddress);
+    benchmark::DoNotOptimize(CellText[0]);
+    row = row == 1001 ? 2 : row + 1;
+  }
+}
+BENCHMARK(BM_ReadCellChain);
+
+void BM_PutCell(benchmark::State& state) {
+  OpenSheet sheet;
+  if (!sheet.ok()) state.SkipWithError("no workbook");
+  int row = 2;
+  for (auto _ : state) {
+    PutCell("02", row, "Veloran Central", false);
+    row = row == 10001 ? 2 : row + 1;
+  }
+}
+BENCHMARK(BM_PutCell);
+
+}  // namespace
+
+BENCHMARK_MAIN();

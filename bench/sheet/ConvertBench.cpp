@@ -1,0 +1,121 @@
+// The convert command as the batch mode runs it: the program's start-up, the
+// folder choice and the conversion driven by a scripted user, with the real
+// spreadsheet application. 1,000 and 10,000 trains, each with a typical mix
+// (most references found, a fifth empty) and the worst case (none found, so
+// every search reads every name).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "platform/entry/Entry.h"
+#include "platform/headless/ScriptedUser.h"
+#include "platform/mfc/CStatusBar.h"
+#include "platform/win32/StatusBar.h"
+#include "platform/win32/Window.h"
+#include "sheet/ExcelTally.h"
+#include "ui/Resource.h"
+
+namespace {
+
+enum class Mix { Typical, Worst };
+
+std::string TrainsJson(int count, Mix mix) {
+  std::mt19937 random(12345);
+  auto name = [](int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "T%05d", i);
+    return std::string(text);
+  };
+  // Typical: a fifth empty, a tenth naming no train, the rest a train anywhere in the list.
+  auto reference = [&](int) -> std::string {
+    if (mix == Mix::Worst) return "NONE" + std::to_string(random() % 1000);
+    const unsigned roll = random() % 10;
+    if (roll < 2) return "";
+    if (roll < 3) return "NONE";
+    return name(static_cast<int>(random() % count));
+  };
+  std::string text = "{ \"trains\": [";
+  for (int i = 0; i < count; ++i) {
+    text += i ? ",\n" : "\n";
+    text += "{\"name\": \"" + name(i) + "\", \"entry\": \"Veloran Central\", \"timeIn\": \"06:02:00\", "
+            "\"exit\": \"Ostbridge\", \"timeOut\": \"06:40:30\", \"type\": \"E\", \"wait\": \"" +
+            reference(i) + "\", \"stock\": \"" + reference(i) + "\", \"notes\": \"Timetable note\"}";
+  }
+  return text + "\n]\n}";
+}
+
+// Runs one conversion of folder from the working directory; the status shown after it.
+std::string ConvertOnce(const std::filesystem::path& folder) {
+  platform::ScriptedUser user;
+  user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(folder.string());
+  user.PressButton(IDC_CONVERT);
+  user.PressExit();
+  std::string status;
+  user.OnDialogShown([&](HWND dialog) {
+    auto parts = platform::GetStatusBarParts(GetDlgItem(dialog, AFX_IDW_STATUS_BAR));
+    if (!parts.empty() && !parts[0].text.empty()) status = parts[0].text;
+  });
+  platform::SetRenderer(&user);
+  char name[] = "kestrix";
+  char* argv[] = {name, nullptr};
+  AfxWinMain(1, argv);
+  platform::SetRenderer(nullptr);
+  return status;
+}
+
+void BM_Convert(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const Mix mix = state.range(1) ? Mix::Worst : Mix::Typical;
+  char pattern[] = "/tmp/kx-sheet-bench-XXXXXX";
+  const std::filesystem::path work = mkdtemp(pattern);
+  const std::filesystem::path folder = work / "sim";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(std::filesystem::path(KESTRIX_SOURCE_DIR) / "res" / "Empty.xlsx", work / "Empty.xlsx");
+  const std::string json = TrainsJson(count, mix);
+  std::ofstream(work / "trains.json", std::ios::binary) << json;
+  std::ofstream(folder / "trains.json", std::ios::binary) << json;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(work);
+
+  long long calls = 0;
+  for (auto _ : state) {
+    ExcelTally = ExcelTallyRecord{};
+    const std::string status = ConvertOnce(folder);
+    calls = ExcelTally.InvokeCalls;
+    if (status != "Operation Done") state.SkipWithError(("status: " + status).c_str());
+  }
+
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(work);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["trains"] = count;
+  state.counters["automation_calls"] = static_cast<double>(calls);
+  state.counters["per_train"] = benchmark::Counter(static_cast<double>(count),
+                                                   benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+  state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace
+
+// Arguments: trains, worst case (0 typical, 1 worst).
+BENCHMARK(BM_Convert)
+    ->ArgNames({"trains", "worst"})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+BENCHMARK_MAIN();
