@@ -5,7 +5,9 @@
 
 #include "app/AppState.h"
 #include "app/TrainsFile.h"
+#include "platform/mfc/Afx.h"
 #include "tests/app/ShellHarness.h"
+#include "ui/ColumnControls.h"
 
 namespace {
 
@@ -16,7 +18,18 @@ constexpr COLORREF DefaultColour = 0xFF000000;  // CLR_DEFAULT
 TEST_F(StartupTest, FirstGenerationShowsTheDefaults) {
   WriteFile("trains.json", "{ \"Trains\": [] }\n");
   platform::ScriptedUser user;
+  bool isMainWindow = false;
+  int combosFound = 0;
+  user.OnDialogShown([&](HWND dialog) {
+    isMainWindow = AfxGetApp()->m_pMainWnd == CWnd::FromHandle(dialog);
+    for (int column = 0; column < ColumnCount; ++column)
+      combosFound += AppState.ColumnCombos[column]->m_hWnd == GetDlgItem(dialog, ColumnComboIds[column]);
+  });
   std::vector<Generation> shown = RunProgram(user);
+
+  EXPECT_TRUE(isMainWindow);
+  EXPECT_EQ(combosFound, ColumnCount);
+  EXPECT_STREQ(AfxGetApp()->m_pszRegistryKey, "Local AppWizard-Generated Applications");
 
   ASSERT_EQ(shown.size(), 1u);
   const Generation& first = shown[0];
