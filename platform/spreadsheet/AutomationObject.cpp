@@ -71,16 +71,23 @@ HRESULT AutomationObject::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT c
   if (application_->Ended()) return RPC_E_DISCONNECTED;
   if (!IsNullIid(riid)) return DISP_E_UNKNOWNINTERFACE;
   if (cNames == 0 || !rgszNames || !rgDispId) return E_INVALIDARG;
-  rgDispId[0] = DISPID_UNKNOWN;
-  for (const Member& member : members_) {
-    if (rgszNames[0] && NameIs(rgszNames[0], member.name)) {
-      rgDispId[0] = member.id;
-      break;
+  DISPID found = DISPID_UNKNOWN;
+  if (const OLECHAR* name = rgszNames[0]) {
+    char16_t first = name[0] | 0x20;
+    for (const Member& member : members_) {
+      if ((member.name[0] | 0x20) == first && NameIs(name + 1, member.name.substr(1))) {
+        found = member.id;
+        break;
+      }
     }
   }
-  // No member here takes named arguments.
-  for (UINT i = 1; i < cNames; ++i) rgDispId[i] = DISPID_UNKNOWN;
-  return rgDispId[0] == DISPID_UNKNOWN || cNames > 1 ? DISP_E_UNKNOWNNAME : S_OK;
+  rgDispId[0] = found;
+  if (cNames > 1) {
+    // No member here takes named arguments.
+    for (UINT i = 1; i < cNames; ++i) rgDispId[i] = DISPID_UNKNOWN;
+    return DISP_E_UNKNOWNNAME;
+  }
+  return found == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
 }
 
 HRESULT AutomationObject::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
