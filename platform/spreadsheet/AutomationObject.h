@@ -93,8 +93,10 @@ class ObjectPool {
   }
 };
 
-// Results of a call; each does nothing when the caller takes no result.
-void ReturnObject(VARIANT* result, IDispatch* object);  // hands over the object's reference
+// Results of a call. ReturnObject hands over the object's one reference and
+// needs a result (members make no object for a caller that takes none); the
+// others do nothing when the caller takes no result.
+void ReturnObject(VARIANT* result, IDispatch* object);
 void ReturnLong(VARIANT* result, LONG value);
 void ReturnDouble(VARIANT* result, double value);
 void ReturnBool(VARIANT* result, bool value);

@@ -1,5 +1,6 @@
 // Font: the font of one cell. Members (get and put): Name, Size (points),
-// Color (the BGR integer: 255 red, 65280 green), Bold, Italic.
+// Color (the BGR integer: 255 red, 65280 green), Bold, Italic. As in the
+// application, Size and Color read back as doubles, Bold and Italic as truth values.
 #pragma once
 
 #include "platform/spreadsheet/AutomationObject.h"
