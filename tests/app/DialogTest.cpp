@@ -151,6 +151,16 @@ TEST_F(DialogTest, ChangeWithoutSelectionKeepsTheSetting) {
   EXPECT_STREQ(AppState.ColumnSettings.ColWait, "03");
 }
 
+TEST_F(DialogTest, TypingIntoAListFieldIsNoCommand) {
+  platform::ScriptedUser user;
+  user.TypeText(IDC_COL_WAIT, "07").PressExit();
+  std::vector<Generation> shown = RunProgram(user);
+
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_STREQ(AppState.ColumnSettings.ColWait, "03");
+  EXPECT_TRUE(user.Failures().empty());
+}
+
 TEST_F(DialogTest, ExitInTheFifthGenerationEndsAll) {
   platform::ScriptedUser user;
   user.PickItem(IDC_COL_TRAINNAME, "02")
