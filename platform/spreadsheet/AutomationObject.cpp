@@ -131,29 +131,6 @@ HRESULT AutomationObject::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wF
   return Call(member->id, kind, arguments, pVarResult);
 }
 
-void ReturnObject(VARIANT* result, IDispatch* object) {
-  result->vt = VT_DISPATCH;
-  result->pdispVal = object;
-}
-
-void ReturnLong(VARIANT* result, LONG value) {
-  if (!result) return;
-  result->vt = VT_I4;
-  result->lVal = value;
-}
-
-void ReturnDouble(VARIANT* result, double value) {
-  if (!result) return;
-  result->vt = VT_R8;
-  result->dblVal = value;
-}
-
-void ReturnBool(VARIANT* result, bool value) {
-  if (!result) return;
-  result->vt = VT_BOOL;
-  result->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-}
-
 HRESULT ReturnText(VARIANT* result, std::u16string_view text) {
   if (!result) return S_OK;
   BSTR value = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));

@@ -96,10 +96,25 @@ class ObjectPool {
 // Results of a call. ReturnObject hands over the object's one reference and
 // needs a result (members make no object for a caller that takes none); the
 // others do nothing when the caller takes no result.
-void ReturnObject(VARIANT* result, IDispatch* object);
-void ReturnLong(VARIANT* result, LONG value);
-void ReturnDouble(VARIANT* result, double value);
-void ReturnBool(VARIANT* result, bool value);
+inline void ReturnObject(VARIANT* result, IDispatch* object) {
+  result->vt = VT_DISPATCH;
+  result->pdispVal = object;
+}
+inline void ReturnLong(VARIANT* result, LONG value) {
+  if (!result) return;
+  result->vt = VT_I4;
+  result->lVal = value;
+}
+inline void ReturnDouble(VARIANT* result, double value) {
+  if (!result) return;
+  result->vt = VT_R8;
+  result->dblVal = value;
+}
+inline void ReturnBool(VARIANT* result, bool value) {
+  if (!result) return;
+  result->vt = VT_BOOL;
+  result->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+}
 HRESULT ReturnText(VARIANT* result, std::u16string_view text);
 
 // Arguments as the member needs them, converted as Automation converts them;
