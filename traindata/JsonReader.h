@@ -3,7 +3,10 @@
 // The text is 8-bit and passes through byte for byte. White space, "//" line
 // comments and "/* */" comments are skipped before every token. The first
 // complete value is taken and any text after it is left unread. Numbers become
-// int64, uint64 (above the range of int64) or double.
+// int64, uint64 (above the range of int64) or double. The escapes are \" \\ \/
+// \b \f \n \r \t, \xHH and \uHHHH, which gives one character: the low 8 bits of
+// the code unit. Any other escape, and nesting deeper than
+// ValueBuilder::MaxDepth, is a syntax error.
 //
 // On a syntax error the value keeps what had been built: an array or object is
 // in its parent from its opening bracket on; a pair is added when its string,
@@ -22,8 +25,6 @@ struct Error_position {
   unsigned line_ = 0;    // 1-based
   unsigned column_ = 0;  // 1-based, in characters of the line
   std::string reason_;
-
-  bool operator==(const Error_position& other) const = default;
 };
 
 // Reads the rest of the stream; false on a syntax error.
