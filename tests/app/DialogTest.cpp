@@ -151,6 +151,19 @@ TEST_F(DialogTest, ChangeWithoutSelectionKeepsTheSetting) {
   EXPECT_STREQ(AppState.ColumnSettings.ColWait, "03");
 }
 
+// Button 1000 is the default button; before a folder is chosen the convert
+// command refuses to run and says so.
+TEST_F(DialogTest, EnterStartsTheConvertCommand) {
+  platform::ScriptedUser user;
+  user.PressEnter().PressExit();
+  std::vector<Generation> shown = RunProgram(user);
+
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].status, "Invalid SCH folder or File");
+  EXPECT_EQ(shown[1].statusColor, Red);
+  EXPECT_EQ(shown[1].lists[0], FullList());
+}
+
 TEST_F(DialogTest, TypingIntoAListFieldIsNoCommand) {
   platform::ScriptedUser user;
   user.TypeText(IDC_COL_WAIT, "07").PressExit();
