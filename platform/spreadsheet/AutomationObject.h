@@ -67,23 +67,31 @@ class AutomationObject : public IDispatch {
   ULONG references_ = 0;
 };
 
-// Free lists of one object class, per thread; objects left on them at thread exit are deleted.
+// Free lists of one object class, per thread. Objects left on them when the
+// thread ends are deleted; an object released after that is deleted at once.
 template <class T>
 class ObjectPool {
  public:
   static T* Take() {
+    if (closed_) return new T();
     std::vector<T*>& items = List().items;
     if (items.empty()) return new T();
     T* object = items.back();
     items.pop_back();
     return object;
   }
-  static void Give(T* object) { List().items.push_back(object); }
+  static void Give(T* object) {
+    if (closed_)
+      delete object;
+    else
+      List().items.push_back(object);
+  }
 
  private:
   struct FreeList {
     std::vector<T*> items;
     ~FreeList() {
+      closed_ = true;
       for (T* object : items) delete object;
     }
   };
@@ -91,6 +99,7 @@ class ObjectPool {
     thread_local FreeList list;
     return list;
   }
+  static inline thread_local bool closed_ = false;
 };
 
 // Results of a call. ReturnObject hands over the object's one reference and

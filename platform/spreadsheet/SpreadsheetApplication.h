@@ -1,7 +1,8 @@
 // One running spreadsheet application: its open workbooks and its lifetime.
 // Every Automation object of the application holds a count on it, so the model
 // lives until the last of them is released. After Quit the application has
-// ended: its objects stay countable but answer every call RPC_E_DISCONNECTED.
+// ended: its objects can still be counted and queried for their interfaces,
+// as a proxy can, but answer every Automation call RPC_E_DISCONNECTED.
 #pragma once
 
 #include <memory>
