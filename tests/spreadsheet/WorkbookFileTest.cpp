@@ -96,6 +96,20 @@ TEST_F(WorkbookFileTest, MissingFileIsFileNotFound) {
   EXPECT_EQ(result, HRESULT_FROM_WIN32(2));
 }
 
+// The program names its files in its ANSI code page, with backslashes.
+TEST_F(WorkbookFileTest, OpensByTheProgramsWindowsPath) {
+  fs::path folder = folder_ / "Z\xc3\xbcrich";  // UTF-8 on this side
+  fs::create_directory(folder);
+  fs::copy_file(workbookPath_, folder / "trains.xlsx");
+  Ref books(GetObject(application_, u"Workbooks"));
+  VARIANT workbook;
+  VariantInit(&workbook);
+  std::u16string path = U16(folder_.string()) + u"\\Z\u00fcrich\\trains.xlsx";
+  ASSERT_EQ(Call(books, u"Open", DISPATCH_PROPERTYGET, {Text(path)}, &workbook), S_OK);
+  EXPECT_EQ(workbook.vt, VT_DISPATCH);
+  VariantClear(&workbook);
+}
+
 TEST_F(WorkbookFileTest, QuitSavesTheChangedWorkbookToItsFile) {
   {
     Ref workbook(Open(workbookPath_));
