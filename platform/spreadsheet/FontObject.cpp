@@ -34,7 +34,7 @@ void FontObject::Recycle() {
 
 HRESULT FontObject::Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) {
   if (kind == CallKind::Put) return Put(member, *arguments.value);
-  const FontSpec& font = sheet_->Styles().Get(sheet_->StyleOf(position_)).font;
+  const CellFont& font = sheet_->Styles().Get(sheet_->StyleOf(position_)).font;
   switch (member) {
     case kName:
       return ReturnText(result, font.name);
@@ -57,7 +57,7 @@ HRESULT FontObject::Call(DISPID member, CallKind kind, const Arguments& argument
 HRESULT FontObject::Put(DISPID member, const VARIANTARG& value) {
   StyleTable& styles = sheet_->Styles();
   std::uint32_t style = sheet_->StyleOf(position_);
-  FontSpec font = styles.Get(style).font;
+  CellFont font = styles.Get(style).font;
   HRESULT converted = S_OK;
   switch (member) {
     case kName: {

@@ -37,14 +37,14 @@ std::uint32_t ColorOf(pugi::xml_node font) {
   return ((value >> 16) & 0xFF) | (value & 0xFF00) | ((value & 0xFF) << 16);
 }
 
-FontSpec ReadFont(pugi::xml_node font) {
-  FontSpec spec;
-  if (pugi::xml_node name = ChildByLocalName(font, "name")) spec.name = Utf8ToUtf16(name.attribute("val").value());
-  if (pugi::xml_node size = ChildByLocalName(font, "sz")) spec.size = size.attribute("val").as_double(11);
-  spec.color = ColorOf(font);
-  spec.bold = FlagOf(font, "b");
-  spec.italic = FlagOf(font, "i");
-  return spec;
+CellFont ReadFont(pugi::xml_node font) {
+  CellFont face;
+  if (pugi::xml_node name = ChildByLocalName(font, "name")) face.name = Utf8ToUtf16(name.attribute("val").value());
+  if (pugi::xml_node size = ChildByLocalName(font, "sz")) face.size = size.attribute("val").as_double(11);
+  face.color = ColorOf(font);
+  face.bold = FlagOf(font, "b");
+  face.italic = FlagOf(font, "i");
+  return face;
 }
 
 std::int32_t HorizontalOf(pugi::xml_node xf) {
@@ -60,20 +60,20 @@ std::string NumberText(double value) {
   return std::string(buffer, result.ptr);
 }
 
-void WriteFont(pugi::xml_node fonts, const FontSpec& spec) {
+void WriteFont(pugi::xml_node fonts, const CellFont& face) {
   pugi::xml_node font = fonts.append_child(SamePrefix(fonts, "font").c_str());
-  if (spec.bold) font.append_child(SamePrefix(fonts, "b").c_str());
-  if (spec.italic) font.append_child(SamePrefix(fonts, "i").c_str());
-  font.append_child(SamePrefix(fonts, "sz").c_str()).append_attribute("val") = NumberText(spec.size).c_str();
+  if (face.bold) font.append_child(SamePrefix(fonts, "b").c_str());
+  if (face.italic) font.append_child(SamePrefix(fonts, "i").c_str());
+  font.append_child(SamePrefix(fonts, "sz").c_str()).append_attribute("val") = NumberText(face.size).c_str();
   char argb[9];
-  std::uint32_t bgr = spec.color & 0xFFFFFF;
+  std::uint32_t bgr = face.color & 0xFFFFFF;
   std::uint32_t rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | (bgr >> 16);
   static const char digits[] = "0123456789ABCDEF";
   argb[0] = argb[1] = 'F';
   for (int i = 0; i < 6; ++i) argb[2 + i] = digits[(rgb >> (20 - 4 * i)) & 0xF];
   argb[8] = '\0';
   font.append_child(SamePrefix(fonts, "color").c_str()).append_attribute("rgb") = argb;
-  font.append_child(SamePrefix(fonts, "name").c_str()).append_attribute("val") = Utf16ToUtf8(spec.name).c_str();
+  font.append_child(SamePrefix(fonts, "name").c_str()).append_attribute("val") = Utf16ToUtf8(face.name).c_str();
 }
 
 void SetAttribute(pugi::xml_node node, const char* name, const char* value) {
@@ -106,7 +106,7 @@ bool StyleTable::Load(std::string_view xml) {
   newPart_ = false;
   pugi::xml_node root;
   if (!ParseXmlPart(xml, document_) || !(root = RootElement(document_, "styleSheet"))) return false;
-  std::vector<FontSpec> fonts;
+  std::vector<CellFont> fonts;
   for (pugi::xml_node font : ChildByLocalName(root, "fonts").children())
     if (LocalName(font.name()) == "font") fonts.push_back(ReadFont(font));
   fileFontCount_ = static_cast<std::uint32_t>(fonts.size());
@@ -141,7 +141,7 @@ std::uint32_t StyleTable::Intern(const CellStyle& style) {
   return static_cast<std::uint32_t>(styles_.size() - 1);
 }
 
-std::uint32_t StyleTable::WithFont(std::uint32_t id, const FontSpec& font) {
+std::uint32_t StyleTable::WithFont(std::uint32_t id, const CellFont& font) {
   CellStyle style = styles_[id];
   style.font = font;
   style.fontSet = true;

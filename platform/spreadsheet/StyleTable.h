@@ -16,13 +16,13 @@
 
 namespace platform::spreadsheet {
 
-struct FontSpec {
+struct CellFont {
   std::u16string name = u"Calibri";
   double size = 11;
   std::uint32_t color = 0;  // the application's BGR integer: 255 is red
   bool bold = false;
   bool italic = false;
-  bool operator==(const FontSpec&) const = default;
+  bool operator==(const CellFont&) const = default;
 };
 
 // Horizontal alignments as the application numbers them.
@@ -32,7 +32,7 @@ const char* HorizontalAlignmentName(std::int32_t constant);
 
 struct CellStyle {
   std::uint32_t baseXf = 0;        // the file's cell format it derives from
-  FontSpec font;                   // the font the cell shows
+  CellFont font;                   // the font the cell shows
   bool fontSet = false;            // font put through the model
   std::int32_t horizontal = xlHAlignGeneral;
   bool horizontalSet = false;      // alignment put through the model
@@ -49,7 +49,7 @@ class StyleTable {
   // The style id of the file's cell format xf (format 0 for an index the file lacks).
   std::uint32_t FromFile(std::uint32_t xf) const { return xf < fileXfCount_ ? xf : 0; }
   const CellStyle& Get(std::uint32_t id) const { return styles_[id]; }
-  std::uint32_t WithFont(std::uint32_t id, const FontSpec& font);
+  std::uint32_t WithFont(std::uint32_t id, const CellFont& font);
   std::uint32_t WithHorizontal(std::uint32_t id, std::int32_t constant);
 
   // Saving: BeginSave, then XfFor for every cell written, then EndSave, which
@@ -70,7 +70,7 @@ class StyleTable {
   // and the derived formats and fonts to append.
   std::vector<std::int64_t> xfOfStyle_;
   std::vector<std::uint32_t> newXfs_;  // style ids
-  std::vector<FontSpec> newFonts_;
+  std::vector<CellFont> newFonts_;
 };
 
 }  // namespace platform::spreadsheet
