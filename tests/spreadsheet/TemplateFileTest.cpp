@@ -1,0 +1,42 @@
+// res/Empty.xlsx: what its script makes, and what an independent reader finds in it.
+#include <cstdlib>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/spreadsheet/Package.h"
+#include "tests/spreadsheet/support/AutomationClient.h"
+
+namespace kxtest {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::spreadsheet::PackageEntry;
+using platform::spreadsheet::ReadPackage;
+
+class TemplateFileTest : public SpreadsheetTest {
+ protected:
+  fs::path Template() const { return fs::path(std::getenv("KESTRIX_SOURCE_DIR")) / "res" / "Empty.xlsx"; }
+};
+
+TEST_F(TemplateFileTest, IsOneEmptySheetNamedSheet1ToOpenpyxl) {
+  EXPECT_THAT(ReadWithOpenpyxl(Template()), ::testing::ElementsAre("sheets Sheet1", "selection Sheet1 A1", "title Trains"));
+}
+
+TEST_F(TemplateFileTest, IsWhatItsScriptMakes) {
+  fs::path made = folder_ / "made.xlsx";
+  std::string command = std::string(std::getenv("KESTRIX_PYTHON")) + " " + std::getenv("KESTRIX_SOURCE_DIR") +
+                        "/scripts/make-empty-xlsx '" + made.string() + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::vector<PackageEntry> checkedIn, fresh;
+  ASSERT_EQ(ReadPackage(Template().string(), checkedIn), S_OK);
+  ASSERT_EQ(ReadPackage(made.string(), fresh), S_OK);
+  ASSERT_EQ(checkedIn.size(), fresh.size());
+  for (std::size_t i = 0; i < fresh.size(); ++i) {
+    EXPECT_EQ(checkedIn[i].name, fresh[i].name);
+    EXPECT_EQ(checkedIn[i].data, fresh[i].data) << fresh[i].name;
+  }
+}
+
+}  // namespace
+}  // namespace kxtest
