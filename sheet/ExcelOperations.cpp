@@ -3,31 +3,20 @@
 #include <cstring>
 
 #include "platform/win32/CodePage.h"
+#include "sheet/ArgumentVariant.h"
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelTally.h"
 #include "sheet/InvokeByName.h"
 
 namespace {
 
-VARIANT I4(LONG value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
-
 // An 8-bit ANSI text as a VT_BSTR. The ANSI code page is single-byte, so each
 // byte becomes one UTF-16 unit.
-VARIANT AnsiBstr(LPCSTR text) {
-  VARIANT v;
-  VariantInit(&v);
+void SetAnsiBstr(VARIANT& v, LPCSTR text) {
   const int length = static_cast<int>(std::strlen(text));
   BSTR bstr = SysAllocStringLen(nullptr, static_cast<UINT>(length));
   if (bstr != nullptr && length > 0) MultiByteToWideChar(CP_ACP, 0, text, length, bstr, length);
-  v.vt = VT_BSTR;
-  v.bstrVal = bstr;
-  return v;
+  SetBstr(v, bstr);
 }
 
 void ReleaseIfSet(IDispatch* object) {
@@ -66,7 +55,8 @@ class Steps {
     VariantInit(&answer);
     return RecordObject(InvokeByName(DISPATCH_PROPERTYGET, &answer, object, member, count, arguments), answer);
   }
-  void Put(IDispatch* object, LPCOLESTR member, VARIANT value) {
+  // The value is cleared once the put is done.
+  void Put(IDispatch* object, LPCOLESTR member, VARIANT& value) {
     Record(InvokeByName(DISPATCH_PROPERTYPUT, nullptr, object, member, 1, &value));
     VariantClear(&value);
   }
@@ -90,9 +80,11 @@ struct CellChain {
 CellChain WalkToCell(Steps& steps, LPCSTR address) {
   CellChain chain{};
   chain.sheets = steps.Get(ExcelLink.ExcelBook, u"Sheets");
-  const VARIANT first = I4(1);
+  VARIANT first;
+  SetI4(first, 1);
   chain.sheet = steps.Get(chain.sheets, u"Item", 1, &first);
-  VARIANT reference = AnsiBstr(address);
+  VARIANT reference;
+  SetAnsiBstr(reference, address);
   chain.range = steps.Get(chain.sheet, u"Range", 1, &reference);
   VariantClear(&reference);
   return chain;
@@ -158,7 +150,8 @@ HRESULT StartExcel() {
 
 HRESULT ShowExcel() {
   if (ExcelLink.ExcelApp == nullptr) return E_FAIL;
-  const VARIANT visible = I4(1);
+  VARIANT visible;
+  SetI4(visible, 1);
   ExcelLink.LastResult = InvokeByName(DISPATCH_PROPERTYPUT, nullptr, ExcelLink.ExcelApp, u"Visible", 1, &visible);
   return ExcelLink.LastResult;
 }
@@ -174,7 +167,8 @@ HRESULT OpenWorkbook(LPCSTR path) {
   // A second open on the same link replaces the references it held.
   ReleaseIfSet(ExcelLink.ExcelBooks);
   ExcelLink.ExcelBooks = books;
-  VARIANT file = AnsiBstr(path);
+  VARIANT file;
+  SetAnsiBstr(file, path);
   IDispatch* book = steps.Get(ExcelLink.ExcelBooks, u"Open", 1, &file);
   VariantClear(&file);
   ReleaseIfSet(ExcelLink.ExcelBook);
@@ -208,11 +202,17 @@ HRESULT FormatCell(LPCSTR address, LONG colour, bool bold) {
   }
   const CellChain chain = WalkToCell(steps, address);
   IDispatch* font = steps.Get(chain.range, u"Font");
-  steps.Put(font, u"Name", AnsiBstr("Arial"));
-  steps.Put(font, u"Size", I4(10));
-  steps.Put(font, u"Color", I4(colour));
-  steps.Put(font, u"Bold", I4(bold ? 1 : 0));
-  steps.Put(font, u"Italic", I4(0));
+  VARIANT value;
+  SetAnsiBstr(value, "Arial");
+  steps.Put(font, u"Name", value);
+  SetI4(value, 10);
+  steps.Put(font, u"Size", value);
+  SetI4(value, colour);
+  steps.Put(font, u"Color", value);
+  SetI4(value, bold ? 1 : 0);
+  steps.Put(font, u"Bold", value);
+  SetI4(value, 0);
+  steps.Put(font, u"Italic", value);
   ReleaseIfSet(font);
   ReleaseIfSet(chain.sheet);
   ReleaseIfSet(chain.range);
@@ -227,8 +227,11 @@ HRESULT WriteCell(LPCSTR address, LPCSTR text) {
     return E_FAIL;
   }
   const CellChain chain = WalkToCell(steps, address);
-  steps.Put(chain.range, u"Value", AnsiBstr(text));
-  steps.Put(chain.range, u"HorizontalAlignment", I4(1));
+  VARIANT value;
+  SetAnsiBstr(value, text);
+  steps.Put(chain.range, u"Value", value);
+  SetI4(value, 1);
+  steps.Put(chain.range, u"HorizontalAlignment", value);
   ReleaseIfSet(chain.range);
   ReleaseIfSet(chain.sheet);
   ReleaseIfSet(chain.sheets);
@@ -243,7 +246,9 @@ HRESULT SelectCell(int row, int column) {
   }
   IDispatch* application = steps.Get(ExcelLink.ExcelBook, u"Application");
   // Given last parameter first: Cells receives (row, column).
-  const VARIANT position[2] = {I4(column), I4(row)};
+  VARIANT position[2];
+  SetI4(position[0], column);
+  SetI4(position[1], row);
   IDispatch* cell = steps.Get(application, u"Cells", 2, position);
   VARIANT selected;
   VariantInit(&selected);

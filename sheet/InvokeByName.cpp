@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "sheet/ArgumentVariant.h"
 #include "sheet/ExcelTally.h"
 
 HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, LPCOLESTR member, int count,
@@ -27,7 +28,7 @@ HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, LPCOLESTR me
     if (!heapSlots) return E_OUTOFMEMORY;
     slots = heapSlots.get();
   }
-  for (int i = 0; i < count; ++i) slots[i] = arguments[i];
+  for (int i = 0; i < count; ++i) CopyVariantWords(slots[i], arguments[i]);
 
   DISPID putId = DISPID_PROPERTYPUT;
   DISPPARAMS parameters{slots, nullptr, static_cast<UINT>(count), 0};

@@ -77,6 +77,54 @@ void BM_PutCell(benchmark::State& state) {
 }
 BENCHMARK(BM_PutCell);
 
+// The program's own share of a ReadCell chain: against an object that
+// answers every lookup and get at once with itself and a short text.
+class EchoObject : public IDispatch {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** ppv) override {
+    *ppv = this;
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT, LCID, DISPID* id) override {
+    *id = names[0][0];
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                                   UINT*) override {
+    if (result == nullptr) return S_OK;
+    if (id == u'V') {
+      result->vt = VT_BSTR;
+      result->bstrVal = SysAllocString(u"T00123");
+    } else {
+      result->vt = VT_DISPATCH;
+      result->pdispVal = this;
+    }
+    return S_OK;
+  }
+};
+
+void BM_ReadCellChainOwnShare(benchmark::State& state) {
+  EchoObject echo;
+  ExcelLink.ExcelApp = &echo;
+  ExcelLink.ExcelBook = &echo;
+  int row = 2;
+  for (auto _ : state) {
+    MakeCellAddress(1, row);
+    ReadCell(CellAddress);
+    benchmark::DoNotOptimize(CellText[0]);
+    row = row == 1001 ? 2 : row + 1;
+  }
+  ExcelLink = ExcelLinkRecord{};
+}
+BENCHMARK(BM_ReadCellChainOwnShare);
+
 }  // namespace
 
 BENCHMARK_MAIN();
