@@ -112,8 +112,10 @@ class Workbook {
   std::vector<std::unique_ptr<Worksheet>> sheets_;
   std::size_t activeSheet_ = 0;
   StyleTable styles_;
-  std::string stylesPart_;         // zip entry name of the styles part
-  std::string contentTypesPart_;   // entry names, for adding a styles part
+  // Zip entry names of the parts a save may change, add or drop.
+  std::string stylesPart_;
+  std::string calcChainPart_;  // empty when the workbook has none
+  std::string contentTypesPart_;
   std::string workbookRelsPart_;
   bool changed_ = false;
 };

@@ -243,6 +243,8 @@ HRESULT Workbook::Load() {
     const PackageEntry* entry = parts.Find(relationship.part);
     if (EndsWith(relationship.type, "/sharedStrings")) {
       if (!entry || !ReadSharedStrings(entry->data, sharedStrings)) return kNotAWorkbook;
+    } else if (EndsWith(relationship.type, "/calcChain")) {
+      if (entry) calcChainPart_ = entry->name;
     } else if (EndsWith(relationship.type, "/styles")) {
       if (!entry || !styles_.Load(entry->data)) return kNotAWorkbook;
       stylesPart_ = entry->name;

@@ -2,6 +2,7 @@
 // anew; every other part of the package is written back as it was read.
 #include <charconv>
 #include <cstring>
+#include <strings.h>
 
 #include "platform/spreadsheet/CellTextCodec.h"
 #include "platform/spreadsheet/Workbook.h"
@@ -173,30 +174,66 @@ class SheetWriter {
   Bounds bounds_;
 };
 
-// Adds the styles part to the content types and the workbook's relationships.
-void RegisterStylesPart(std::string& contentTypes, std::string& relationships, const std::string& stylesPart) {
-  pugi::xml_document types, rels;
-  if (ParseXmlPart(contentTypes, types)) {
-    pugi::xml_node entry = types.document_element().append_child(SamePrefix(types.document_element(), "Override").c_str());
-    entry.append_attribute("PartName") = ("/" + stylesPart).c_str();
-    entry.append_attribute("ContentType") = kStylesType;
-    contentTypes = SerializeXmlPart(types);
+// The package's indexes, [Content_Types].xml and the workbook's relationships,
+// for a save that adds or drops a part.
+class IndexEdit {
+ public:
+  IndexEdit(std::string_view contentTypes, std::string_view relationships) {
+    typesRead_ = ParseXmlPart(contentTypes, types_);
+    relsRead_ = ParseXmlPart(relationships, rels_);
   }
-  if (ParseXmlPart(relationships, rels)) {
-    pugi::xml_node root = rels.document_element();
+
+  void AddStyles(const std::string& part) {
+    pugi::xml_node types = types_.document_element();
+    pugi::xml_node entry = types.append_child(SamePrefix(types, "Override").c_str());
+    entry.append_attribute("PartName") = ("/" + part).c_str();
+    entry.append_attribute("ContentType") = kStylesType;
+    pugi::xml_node rels = rels_.document_element();
     std::string id;
     for (int n = 1; id.empty(); ++n) {
       std::string candidate = "rIdStyles" + std::to_string(n);
       bool taken = false;
-      for (pugi::xml_node rel : root.children()) taken = taken || candidate == rel.attribute("Id").value();
+      for (pugi::xml_node rel : rels.children()) taken = taken || candidate == rel.attribute("Id").value();
       if (!taken) id = candidate;
     }
-    pugi::xml_node rel = root.append_child(SamePrefix(root, "Relationship").c_str());
+    pugi::xml_node rel = rels.append_child(SamePrefix(rels, "Relationship").c_str());
     rel.append_attribute("Id") = id.c_str();
     rel.append_attribute("Type") = kStylesRelationship;
-    rel.append_attribute("Target") = ("/" + stylesPart).c_str();
-    relationships = SerializeXmlPart(rels);
+    rel.append_attribute("Target") = ("/" + part).c_str();
   }
+
+  void Drop(const std::string& part, std::string_view relationshipTypeEnd) {
+    std::string name = "/" + part;
+    auto sameName = [&](const char* other) { return strcasecmp(other, name.c_str()) == 0; };
+    pugi::xml_node types = types_.document_element();
+    for (pugi::xml_node entry = types.first_child(), next; entry; entry = next) {
+      next = entry.next_sibling();
+      if (LocalName(entry.name()) == "Override" && sameName(entry.attribute("PartName").value()))
+        types.remove_child(entry);
+    }
+    pugi::xml_node rels = rels_.document_element();
+    for (pugi::xml_node rel = rels.first_child(), next; rel; rel = next) {
+      next = rel.next_sibling();
+      std::string_view type = rel.attribute("Type").value();
+      if (type.size() >= relationshipTypeEnd.size() &&
+          type.substr(type.size() - relationshipTypeEnd.size()) == relationshipTypeEnd)
+        rels.remove_child(rel);
+    }
+  }
+
+  bool Read() const { return typesRead_ && relsRead_; }
+  std::string ContentTypes() const { return SerializeXmlPart(types_); }
+  std::string Relationships() const { return SerializeXmlPart(rels_); }
+
+ private:
+  pugi::xml_document types_, rels_;
+  bool typesRead_, relsRead_;
+};
+
+const PackageEntry* EntryNamed(const std::vector<PackageEntry>& entries, const std::string& name) {
+  for (const PackageEntry& entry : entries)
+    if (entry.name == name) return &entry;
+  return nullptr;
 }
 
 }  // namespace
@@ -209,31 +246,36 @@ HRESULT Workbook::Save() {
   std::optional<std::string> styles = styles_.EndSave();
   bool addStyles = styles && styles_.IsNewPart();
   if (styles && !addStyles) replaced.emplace_back(stylesPart_, std::move(*styles));
+  // The calculation chain lists the formula cells; a changed sheet may have
+  // fewer, and a chain naming cells without formulas is a damaged file to the
+  // application. Without one it builds it anew.
+  bool dropCalcChain = !calcChainPart_.empty() && !replaced.empty();
 
   std::string contentTypes, relationships;
+  bool editIndex = addStyles || dropCalcChain;
+  if (editIndex) {
+    const PackageEntry* types = EntryNamed(entries_, contentTypesPart_);
+    const PackageEntry* rels = EntryNamed(entries_, workbookRelsPart_);
+    if (!types || !rels) return E_UNEXPECTED;
+    IndexEdit edit(types->data, rels->data);
+    if (!edit.Read()) return E_UNEXPECTED;
+    if (addStyles) edit.AddStyles(stylesPart_);
+    if (dropCalcChain) edit.Drop(calcChainPart_, "/calcChain");
+    contentTypes = edit.ContentTypes();
+    relationships = edit.Relationships();
+  }
+
   std::vector<PackageWrite> writes;
   for (const PackageEntry& entry : entries_) {
+    if (dropCalcChain && entry.name == calcChainPart_) continue;
     std::string_view data = entry.data;
     for (const auto& [part, content] : replaced)
       if (part == entry.name) data = content;
-    if (addStyles && entry.name == contentTypesPart_) {
-      contentTypes = entry.data;
-      data = {};
-    }
-    if (addStyles && entry.name == workbookRelsPart_) {
-      relationships = entry.data;
-      data = {};
-    }
+    if (editIndex && entry.name == contentTypesPart_) data = contentTypes;
+    if (editIndex && entry.name == workbookRelsPart_) data = relationships;
     writes.push_back({entry.name, data});
   }
-  if (addStyles) {
-    RegisterStylesPart(contentTypes, relationships, stylesPart_);
-    for (PackageWrite& write : writes) {
-      if (write.name == contentTypesPart_) write.data = contentTypes;
-      if (write.name == workbookRelsPart_) write.data = relationships;
-    }
-    writes.push_back({stylesPart_, *styles});
-  }
+  if (addStyles) writes.push_back({stylesPart_, *styles});
   HRESULT result = WritePackageAtomically(path_, writes);
   if (SUCCEEDED(result)) changed_ = false;
   return result;

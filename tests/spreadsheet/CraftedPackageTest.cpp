@@ -127,6 +127,36 @@ TEST_F(CraftedPackageTest, ReadsSharedStringsFormulasErrorsAndPrefixedParts) {
                             "cell Trains!E1 str \"new\" Calibri|11.0|None|False|False None"}));
 }
 
+TEST_F(CraftedPackageTest, DropsTheCalculationChainWhenASheetChanges) {
+  std::string types = kContentTypesWithStyles;
+  types.insert(types.find("</Types>"),
+               R"(<Override PartName="/xl/calcChain.xml" )"
+               R"(ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/>)");
+  std::string rels = kWorkbookRels;
+  rels.insert(rels.find("</Relationships>"),
+              R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/>)");
+  Write({{"[Content_Types].xml", types}, {"_rels/.rels", kPackageRels}, {"xl/workbook.xml", kPrefixedWorkbook},
+         {"xl/_rels/workbook.xml.rels", rels}, {"xl/worksheets/sheet1.xml", kPrefixedSheet},
+         {"xl/sharedStrings.xml", kSharedStrings}, {"xl/styles.xml", kStyles},
+         {"xl/calcChain.xml",
+          R"(<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="B1" i="1"/></calcChain>)"}});
+  {
+    Ref workbook(Open(workbookPath_));
+    Ref sheet(SheetOf(workbook));
+    Ref formula(RangeOf(sheet, u"B1"));
+    ASSERT_EQ(Put(formula, u"Value", Text(u"no formula now")), S_OK);
+  }
+  ASSERT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
+  std::vector<platform::spreadsheet::PackageEntry> entries;
+  ASSERT_EQ(platform::spreadsheet::ReadPackage(workbookPath_.string(), entries), S_OK);
+  for (const auto& entry : entries) {
+    EXPECT_NE(entry.name, "xl/calcChain.xml");
+    EXPECT_EQ(entry.data.find("calcChain"), std::string::npos) << entry.name << " still names the chain";
+  }
+  EXPECT_THAT(ReadWithOpenpyxl(workbookPath_),
+              Contains("cell Trains!B1 str \"no formula now\" Calibri|11.0|None|False|False None"));
+}
+
 TEST_F(CraftedPackageTest, AddsAStylesPartWhenTheFileHasNone) {
   std::string types = kContentTypesWithStyles;
   for (const char* part : {R"(<Override PartName="/xl/sharedStrings.xml" )", R"(<Override PartName="/xl/styles.xml" )"}) {
