@@ -6,13 +6,13 @@
 namespace platform::spreadsheet {
 namespace {
 
-enum : DISPID { kVisible = 0x22E, kWorkbooks = 0x23C, kQuit = 0x12E, kCells = 0xEE };
+enum : DISPID { kVisible = 1, kWorkbooks, kQuit, kCells };
 
 constexpr Member kMembers[] = {
-    {"Visible", kVisible, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
-    {"Workbooks", kWorkbooks, DISPATCH_PROPERTYGET, 0},
-    {"Quit", kQuit, DISPATCH_METHOD, 0},
-    {"Cells", kCells, DISPATCH_PROPERTYGET, 2},
+    {u"Visible", kVisible, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
+    {u"Workbooks", kWorkbooks, DISPATCH_PROPERTYGET, 0},
+    {u"Quit", kQuit, DISPATCH_METHOD, 0},
+    {u"Cells", kCells, DISPATCH_PROPERTYGET, 2},
 };
 
 }  // namespace

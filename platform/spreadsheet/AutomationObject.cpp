@@ -8,12 +8,10 @@ namespace {
 
 // Member names are ASCII letters, so one bit folds the case of both sides; a
 // unit of the name that is not a letter can never match.
-bool NameIs(const OLECHAR* name, std::string_view letters) {
-  for (char letter : letters) {
-    char16_t unit = *name++;
-    if ((unit | 0x20) != (letter | 0x20)) return false;
-  }
-  return *name == 0;
+bool NameIs(const OLECHAR* name, std::u16string_view letters) {
+  for (std::size_t i = 0; i < letters.size(); ++i)
+    if ((name[i] | 0x20) != (letters[i] | 0x20)) return false;
+  return name[letters.size()] == 0;
 }
 
 bool IsNullIid(REFIID riid) {
@@ -95,14 +93,9 @@ HRESULT AutomationObject::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wF
   if (application_->Ended()) return RPC_E_DISCONNECTED;
   if (!IsNullIid(riid)) return DISP_E_UNKNOWNINTERFACE;
   if (!pDispParams) return E_INVALIDARG;
-  const Member* member = nullptr;
-  for (const Member& candidate : members_) {
-    if (candidate.id == dispIdMember) {
-      member = &candidate;
-      break;
-    }
-  }
-  if (!member) return DISP_E_MEMBERNOTFOUND;
+  std::size_t index = static_cast<std::size_t>(dispIdMember) - 1;
+  if (index >= members_.size() || members_[index].id != dispIdMember) return DISP_E_MEMBERNOTFOUND;
+  const Member* member = &members_[index];
 
   CallKind kind;
   if (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {

@@ -8,7 +8,6 @@
 
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "platform/com/Dispatch.h"
 #include "platform/spreadsheet/SpreadsheetApplication.h"
@@ -17,8 +16,9 @@ namespace platform::spreadsheet {
 
 enum class CallKind { Get, Put, Method };
 
+// A class's members, in the order of their DISPIDs: 1, 2, 3 ...
 struct Member {
-  std::string_view name;  // ASCII letters
+  std::u16string_view name;  // ASCII letters
   DISPID id;
   WORD kinds;        // the DISPATCH_* kinds the member answers
   UINT parameters;   // positional parameters, besides the value of a put
@@ -63,42 +63,50 @@ class AutomationObject : public IDispatch {
   SpreadsheetApplication* application_ = nullptr;
 
  private:
+  template <class T>
+  friend class ObjectPool;
+
   std::span<const Member> members_;
+  AutomationObject* poolNext_ = nullptr;
   ULONG references_ = 0;
 };
 
-// Free lists of one object class, per thread. Objects left on them when the
-// thread ends are deleted; an object released after that is deleted at once.
+// Free lists of one object class, per thread, linked through the objects.
+// Objects left on a list when its thread ends are deleted; an object released
+// after that is deleted at once.
 template <class T>
 class ObjectPool {
  public:
   static T* Take() {
-    if (closed_) return new T();
-    std::vector<T*>& items = List().items;
-    if (items.empty()) return new T();
-    T* object = items.back();
-    items.pop_back();
+    T* object = head_;
+    if (!object) return new T();
+    head_ = static_cast<T*>(object->poolNext_);
     return object;
   }
   static void Give(T* object) {
-    if (closed_)
+    if (closed_) {
       delete object;
-    else
-      List().items.push_back(object);
+      return;
+    }
+    if (!head_) Reap();
+    object->poolNext_ = head_;
+    head_ = object;
   }
 
  private:
-  struct FreeList {
-    std::vector<T*> items;
-    ~FreeList() {
+  struct Reaper {
+    ~Reaper() {
       closed_ = true;
-      for (T* object : items) delete object;
+      while (T* object = head_) {
+        head_ = static_cast<T*>(object->poolNext_);
+        delete object;
+      }
     }
   };
-  static FreeList& List() {
-    thread_local FreeList list;
-    return list;
-  }
+  // Makes sure the thread's list is emptied when the thread ends.
+  static void Reap() { thread_local Reaper reaper; }
+
+  static inline thread_local T* head_ = nullptr;
   static inline thread_local bool closed_ = false;
 };
 

@@ -3,12 +3,12 @@
 namespace platform::spreadsheet {
 namespace {
 
-enum : DISPID { kName = 0x6E, kSize = 0x68, kColor = 0x63, kBold = 0x60, kItalic = 0x65 };
+enum : DISPID { kName = 1, kSize, kColor, kBold, kItalic };
 
 constexpr WORD kGetPut = DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT;
 constexpr Member kMembers[] = {
-    {"Name", kName, kGetPut, 0}, {"Size", kSize, kGetPut, 0},     {"Color", kColor, kGetPut, 0},
-    {"Bold", kBold, kGetPut, 0}, {"Italic", kItalic, kGetPut, 0},
+    {u"Name", kName, kGetPut, 0}, {u"Size", kSize, kGetPut, 0},     {u"Color", kColor, kGetPut, 0},
+    {u"Bold", kBold, kGetPut, 0}, {u"Italic", kItalic, kGetPut, 0},
 };
 
 // The application's font sizes, in points.

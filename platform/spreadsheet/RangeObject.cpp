@@ -6,13 +6,13 @@
 namespace platform::spreadsheet {
 namespace {
 
-enum : DISPID { kValue = 0x6, kFont = 0x92, kHorizontalAlignment = 0x88, kSelect = 0xEB };
+enum : DISPID { kValue = 1, kFont, kHorizontalAlignment, kSelect };
 
 constexpr Member kMembers[] = {
-    {"Value", kValue, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
-    {"Font", kFont, DISPATCH_PROPERTYGET, 0},
-    {"HorizontalAlignment", kHorizontalAlignment, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
-    {"Select", kSelect, DISPATCH_METHOD, 0},
+    {u"Value", kValue, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
+    {u"Font", kFont, DISPATCH_PROPERTYGET, 0},
+    {u"HorizontalAlignment", kHorizontalAlignment, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
+    {u"Select", kSelect, DISPATCH_METHOD, 0},
 };
 
 // The application's error values (CVErr) as VT_ERROR codes.

@@ -5,11 +5,11 @@
 namespace platform::spreadsheet {
 namespace {
 
-enum : DISPID { kItem = 0xAA, kCount = 0x76 };
+enum : DISPID { kItem = 1, kCount };
 
 constexpr Member kMembers[] = {
-    {"Item", kItem, DISPATCH_PROPERTYGET, 1},
-    {"Count", kCount, DISPATCH_PROPERTYGET, 0},
+    {u"Item", kItem, DISPATCH_PROPERTYGET, 1},
+    {u"Count", kCount, DISPATCH_PROPERTYGET, 0},
 };
 
 // Sheet names compare as the application compares them, without regard to case.

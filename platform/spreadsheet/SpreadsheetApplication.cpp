@@ -16,6 +16,8 @@ std::string FileIdentity(const std::string& path) {
 
 SpreadsheetApplication* SpreadsheetApplication::Start() { return new SpreadsheetApplication(); }
 
+void SpreadsheetApplication::End() { delete this; }
+
 HRESULT SpreadsheetApplication::Open(const std::string& path, Workbook*& workbook) {
   workbook = nullptr;
   std::string identity = FileIdentity(path);

@@ -21,7 +21,7 @@ class SpreadsheetApplication {
   static SpreadsheetApplication* Start();  // holds one count, the caller's
   void AddRef() { ++references_; }
   void Release() {
-    if (--references_ == 0) delete this;
+    if (--references_ == 0) End();
   }
 
   bool Ended() const { return ended_; }
@@ -46,6 +46,7 @@ class SpreadsheetApplication {
  private:
   SpreadsheetApplication() = default;
   ~SpreadsheetApplication() = default;
+  void End();  // deletes the application, out of the way of the counting
 
   unsigned long references_ = 1;
   bool ended_ = false;

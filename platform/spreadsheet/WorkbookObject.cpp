@@ -6,11 +6,11 @@
 namespace platform::spreadsheet {
 namespace {
 
-enum : DISPID { kSheets = 0x1E5, kApplication = 0x94 };
+enum : DISPID { kSheets = 1, kApplication };
 
 constexpr Member kMembers[] = {
-    {"Sheets", kSheets, DISPATCH_PROPERTYGET, 0},
-    {"Application", kApplication, DISPATCH_PROPERTYGET, 0},
+    {u"Sheets", kSheets, DISPATCH_PROPERTYGET, 0},
+    {u"Application", kApplication, DISPATCH_PROPERTYGET, 0},
 };
 
 }  // namespace

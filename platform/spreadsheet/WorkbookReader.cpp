@@ -97,7 +97,8 @@ bool ReadRelationships(const PartIndex& parts, std::string_view sourcePart, std:
 // The content type that [Content_Types].xml gives the part.
 std::string ContentTypeOf(const pugi::xml_document& types, std::string_view part) {
   pugi::xml_node root = types.document_element();
-  std::string wanted = "/" + Lower(part);
+  std::string wanted("/");
+  wanted += Lower(part);
   for (pugi::xml_node entry : root.children())
     if (LocalName(entry.name()) == "Override" && Lower(entry.attribute("PartName").value()) == wanted)
       return entry.attribute("ContentType").value();

@@ -9,11 +9,11 @@
 namespace platform::spreadsheet {
 namespace {
 
-enum : DISPID { kOpen = 0x2AA, kCount = 0x76 };
+enum : DISPID { kOpen = 1, kCount };
 
 constexpr Member kMembers[] = {
-    {"Open", kOpen, DISPATCH_METHOD | DISPATCH_PROPERTYGET, 1},
-    {"Count", kCount, DISPATCH_PROPERTYGET, 0},
+    {u"Open", kOpen, DISPATCH_METHOD | DISPATCH_PROPERTYGET, 1},
+    {u"Count", kCount, DISPATCH_PROPERTYGET, 0},
 };
 
 // The program names files by Windows paths in its ANSI code page.

@@ -5,12 +5,12 @@
 namespace platform::spreadsheet {
 namespace {
 
-enum : DISPID { kRange = 0xC5, kCells = 0xEE, kName = 0x6E };
+enum : DISPID { kRange = 1, kCells, kName };
 
 constexpr Member kMembers[] = {
-    {"Range", kRange, DISPATCH_PROPERTYGET, 1},
-    {"Cells", kCells, DISPATCH_PROPERTYGET, 2},
-    {"Name", kName, DISPATCH_PROPERTYGET, 0},
+    {u"Range", kRange, DISPATCH_PROPERTYGET, 1},
+    {u"Cells", kCells, DISPATCH_PROPERTYGET, 2},
+    {u"Name", kName, DISPATCH_PROPERTYGET, 0},
 };
 
 }  // namespace
