@@ -124,6 +124,7 @@ void DialogWindow::SyncIconic() {
 void DialogWindow::ShowCentred() {
   position((Fl::w() - w()) / 2, (Fl::h() - h()) / 2);
   show();
+  wait_for_expose();  // drawn from here on, not only once the server exposes it
   for (auto& [hwnd, control] : controls_) {
     (void)hwnd;
     if (control->IsTabStop() && control->Widget()->visible()) {

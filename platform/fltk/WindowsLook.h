@@ -24,7 +24,7 @@ constexpr Fl_Color kSelection = 0x0078D700;   // COLOR_HIGHLIGHT 0,120,215
 
 // The 8-point dialog font at 96 dpi.
 constexpr Fl_Font kFont = FL_HELVETICA;
-constexpr int kFontSize = 11;
+constexpr int kFontSize = 10;
 
 // Width of the arrow button of a drop-down combo box (SM_CXVSCROLL).
 constexpr int kComboArrowWidth = 17;

@@ -1,0 +1,256 @@
+// The FLTK renderer on a private Xvfb: what reaches the screen, read back
+// pixel by pixel, and what the user's actions on the real window become.
+#include <gtest/gtest.h>
+#include <FL/Fl.H>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ScreenCapture.h"
+#include "SyntheticInput.h"
+#include "XvfbServer.h"
+#include "platform/fltk/FltkRenderer.h"
+#include "platform/win32/ComboBox.h"
+#include "platform/win32/DialogTemplate.h"
+#include "platform/win32/Icon.h"
+#include "platform/win32/Metrics.h"
+#include "platform/win32/Paint.h"
+#include "platform/win32/Resource.h"
+#include "platform/win32/Window.h"
+
+namespace {
+
+using kxtest::Rgb;
+using kxtest::ScreenCapture;
+using platform::InputEvent;
+
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kFace{240, 240, 240};
+constexpr int kStatusBarId = 0xE801;
+
+RECT Inset(RECT r, int by) { return RECT{r.left + by, r.top + by, r.right - by, r.bottom - by}; }
+int Area(const RECT& r) { return (r.right - r.left) * (r.bottom - r.top); }
+POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// One X server and one renderer for the whole test process: FLTK opens its
+// display once.
+class GuiEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (!kxtest::XvfbServer::Installed()) return;
+    display = server.Start(&startError);
+    if (display.empty()) return;
+    setenv("DISPLAY", display.c_str(), 1);
+    renderer = std::make_unique<platform::FltkRenderer>();
+  }
+  void TearDown() override { renderer.reset(); }
+
+  kxtest::XvfbServer server;
+  std::string display;
+  std::string startError;
+  std::unique_ptr<platform::FltkRenderer> renderer;
+};
+
+GuiEnvironment* const gui =
+    static_cast<GuiEnvironment*>(::testing::AddGlobalTestEnvironment(new GuiEnvironment));
+
+class FltkRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!kxtest::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
+    ASSERT_NE(gui->renderer, nullptr) << gui->startError;
+    renderer_ = gui->renderer.get();
+    display_ = gui->display;
+  }
+  void TearDown() override {
+    if (dialog_ != nullptr) {
+      renderer_->HideDialog(dialog_);
+      DestroyWindow(dialog_);
+    }
+  }
+
+  // The program's main dialog as its first generation shows it, with a
+  // status bar one pane wide (the client width less 100), shown.
+  void ShowMainDialog(bool redStatus) {
+    const platform::DialogTemplate* tmpl = platform::FindDialogTemplate(102);
+    ASSERT_NE(tmpl, nullptr);
+    dialog_ = platform::CreateDialogWindows(*tmpl, nullptr);
+    ASSERT_NE(dialog_, nullptr);
+    SetWindowTextA(GetDlgItem(dialog_, 1004), "Choose Folder");
+    SetWindowTextA(GetDlgItem(dialog_, 1006), "2.1.0");
+    const int combos[] = {1007, 1017, 1016, 1009, 1010, 1011, 1012, 1013, 1015};
+    for (int i = 0; i < 9; ++i) {
+      HWND combo = GetDlgItem(dialog_, combos[i]);
+      for (const char* item : {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11"})
+        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+      const std::string setting = "0" + std::to_string(i + 1);
+      SetWindowTextA(combo, setting.c_str());
+    }
+    icon_ = LoadIconA(nullptr, MAKEINTRESOURCEA(128));
+    ASSERT_NE(icon_, nullptr);
+    SendMessageA(dialog_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageA(dialog_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+    RECT client{};
+    GetClientRect(dialog_, &client);
+    HWND bar = CreateWindowExA(0, "msctls_statusbar32", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, dialog_,
+                               reinterpret_cast<HMENU>(static_cast<LONG_PTR>(kStatusBarId)), nullptr, nullptr);
+    ASSERT_NE(bar, nullptr);
+    int paneRight = client.right - 100;
+    SendMessageA(bar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&paneRight));
+    if (redStatus) SendMessageA(bar, SB_SETBKCOLOR, 0, RGB(255, 0, 0));
+    SendMessageA(bar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("No trains.json File found\n"));
+    ShowWindow(dialog_, SW_SHOW);
+    renderer_->ShowDialog(dialog_);
+  }
+
+  ScreenCapture Screenshot(const std::string& name) {
+    const std::optional<RECT> area = renderer_->ClientAreaOnScreen(dialog_);
+    EXPECT_TRUE(area.has_value());
+    if (!area) return ScreenCapture();
+    ScreenCapture capture = ScreenCapture::Take(display_, *area);
+    EXPECT_FALSE(capture.Empty());
+    capture.SavePpm(name + ".ppm");  // beside the test, for a person to look at
+    return capture;
+  }
+
+  RECT ControlRect(int id) { return platform::GetChildRect(GetDlgItem(dialog_, id)); }
+
+  platform::FltkRenderer* renderer_ = nullptr;
+  std::string display_;
+  HWND dialog_ = nullptr;
+  HICON icon_ = nullptr;
+};
+
+TEST_F(FltkRendererTest, RedStatusBarIsRedOnScreenAndButtonsAreNot) {
+  ShowMainDialog(/*redStatus=*/true);
+  const ScreenCapture shot = Screenshot("fltk-main-dialog-red-status");
+  ASSERT_FALSE(shot.Empty());
+  ASSERT_EQ(shot.Height(), platform::DialogUnitsToPixelsY(317));
+
+  // The bar's area right of its pane holds no text: all of it is red.
+  const RECT bar = ControlRect(kStatusBarId);
+  EXPECT_EQ(bar.bottom, shot.Height()) << "status bar along the bottom edge";
+  const RECT rightOfPane{shot.Width() - 100 + 4, bar.top + 4, shot.Width() - 2, bar.bottom - 2};
+  EXPECT_EQ(shot.Count(rightOfPane, kRed), Area(rightOfPane));
+  // Inside the pane, the background around the text is red as well.
+  const RECT pane{bar.left + 2, bar.top + 3, shot.Width() - 100 - 2, bar.bottom - 1};
+  EXPECT_GT(shot.Count(pane, kRed), Area(pane) * 3 / 4);
+
+  for (int id : {1000, 2, 1005}) {
+    const RECT face = Inset(ControlRect(id), 3);
+    EXPECT_EQ(shot.Count(face, kRed), 0) << "button " << id;
+    EXPECT_GT(shot.Count(face, kFace), Area(face) / 2) << "button " << id;
+  }
+}
+
+TEST_F(FltkRendererTest, StatusBarWithoutColourHasTheFaceColour) {
+  ShowMainDialog(/*redStatus=*/false);
+  const ScreenCapture shot = Screenshot("fltk-main-dialog");
+  ASSERT_FALSE(shot.Empty());
+  const RECT bar = ControlRect(kStatusBarId);
+  const RECT rightOfPane{shot.Width() - 100 + 4, bar.top + 4, shot.Width() - 2, bar.bottom - 2};
+  EXPECT_EQ(shot.Count(rightOfPane, kFace), Area(rightOfPane));
+  EXPECT_EQ(shot.Count(RECT{0, 0, shot.Width(), shot.Height()}, kRed), 0);
+}
+
+TEST_F(FltkRendererTest, MinimisedDialogShowsOnlyThePaintedIcon) {
+  ShowMainDialog(/*redStatus=*/false);
+  ShowWindow(dialog_, SW_MINIMIZE);
+  RECT client{};
+  GetClientRect(dialog_, &client);
+  const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+  const int x = (client.right - cx + 1) / 2, y = (client.bottom - cy + 1) / 2;
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(dialog_, &ps);
+  DrawIcon(dc, x, y, icon_);
+  EndPaint(dialog_, &ps);
+  renderer_->UpdateDialog(dialog_);
+
+  const ScreenCapture shot = Screenshot("fltk-main-dialog-minimised");
+  ASSERT_FALSE(shot.Empty());
+  const platform::IconImage* image = platform::PickIconImage(platform::GetIconImages(icon_), cx, cy);
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->width, cx);
+  int opaque = 0, matching = 0;
+  for (int j = 0; j < cy; ++j) {
+    for (int i = 0; i < cx; ++i) {
+      const std::uint8_t* p = &image->rgba[static_cast<std::size_t>((j * cx + i) * 4)];
+      if (p[3] != 255) continue;
+      ++opaque;
+      matching += shot.At(x + i, y + j) == Rgb{p[0], p[1], p[2]};
+    }
+  }
+  ASSERT_GT(opaque, cx * cy / 4);
+  EXPECT_EQ(matching, opaque);
+  // The controls are not drawn while minimised.
+  const RECT convert = ControlRect(1000);
+  EXPECT_EQ(shot.Count(convert, kFace), Area(convert));
+}
+
+struct InputCase {
+  const char* name;
+  enum class Act { ClickButton, PressKey, ClickFieldThenKey, CloseBox } act;
+  int target;  // control clicked
+  const char* key;  // X keysym name of the key pressed
+  InputEvent::Kind kind;
+  int id;
+  int index;         // for SelectItem
+  const char* text;  // for EditText
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class FltkRendererInputTest : public FltkRendererTest, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(FltkRendererInputTest, UserActionBecomesTheNextInput) {
+  const InputCase& c = GetParam();
+  ShowMainDialog(/*redStatus=*/false);
+  switch (c.act) {
+    case InputCase::Act::ClickButton:
+      kxtest::ClickAt(Centre(ControlRect(c.target)));
+      break;
+    case InputCase::Act::PressKey:
+      kxtest::PressKey(c.key);
+      break;
+    case InputCase::Act::ClickFieldThenKey: {
+      // At the right end of the edit field, past its text.
+      const RECT r = ControlRect(c.target);
+      kxtest::ClickAt(POINT{r.right - platform::kComboFieldHeight, r.top + platform::kComboFieldHeight / 2});
+      kxtest::PressKey(c.key);
+      break;
+    }
+    case InputCase::Act::CloseBox:
+      kxtest::UseCloseBox();
+      break;
+  }
+  const InputEvent input = renderer_->WaitForInput(dialog_);
+  EXPECT_EQ(input.kind, c.kind);
+  EXPECT_EQ(input.id, c.id);
+  if (c.kind == InputEvent::Kind::SelectItem) {
+    EXPECT_EQ(input.index, c.index);
+  }
+  if (c.kind == InputEvent::Kind::EditText) {
+    EXPECT_EQ(input.text, c.text);
+  }
+}
+
+using Act = InputCase::Act;
+using Kind = InputEvent::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Actions, FltkRendererInputTest,
+    ::testing::Values(
+        InputCase{"ClickExit", Act::ClickButton, 2, "", Kind::Click, 2, -1, ""},
+        InputCase{"ClickFolderButton", Act::ClickButton, 1005, "", Kind::Click, 1005, -1, ""},
+        // The focus starts on the first tab stop, the default button 1000.
+        InputCase{"EnterOnFirstTabStop", Act::PressKey, 0, "Return", Kind::Click, 1000, -1, ""},
+        InputCase{"EnterInComboField", Act::ClickFieldThenKey, 1007, "Return", Kind::Enter, 0, -1, ""},
+        InputCase{"Escape", Act::PressKey, 0, "Escape", Kind::Escape, 0, -1, ""},
+        InputCase{"CloseBox", Act::CloseBox, 0, "", Kind::Close, 0, -1, ""},
+        InputCase{"TypeInComboField", Act::ClickFieldThenKey, 1017, "a", Kind::EditText, 1017, -1, "02a"},
+        // 1016 shows "03", item 2, without a selection: Down selects item 3.
+        InputCase{"DownStepsToNextItem", Act::ClickFieldThenKey, 1016, "Down", Kind::SelectItem, 1016, 3, ""}),
+    [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

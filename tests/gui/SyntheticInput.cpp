@@ -1,0 +1,57 @@
+#include "SyntheticInput.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+#include <initializer_list>
+
+namespace kxtest {
+
+namespace {
+
+::Window ShownWindow() { return fl_xid(Fl::first_window()); }
+
+}  // namespace
+
+void ClickAt(POINT at) {
+  for (int type : {ButtonPress, ButtonRelease}) {
+    XEvent event{};
+    event.xbutton.type = type;
+    event.xbutton.window = ShownWindow();
+    event.xbutton.root = DefaultRootWindow(fl_display);
+    event.xbutton.x = at.x;
+    event.xbutton.y = at.y;
+    event.xbutton.button = Button1;
+    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    event.xbutton.same_screen = True;
+    XSendEvent(fl_display, ShownWindow(), True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+  }
+  XFlush(fl_display);
+}
+
+void PressKey(const char* keyName) {
+  for (int type : {KeyPress, KeyRelease}) {
+    XEvent event{};
+    event.xkey.type = type;
+    event.xkey.window = ShownWindow();
+    event.xkey.root = DefaultRootWindow(fl_display);
+    event.xkey.keycode = XKeysymToKeycode(fl_display, XStringToKeysym(keyName));
+    event.xkey.same_screen = True;
+    XSendEvent(fl_display, ShownWindow(), True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+  }
+  XFlush(fl_display);
+}
+
+void UseCloseBox() {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = ShownWindow();
+  event.xclient.message_type = XInternAtom(fl_display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(fl_display, "WM_DELETE_WINDOW", False));
+  XSendEvent(fl_display, ShownWindow(), False, NoEventMask, &event);
+  XFlush(fl_display);
+}
+
+}  // namespace kxtest

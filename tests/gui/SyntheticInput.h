@@ -1,0 +1,17 @@
+// What the X server would send the shown FLTK window (the only top-level one)
+// when a person clicks, types or uses the close box, sent through FLTK's own
+// display connection.
+#pragma once
+
+#include "platform/win32/Types.h"
+
+namespace kxtest {
+
+// A left click at that point of the window's client area.
+void ClickAt(POINT at);
+// A key press and release; keyName is an X keysym name ("Return", "a").
+void PressKey(const char* keyName);
+// The window manager's WM_DELETE_WINDOW.
+void UseCloseBox();
+
+}  // namespace kxtest
