@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -11,6 +12,9 @@ struct AddressCase {
   int row;
   const char* address;  // nullptr: the previous reference stays
 };
+
+// Shown in the test list by its column and row.
+void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.column << "," << c.row; }
 
 class CellAddressTest : public ::testing::TestWithParam<AddressCase> {};
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,6 +152,8 @@ struct FailureCase {
   const char* member;
   const char* status;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class ConvertFailureTest : public ConvertCommandTest, public ::testing::WithParamInterface<FailureCase> {};
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,8 @@ struct CheckCase {
   std::vector<std::string> stockColours;
 };
 
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
 class CrossCheckEndToEndTest : public ConvertEndToEndTest, public ::testing::WithParamInterface<CheckCase> {};
 
 TEST_P(CrossCheckEndToEndTest, MarksWaitAndStockByTheNamesInTheSheet) {
@@ -292,6 +295,8 @@ struct InvalidCase {
   const char* name;
   const char* array;
 };
+
+void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
 
 class InvalidTrainsTest : public ConvertEndToEndTest, public ::testing::WithParamInterface<InvalidCase> {};
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ struct SequenceCase {
   std::function<HRESULT()> operation;
   std::vector<std::string> sequence;
 };
+
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
 
 class OperationSequenceTest : public ExcelLinkTest, public ::testing::WithParamInterface<SequenceCase> {};
 
@@ -271,6 +274,8 @@ struct ValueCase {
   std::function<void(VARIANT*)> value;
   std::string text;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadCellValueTest : public ExcelLinkTest, public ::testing::WithParamInterface<ValueCase> {};
 
