@@ -2,8 +2,10 @@
 // pixel by pixel, and what the user's actions on the real window become.
 #include <gtest/gtest.h>
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include "SyntheticInput.h"
 #include "XvfbServer.h"
 #include "platform/fltk/FltkRenderer.h"
+#include "platform/shell/Shell.h"
 #include "platform/win32/ComboBox.h"
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/Icon.h"
@@ -252,5 +255,64 @@ INSTANTIATE_TEST_SUITE_P(
         // 1016 shows "03", item 2, without a selection: Down selects item 3.
         InputCase{"DownStepsToNextItem", Act::ClickFieldThenKey, 1016, "Down", Kind::SelectItem, 1016, 3, ""}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+
+// The folder browser is acted on once it is on the screen: a timer looks for
+// its window by the title and then presses the key.
+struct BrowserUser {
+  std::string title;
+  const char* key;
+  std::string display;
+  std::string seenTitle;
+};
+
+void ActOnBrowser(void* data) {
+  auto* user = static_cast<BrowserUser*>(data);
+  Fl_Window* window = Fl::first_window();
+  if (window == nullptr || window->label() == nullptr || user->title != window->label()) {
+    Fl::repeat_timeout(0.05, ActOnBrowser, data);
+    return;
+  }
+  user->seenTitle = window->label();
+  const RECT area{window->x(), window->y(), window->x() + window->w(), window->y() + window->h()};
+  ScreenCapture::Take(user->display, area).SavePpm("fltk-folder-browser.ppm");
+  kxtest::PressKey(user->key);
+}
+
+struct BrowserCase {
+  const char* name;
+  const char* key;
+  bool picks;  // the home folder, where the browser starts
+};
+
+void PrintTo(const BrowserCase& c, std::ostream* os) { *os << c.name; }
+
+class FltkFolderBrowserTest : public FltkRendererTest, public ::testing::WithParamInterface<BrowserCase> {};
+
+TEST_P(FltkFolderBrowserTest, AnswersWithTheFolderOrNothing) {
+  const BrowserCase& c = GetParam();
+  char home[] = "/tmp/kx-gui-home-XXXXXX";
+  ASSERT_NE(mkdtemp(home), nullptr);
+  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", home, 1);
+  BrowserUser user{"Select Simulation folder", c.key, display_, ""};
+  Fl::add_timeout(0.05, ActOnBrowser, &user);
+  const std::optional<std::string> answer =
+      renderer_->BrowseForFolder(nullptr, user.title, BIF_NEWDIALOGSTYLE | BIF_EDITBOX);
+  setenv("HOME", oldHome.c_str(), 1);
+  std::filesystem::remove_all(home);  // FLTK keeps its chooser settings in ~/.fltk
+  EXPECT_EQ(user.seenTitle, user.title);
+  if (c.picks) {
+    EXPECT_EQ(answer, std::optional<std::string>(home));
+  } else {
+    EXPECT_EQ(answer, std::nullopt);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FltkFolderBrowserTest,
+                         ::testing::Values(BrowserCase{"EnterPicksTheShownFolder", "Return", true},
+                                           BrowserCase{"EscapeCancels", "Escape", false}),
+                         [](const ::testing::TestParamInfo<BrowserCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
