@@ -118,6 +118,8 @@ TEST_F(ConvertCommandTest, WithoutTheApplicationTheStatusSaysSo) {
   ASSERT_EQ(statuses.size(), 1u);
   EXPECT_EQ(statuses[0].text, "Cannot start the spreadsheet application");
   EXPECT_TRUE(statuses[0].error);
+  EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), ConversionFolders::Read(folders.Work() / "Empty.xlsx"))
+      << "the template copy stays";
 }
 
 TEST_F(ConvertCommandTest, AWorkbookThatDoesNotOpenIsReportedAndTheApplicationQuits) {
@@ -127,6 +129,7 @@ TEST_F(ConvertCommandTest, AWorkbookThatDoesNotOpenIsReportedAndTheApplicationQu
   ASSERT_EQ(statuses.size(), 1u);
   EXPECT_EQ(statuses[0].text, "Cannot open trains.xlsx");
   EXPECT_TRUE(statuses[0].error);
+  EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), ConversionFolders::Read(folders.Work() / "Empty.xlsx"));
   EXPECT_THAT(Invokes(), ElementsAre("Application.Visible", "Application.Workbooks", "Workbooks.Open",
                                      "Application.Quit"));
   EXPECT_EQ(server.LiveObjects(), 0);

@@ -283,6 +283,15 @@ TEST_F(ConvertEndToEndTest, WithoutTheTemplateAnExistingWorkbookStaysAsItWas) {
   EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), "the old workbook");
 }
 
+TEST_F(ConvertEndToEndTest, ATemplateThatIsNoWorkbookCannotBeOpened) {
+  folders.WriteTrains("[]");
+  ConversionFolders::Write(folders.Work() / "Empty.xlsx", "not a workbook");
+  RunResult run = Convert();
+  EXPECT_THAT(run.statuses, ElementsAre("Cannot open trains.xlsx"));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), "not a workbook");
+}
+
 TEST_F(ConvertEndToEndTest, AMissingFolderCannotTakeTheCopy) {
   folders.WriteTrains("[]");
   const std::filesystem::path missing = folders.Work() / "missing";
