@@ -95,6 +95,9 @@ ComboWidget::ComboWidget(const ControlView& view, InputSink sink)
     : Fl_Group(0, 0, 0, 0), sink_(std::move(sink)) {
   field_ = new Field(this);
   arrow_ = new Arrow(this);
+  // A child, so that the list drops down from the combo box's place in its window.
+  listStyle_ = new Fl_Menu_Button(0, 0, 0, 0);
+  listStyle_->hide();
   end();
   resizable(nullptr);
   field_->callback([](Fl_Widget*, void* data) {
@@ -104,10 +107,6 @@ ComboWidget::ComboWidget(const ControlView& view, InputSink sink)
     self->sink_(std::move(event));
   }, this);
 
-  Fl_Group* current = Fl_Group::current();
-  Fl_Group::current(nullptr);
-  listStyle_ = std::make_unique<Fl_Menu_Button>(0, 0, 0, 0);
-  Fl_Group::current(current);
   listStyle_->box(FL_BORDER_BOX);
   listStyle_->down_box(FL_FLAT_BOX);
   listStyle_->color(look::kWindow);
@@ -158,7 +157,7 @@ void ComboWidget::DropDown() {
   dropped_ = true;
   arrow_->redraw();
   field_->take_focus();
-  const Fl_Menu_Item* picked = menu[0].pulldown(x(), y(), w(), h(), nullptr, listStyle_.get());
+  const Fl_Menu_Item* picked = menu[0].pulldown(x(), y(), w(), h(), nullptr, listStyle_);
   dropped_ = false;
   arrow_->redraw();
   if (picked != nullptr) Select(static_cast<int>(picked - menu.data()));

@@ -10,7 +10,6 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Menu_Button.H>
 
-#include <memory>
 #include <string>
 
 #include "platform/fltk/ControlWidget.h"
@@ -45,7 +44,7 @@ class ComboWidget : public Fl_Group, public ControlWidget {
   Field* field_;
   Arrow* arrow_;
   // Never shown: gives the dropped-down list its box, colours and font.
-  std::unique_ptr<Fl_Menu_Button> listStyle_;
+  Fl_Menu_Button* listStyle_;
   bool dropped_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ScreenCapture.h"
 #include "SyntheticInput.h"
@@ -196,7 +197,7 @@ struct InputCase {
   const char* name;
   enum class Act { ClickButton, PressKey, ClickFieldThenKey, CloseBox } act;
   int target;  // control clicked
-  const char* key;  // X keysym name of the key pressed
+  std::vector<const char*> keys;  // X keysym names of the keys pressed, in order
   InputEvent::Kind kind;
   int id;
   int index;         // for SelectItem
@@ -215,13 +216,13 @@ TEST_P(FltkRendererInputTest, UserActionBecomesTheNextInput) {
       kxtest::ClickAt(Centre(ControlRect(c.target)));
       break;
     case InputCase::Act::PressKey:
-      kxtest::PressKey(c.key);
+      for (const char* key : c.keys) kxtest::PressKey(key);
       break;
     case InputCase::Act::ClickFieldThenKey: {
       // At the right end of the edit field, past its text.
       const RECT r = ControlRect(c.target);
       kxtest::ClickAt(POINT{r.right - platform::kComboFieldHeight, r.top + platform::kComboFieldHeight / 2});
-      kxtest::PressKey(c.key);
+      for (const char* key : c.keys) kxtest::PressKey(key);
       break;
     }
     case InputCase::Act::CloseBox:
@@ -244,16 +245,19 @@ using Kind = InputEvent::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Actions, FltkRendererInputTest,
     ::testing::Values(
-        InputCase{"ClickExit", Act::ClickButton, 2, "", Kind::Click, 2, -1, ""},
-        InputCase{"ClickFolderButton", Act::ClickButton, 1005, "", Kind::Click, 1005, -1, ""},
+        InputCase{"ClickExit", Act::ClickButton, 2, {}, Kind::Click, 2, -1, ""},
+        InputCase{"ClickFolderButton", Act::ClickButton, 1005, {}, Kind::Click, 1005, -1, ""},
         // The focus starts on the first tab stop, the default button 1000.
-        InputCase{"EnterOnFirstTabStop", Act::PressKey, 0, "Return", Kind::Click, 1000, -1, ""},
-        InputCase{"EnterInComboField", Act::ClickFieldThenKey, 1007, "Return", Kind::Enter, 0, -1, ""},
-        InputCase{"Escape", Act::PressKey, 0, "Escape", Kind::Escape, 0, -1, ""},
-        InputCase{"CloseBox", Act::CloseBox, 0, "", Kind::Close, 0, -1, ""},
-        InputCase{"TypeInComboField", Act::ClickFieldThenKey, 1017, "a", Kind::EditText, 1017, -1, "02a"},
+        InputCase{"EnterOnFirstTabStop", Act::PressKey, 0, {"Return"}, Kind::Click, 1000, -1, ""},
+        InputCase{"EnterInComboField", Act::ClickFieldThenKey, 1007, {"Return"}, Kind::Enter, 0, -1, ""},
+        InputCase{"Escape", Act::PressKey, 0, {"Escape"}, Kind::Escape, 0, -1, ""},
+        InputCase{"CloseBox", Act::CloseBox, 0, {}, Kind::Close, 0, -1, ""},
+        InputCase{"TypeInComboField", Act::ClickFieldThenKey, 1017, {"a"}, Kind::EditText, 1017, -1, "02a"},
         // 1016 shows "03", item 2, without a selection: Down selects item 3.
-        InputCase{"DownStepsToNextItem", Act::ClickFieldThenKey, 1016, "Down", Kind::SelectItem, 1016, 3, ""}),
+        // F4 drops the list down; in it Down twice highlights the second item, Return picks it.
+        InputCase{"PickFromDroppedDownList", Act::ClickFieldThenKey, 1009, {"F4", "Down", "Down", "Return"},
+                  Kind::SelectItem, 1009, 1, ""},
+        InputCase{"DownStepsToNextItem", Act::ClickFieldThenKey, 1016, {"Down"}, Kind::SelectItem, 1016, 3, ""}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
 // The folder browser is acted on once it is on the screen: a timer looks for

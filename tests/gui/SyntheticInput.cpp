@@ -12,6 +12,9 @@ namespace {
 
 ::Window ShownWindow() { return fl_xid(Fl::first_window()); }
 
+// The screen position of a point of the shown window, as the server reports it.
+POINT OnScreen(POINT at) { return POINT{Fl::first_window()->x() + at.x, Fl::first_window()->y() + at.y}; }
+
 }  // namespace
 
 void ClickAt(POINT at) {
@@ -22,6 +25,8 @@ void ClickAt(POINT at) {
     event.xbutton.root = DefaultRootWindow(fl_display);
     event.xbutton.x = at.x;
     event.xbutton.y = at.y;
+    event.xbutton.x_root = OnScreen(at).x;
+    event.xbutton.y_root = OnScreen(at).y;
     event.xbutton.button = Button1;
     event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
     event.xbutton.same_screen = True;
