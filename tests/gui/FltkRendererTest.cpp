@@ -13,6 +13,7 @@
 
 #include "ScreenCapture.h"
 #include "SyntheticInput.h"
+#include "WindowManagerView.h"
 #include "XvfbServer.h"
 #include "platform/fltk/FltkRenderer.h"
 #include "platform/shell/Shell.h"
@@ -191,6 +192,17 @@ TEST_F(FltkRendererTest, MinimisedDialogShowsOnlyThePaintedIcon) {
   // The controls are not drawn while minimised.
   const RECT convert = ControlRect(1000);
   EXPECT_EQ(shot.Count(convert, kFace), Area(convert));
+}
+
+TEST_F(FltkRendererTest, WindowIsCaptionedFixedInSizeWithTheIconImages) {
+  ShowMainDialog(/*redStatus=*/false);
+  const kxtest::WindowManagerView view = kxtest::ReadShownWindow();
+  EXPECT_EQ(view.title, "Kestrix");
+  EXPECT_TRUE(view.fixedSize);
+  std::vector<std::pair<int, int>> expected;
+  for (const platform::IconImage& image : platform::GetIconImages(icon_)) expected.emplace_back(image.width, image.height);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(view.icons, expected);
 }
 
 struct InputCase {
