@@ -168,11 +168,9 @@ void ComboWidget::Step(int delta) {
   if (count == 0) return;
   int current = view_.selection;
   if (current < 0) {
-    for (int i = 0; i < count; ++i)
-      if (strcasecmp(view_.items[i].c_str(), view_.text.c_str()) == 0) {
-        current = i;
-        break;
-      }
+    for (int i = 0; i < count && current < 0; ++i) {
+      if (strcasecmp(view_.items[i].c_str(), view_.text.c_str()) == 0) current = i;
+    }
   }
   const int next = current < 0 ? 0 : std::clamp(current + delta, 0, count - 1);
   if (next != current) Select(next);

@@ -54,9 +54,10 @@ void DialogWindow::Sync() {
     size(W, H);
     size_range(W, H, W, H);  // no sizing border
   }
+  iconic_ = IsIconic(dialog_) != FALSE;
   SyncControls();
   SyncIcons();
-  SyncIconic();
+  FollowIconic();
   redraw();
 }
 
@@ -100,18 +101,10 @@ void DialogWindow::SyncIcons() {
   icons(pictures.data(), static_cast<int>(pictures.size()));
 }
 
-void DialogWindow::SyncIconic() {
-  const bool iconic = IsIconic(dialog_) != FALSE;
-  if (iconic != iconic_) {
-    iconic_ = iconic;
-    for (auto& [hwnd, control] : controls_) {
-      const bool visible = (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
-      if (visible && !iconic_) control->Widget()->show(); else control->Widget()->hide();
-    }
-  }
+void DialogWindow::FollowIconic() {
+  // A minimising or restoring that the program did itself, not reported back
+  // as the user's.
   if (!shown()) return;
-  // Follow a minimising or restoring that the program did itself, without
-  // reporting it back as the user's.
   if (iconic_ && !minimised_) {
     minimised_ = true;
     iconize();
@@ -125,14 +118,14 @@ void DialogWindow::ShowCentred() {
   position((Fl::w() - w()) / 2, (Fl::h() - h()) / 2);
   show();
   wait_for_expose();  // drawn from here on, not only once the server exposes it
-  for (auto& [hwnd, control] : controls_) {
-    (void)hwnd;
-    if (control->IsTabStop() && control->Widget()->visible()) {
-      Fl_Widget* widget = control->Widget();
-      if (Fl_Group* group = widget->as_group()) widget = group->child(0);
-      widget->take_focus();
-      break;
-    }
+  // The focus goes to the first tab stop in creation order, which is template order.
+  for (HWND child : Children(dialog_)) {
+    auto it = controls_.find(child);
+    if (it == controls_.end() || !it->second->IsTabStop() || !it->second->Widget()->visible()) continue;
+    Fl_Widget* widget = it->second->Widget();
+    if (Fl_Group* group = widget->as_group()) widget = group->child(0);
+    widget->take_focus();
+    break;
   }
 }
 

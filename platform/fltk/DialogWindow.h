@@ -36,7 +36,7 @@ class DialogWindow : public Fl_Double_Window {
  private:
   void SyncControls();
   void SyncIcons();
-  void SyncIconic();
+  void FollowIconic();
   void Post(InputEvent event);
 
   HWND dialog_;
