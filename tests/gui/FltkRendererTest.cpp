@@ -4,6 +4,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "WindowManagerView.h"
 #include "XvfbServer.h"
 #include "platform/fltk/FltkRenderer.h"
+#include "platform/mfc/Afx.h"
 #include "platform/shell/Shell.h"
 #include "platform/win32/ComboBox.h"
 #include "platform/win32/DialogTemplate.h"
@@ -330,5 +332,62 @@ INSTANTIATE_TEST_SUITE_P(Answers, FltkFolderBrowserTest,
                          [](const ::testing::TestParamInfo<BrowserCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// Generations of the main dialog run modally through the real windows, each
+// opened from a command of the one before (after it ended, as the program's
+// commands do), the innermost cancelled.
+class GenerationDlg : public CDialog {
+ public:
+  GenerationDlg() : CDialog(102) {}
+  afx_msg void OnReopen() {
+    OnOK();
+    GenerationDlg next;
+    next.DoModal();
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(GenerationDlg, CDialog)
+  ON_BN_CLICKED(1005, &GenerationDlg::OnReopen)
+END_MESSAGE_MAP()
+
+// Acts on each newly shown window: "..." in the first ones, then Escape.
+struct GenerationUser {
+  int reopenings;
+  int windowsSeen = 0;
+  int windowsAtOnce = 0;  // the most top-level windows shown together
+  unsigned long last = 0;  // X window id of the window acted on last
+};
+
+void ActOnGeneration(void* data) {
+  auto* user = static_cast<GenerationUser*>(data);
+  const unsigned long window = kxtest::ShownWindowId();
+  if (window != 0 && window != user->last) {
+    user->last = window;
+    ++user->windowsSeen;
+    int shown = 0;
+    for (Fl_Window* w = Fl::first_window(); w != nullptr; w = Fl::next_window(w)) shown += w->shown() ? 1 : 0;
+    user->windowsAtOnce = std::max(user->windowsAtOnce, shown);
+    if (user->windowsSeen <= user->reopenings) {
+      const RECT folderButton = platform::DialogRectToPixels(335, 18, 25, 11);
+      kxtest::ClickAt(Centre(folderButton));
+    } else {
+      kxtest::PressKey("Escape");
+    }
+  }
+  Fl::repeat_timeout(0.05, ActOnGeneration, data);
+}
+
+TEST_F(FltkRendererTest, NestedGenerationsShowOneWindowAtATimeAndUnwindOnEscape) {
+  platform::SetRenderer(renderer_);
+  GenerationUser user{/*reopenings=*/4};
+  Fl::add_timeout(0.05, ActOnGeneration, &user);
+  GenerationDlg first;
+  EXPECT_EQ(first.DoModal(), IDOK);  // the first generation ended by its command
+  Fl::remove_timeout(ActOnGeneration, &user);
+  EXPECT_EQ(user.windowsSeen, 5);
+  EXPECT_EQ(user.windowsAtOnce, 1);
+  EXPECT_EQ(Fl::first_window(), nullptr);
+}
 
 }  // namespace

@@ -17,6 +17,8 @@ POINT OnScreen(POINT at) { return POINT{Fl::first_window()->x() + at.x, Fl::firs
 
 }  // namespace
 
+unsigned long ShownWindowId() { return Fl::first_window() != nullptr ? ShownWindow() : 0; }
+
 void ClickAt(POINT at) {
   for (int type : {ButtonPress, ButtonRelease}) {
     XEvent event{};

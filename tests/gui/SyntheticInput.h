@@ -7,6 +7,9 @@
 
 namespace kxtest {
 
+// The X window id of the shown window (ids are not reused soon, unlike the
+// addresses of deleted windows); 0 when none is shown.
+unsigned long ShownWindowId();
 // A left click at that point of the window's client area.
 void ClickAt(POINT at);
 // A key press and release; keyName is an X keysym name ("Return", "a").
