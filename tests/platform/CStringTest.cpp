@@ -16,6 +16,9 @@ struct FormatCase {
   std::function<std::string()> reference;
 };
 
+// Names the case by its format in the test list.
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.format << '"'; }
+
 #define FORMAT_CASE(fmt, ...)                                         \
   FormatCase {                                                        \
     fmt, [](CString& s) { s.Format(fmt, __VA_ARGS__); }, [] {         \

@@ -81,6 +81,9 @@ struct InputCase {
   std::vector<std::string> log;
 };
 
+// Names the case in the test list.
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
 class ModalInputTest : public FrameworkTest, public ::testing::WithParamInterface<InputCase> {};
 
 TEST_P(ModalInputTest, InputReachesTheHandlersOfTheMessageMap) {

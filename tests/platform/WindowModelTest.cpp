@@ -158,6 +158,23 @@ struct SortCase {
   std::vector<std::string> list;
 };
 
+// Names the case in the test list by what it adds.
+void PrintTo(const SortCase& c, std::ostream* os) {
+  *os << ((c.style & CBS_SORT) ? "sorted" : "unsorted");
+  for (const char* item : c.added) {
+    *os << ' ';
+    for (const char* p = item; *p != '\0'; ++p) {
+      unsigned char byte = static_cast<unsigned char>(*p);
+      if (byte < 0x80) {
+        *os << *p;
+      } else {
+        static const char hex[] = "0123456789ABCDEF";
+        *os << "\\x" << hex[byte >> 4] << hex[byte & 15];
+      }
+    }
+  }
+}
+
 class ComboSortTest : public WindowModelTest, public ::testing::WithParamInterface<SortCase> {};
 
 TEST_P(ComboSortTest, AddStringPlacesItems) {
