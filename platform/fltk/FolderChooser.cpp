@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/shell/Shell.h"
 #include "platform/win32/CodePage.h"
@@ -20,15 +21,15 @@ std::optional<std::string> ChooseFolder(const std::string& ansiTitle, UINT flags
   const char* home = std::getenv("HOME");
   const std::string title = AnsiToUtf8(ansiTitle);
   Fl_File_Chooser chooser(home != nullptr && home[0] != '\0' ? home : "/", "*",
-                          Fl_File_Chooser::DIRECTORY | Fl_File_Chooser::CREATE, title.c_str());
+                          Fl_File_Chooser::DIRECTORY, title.c_str());
   chooser.preview(0);
   chooser.show();
   while (chooser.shown()) Fl::wait();
   const char* picked = chooser.value();
   if (picked == nullptr || picked[0] == '\0') return std::nullopt;
-  std::string path = picked;
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return Utf8ToAnsi(path);
+  std::string text = std::filesystem::path(picked).lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return Utf8ToAnsi(text);
 }
 
 }  // namespace platform
