@@ -74,18 +74,27 @@ void CString::ReleaseBuffer(int nNewLength) {
 }
 
 void CString::Format(LPCSTR lpszFormat, ...) {
+  // Two lists started afresh rather than one copied: a copy of a list just
+  // written reads it back in wider pieces than it was stored, which stalls.
   va_list args;
   va_start(args, lpszFormat);
-  FormatV(lpszFormat, args);
+  const bool done = FormatFast(lpszFormat, args);
+  va_end(args);
+  if (done) return;
+  va_start(args, lpszFormat);
+  FormatSlow(lpszFormat, args);
   va_end(args);
 }
 
 void CString::FormatV(LPCSTR lpszFormat, va_list args) {
   va_list fast;
   va_copy(fast, args);
-  bool done = FormatFast(lpszFormat, fast);
+  const bool done = FormatFast(lpszFormat, fast);
   va_end(fast);
-  if (done) return;
+  if (!done) FormatSlow(lpszFormat, args);
+}
+
+void CString::FormatSlow(LPCSTR lpszFormat, va_list args) {
   // Into a scratch buffer first: an argument may point into this string's text.
   thread_local std::vector<char> scratch(256);
   for (;;) {
@@ -133,56 +142,110 @@ void CString::Assign(const char* text, int length) {
   if (m_nCapacity > 0) m_pszData[length] = '\0';
 }
 
+namespace {
+
+// "00" to "99": two digits per division.
+constexpr struct DigitPairs {
+  char text[200];
+  constexpr DigitPairs() : text() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = static_cast<char>('0' + i / 10);
+      text[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+} kDigitPairs;
+
+int DigitCount(unsigned int value) {
+  int count = 1;
+  for (unsigned long long limit = 10; value >= limit; limit *= 10) ++count;
+  return count;
+}
+
+// The decimal digits of value, ending just before end.
+void WriteDigits(char* end, unsigned int value) {
+  while (value >= 100) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs.text + 2 * (value % 100), 2);
+    value /= 100;
+  }
+  if (value >= 10) {
+    std::memcpy(end - 2, kDigitPairs.text + 2 * value, 2);
+  } else {
+    end[-1] = static_cast<char>('0' + value);
+  }
+}
+
+}  // namespace
+
 // The conversions of the cell-reference hot path, written by hand: %c, %d,
 // %i, %u, %s and %%, with the '-' and '0' flags and a width. Anything else
 // (precision, length modifiers, other conversions, a result longer than the
-// room) returns false before the text is changed, and vsnprintf does the work;
-// the buffer it grows then serves the next call.
+// local buffer) returns false before the text is changed, and vsnprintf does
+// the work.
 bool CString::FormatFast(LPCSTR lpszFormat, va_list args) {
-  // A %s argument may point into this string's own text, so such a format is
-  // written into a local buffer first; any other straight into the string's
-  // buffer, when that is large enough to be worth it.
+  // Into a local buffer first: a %s argument may point into this string's text.
+  char local[256];
+  const int length = FormatInto(local, static_cast<int>(sizeof local) - 1, lpszFormat, args);
+  if (length < 0) return false;
+  // Room for the usual texts at once, so that a string formatted again and
+  // again keeps its buffer.
   constexpr int kMinCapacity = 63;
-  if (std::strchr(lpszFormat, 's') != nullptr || m_nCapacity < kMinCapacity) {
-    char local[256];
-    int length = FormatInto(local, static_cast<int>(sizeof local) - 1, lpszFormat, args);
-    if (length < 0) return false;
-    if (m_nCapacity < kMinCapacity && length <= kMinCapacity) Reserve(kMinCapacity, false);
-    Assign(local, length);
-    return true;
-  }
-  int length = FormatInto(m_pszData, m_nCapacity, lpszFormat, args);
-  if (length < 0) {
-    // Pieces already written are no text of ours any more.
-    Empty();
-    return false;
-  }
+  if (length > m_nCapacity) Reserve(length > kMinCapacity ? length : kMinCapacity, false);
+  // A short text in one fixed-size copy (the NUL written after it comes along).
+  if (length < 16 && m_nCapacity >= 16)
+    std::memcpy(m_pszData, local, 16);
+  else
+    std::memcpy(m_pszData, local, static_cast<std::size_t>(length));
+  m_pszData[length] = '\0';
   m_nLength = length;
   return true;
 }
 
 int CString::FormatInto(char* out, int capacity, LPCSTR lpszFormat, va_list args) {
-  int n = 0;
+  char* o = out;
+  char* const end = out + capacity;
+  // text padded to width; false when it does not fit.
   auto put = [&](const char* text, int length, int width, bool left) {
-    int padding = width > length ? width - length : 0;
-    if (n + length + padding > capacity) return false;
+    const int padding = width > length ? width - length : 0;
+    if (end - o < length + padding) return false;
     if (!left) {
-      for (int i = 0; i < padding; ++i) out[n++] = ' ';
+      std::memset(o, ' ', static_cast<std::size_t>(padding));
+      o += padding;
     }
-    for (int i = 0; i < length; ++i) out[n++] = text[i];
+    std::memcpy(o, text, static_cast<std::size_t>(length));
+    o += length;
     if (left) {
-      for (int i = 0; i < padding; ++i) out[n++] = ' ';
+      std::memset(o, ' ', static_cast<std::size_t>(padding));
+      o += padding;
     }
     return true;
   };
-  for (const char* p = lpszFormat; *p != '\0';) {
-    if (*p != '%') {
-      const char* start = p;
-      while (*p != '\0' && *p != '%') ++p;
-      if (!put(start, static_cast<int>(p - start), 0, false)) return -1;
+  for (const char* p = lpszFormat;;) {
+    const char c = *p++;
+    if (c != '%') {
+      if (c == '\0') break;
+      if (o == end) return -1;
+      *o++ = c;
       continue;
     }
-    ++p;
+    // The plain %c and %d of cell references, without flags or width.
+    if (*p == 'c') {
+      ++p;
+      if (o == end) return -1;
+      *o++ = static_cast<char>(va_arg(args, int));
+      continue;
+    }
+    if (*p == 'd') {
+      ++p;
+      const int value = va_arg(args, int);
+      const unsigned int magnitude = value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
+      const int digits = DigitCount(magnitude);
+      if (end - o < digits + 1) return -1;
+      if (value < 0) *o++ = '-';
+      o += digits;
+      WriteDigits(o, magnitude);
+      continue;
+    }
     bool left = false;
     bool zero = false;
     for (;; ++p) {
@@ -195,20 +258,26 @@ int CString::FormatInto(char* out, int capacity, LPCSTR lpszFormat, va_list args
       width = width * 10 + (*p++ - '0');
       if (width > capacity) return -1;
     }
-    switch (*p++) {
+    const char conversion = *p++;
+    switch (conversion) {
       case '%':
-        if (width != 0 || left || zero || !put("%", 1, 0, false)) return -1;
+        if (width != 0 || left || zero || o == end) return -1;
+        *o++ = '%';
         break;
       case 'c': {
-        char c = static_cast<char>(va_arg(args, int));
-        if (zero || !put(&c, 1, width, left)) return -1;
+        if (zero) return -1;
+        if (width == 0 && o != end) {
+          *o++ = static_cast<char>(va_arg(args, int));
+          break;
+        }
+        const char character = static_cast<char>(va_arg(args, int));
+        if (!put(&character, 1, width, left)) return -1;
         break;
       }
       case 's': {
         const char* s = va_arg(args, const char*);
         if (s == nullptr) s = "(null)";
-        if (zero) return -1;
-        if (!put(s, static_cast<int>(std::strlen(s)), width, left)) return -1;
+        if (zero || !put(s, static_cast<int>(std::strlen(s)), width, left)) return -1;
         break;
       }
       case 'd':
@@ -216,39 +285,41 @@ int CString::FormatInto(char* out, int capacity, LPCSTR lpszFormat, va_list args
       case 'u': {
         bool negative = false;
         unsigned int magnitude;
-        if (p[-1] == 'u') {
+        if (conversion == 'u') {
           magnitude = va_arg(args, unsigned int);
         } else {
-          int value = va_arg(args, int);
+          const int value = va_arg(args, int);
           negative = value < 0;
           magnitude = negative ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
         }
-        char digits[16];
-        char* end = digits + sizeof digits;
-        char* digit = end;
-        do {
-          *--digit = static_cast<char>('0' + magnitude % 10);
-          magnitude /= 10;
-        } while (magnitude != 0);
-        int length = static_cast<int>(end - digit) + (negative ? 1 : 0);
-        if (zero && !left && length < width) {
-          // Zeros go between the sign and the digits.
-          if (n + width > capacity) return -1;
-          if (negative) out[n++] = '-';
-          for (; length < width; ++length) out[n++] = '0';
-          if (!put(digit, static_cast<int>(end - digit), 0, false)) return -1;
-          break;
+        const int digits = DigitCount(magnitude);
+        const int length = digits + (negative ? 1 : 0);
+        const int padding = width > length ? width - length : 0;
+        if (end - o < length + padding) return -1;
+        // Zeros go between the sign and the digits; '-' overrides '0'.
+        if (!left && !zero) {
+          std::memset(o, ' ', static_cast<std::size_t>(padding));
+          o += padding;
         }
-        if (negative) *--digit = '-';
-        if (!put(digit, static_cast<int>(end - digit), width, left)) return -1;
+        if (negative) *o++ = '-';
+        if (zero && !left) {
+          std::memset(o, '0', static_cast<std::size_t>(padding));
+          o += padding;
+        }
+        WriteDigits(o + digits, magnitude);
+        o += digits;
+        if (left) {
+          std::memset(o, ' ', static_cast<std::size_t>(padding));
+          o += padding;
+        }
         break;
       }
       default:
         return -1;
     }
   }
-  out[n] = '\0';
-  return n;
+  *o = '\0';
+  return static_cast<int>(o - out);
 }
 
 bool operator==(const CString& a, const CString& b) {

@@ -40,7 +40,9 @@ class CString {
  private:
   void Reserve(int nCapacity, bool keepText);
   void Assign(const char* text, int length);
+  // False, with args partly used, when the format is one for vsnprintf.
   bool FormatFast(LPCSTR lpszFormat, va_list args);
+  void FormatSlow(LPCSTR lpszFormat, va_list args);
   // The text's length, or -1 when the format is not one of ours or does not fit.
   static int FormatInto(char* out, int capacity, LPCSTR lpszFormat, va_list args);
 

@@ -28,6 +28,9 @@ void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.format << 
     }                                                                 \
   }
 
+// Longer than the formatter's own buffer.
+const std::string kLongText(300, 'x');
+
 class FormatTest : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(FormatTest, GivesWhatSnprintfGives) {
@@ -47,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FORMAT_CASE("%s %s %s", "14:03:59", "ERR", "m\xE9moire 12 insuffisante\n"),
                       FORMAT_CASE("%s\\trains.json", "C:\\Sim"), FORMAT_CASE("%-8s|%8s|", "ab", "cd"),
                       FORMAT_CASE("100%% %d", 1), FORMAT_CASE("%d.%d.%d", 2, 1, 0),
+                      FORMAT_CASE("%-3c|%3c|%c", 'x', 'y', 'z'), FORMAT_CASE("%d|%d|%d", 9, 10, 99),
+                      FORMAT_CASE("%s|%d", kLongText.c_str(), 100),
                       // Conversions left to the C library.
                       FORMAT_CASE("%x %X", 255, 255), FORMAT_CASE("%.3f", 3.14159),
                       FORMAT_CASE("%5.2s|", "abcdef"), FORMAT_CASE("%ld", 123456789L),
