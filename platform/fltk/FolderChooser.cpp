@@ -2,6 +2,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_File_Chooser.H>
+#include <FL/fl_ask.H>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,15 +22,24 @@ std::optional<std::string> ChooseFolder(const std::string& ansiTitle, UINT flags
   const char* home = std::getenv("HOME");
   const std::string title = AnsiToUtf8(ansiTitle);
   Fl_File_Chooser chooser(home != nullptr && home[0] != '\0' ? home : "/", "*",
-                          Fl_File_Chooser::DIRECTORY, title.c_str());
+                          Fl_File_Chooser::DIRECTORY | Fl_File_Chooser::CREATE, title.c_str());
   chooser.preview(0);
-  chooser.show();
-  while (chooser.shown()) Fl::wait();
-  const char* picked = chooser.value();
-  if (picked == nullptr || picked[0] == '\0') return std::nullopt;
-  std::string text = std::filesystem::path(picked).lexically_normal().string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return Utf8ToAnsi(text);
+  for (;;) {
+    chooser.show();
+    while (chooser.shown()) Fl::wait();
+    const char* picked = chooser.value();
+    if (picked == nullptr || picked[0] == '\0') return std::nullopt;
+    // A name typed into the edit field is taken in the folder the chooser shows.
+    std::filesystem::path path(picked);
+    if (path.is_relative() && chooser.directory() != nullptr) path = std::filesystem::path(chooser.directory()) / path;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+      std::string text = path.lexically_normal().string();
+      while (text.size() > 1 && text.back() == '/') text.pop_back();
+      return Utf8ToAnsi(text);
+    }
+    fl_beep();  // no such folder: the user chooses again
+  }
 }
 
 }  // namespace platform

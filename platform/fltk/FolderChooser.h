@@ -2,9 +2,9 @@
 // needs nothing beyond the X display), with its edit field for the folder's
 // name and its button for a new folder. It starts in the home directory, the
 // desktop's stand-in, and runs modally until the user picks an existing
-// folder or cancels; a name typed that names no folder is refused there.
-// Differs from Windows: a relative name typed into the edit field is taken
-// in the working directory (FLTK's file name field), not in the shown folder.
+// folder or cancels. A name typed into the edit field is taken in the shown
+// folder; one that names no folder is refused with a beep and the chooser
+// stays.
 #pragma once
 
 #include <optional>

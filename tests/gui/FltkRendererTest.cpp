@@ -274,31 +274,31 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"DownStepsToNextItem", Act::ClickFieldThenKey, 1016, {"Down"}, Kind::SelectItem, 1016, 3, ""}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
-// The folder browser is acted on once it is on the screen: a timer looks for
-// its window by the title and then presses the key.
+// The folder browser is acted on while it is on the screen: a timer looks for
+// its window by the title and, once per tick, presses the keys of the next step.
 struct BrowserUser {
   std::string title;
-  const char* key;
+  std::vector<std::vector<const char*>> steps;
   std::string display;
-  std::string seenTitle;
+  int stepsTaken = 0;
 };
 
 void ActOnBrowser(void* data) {
   auto* user = static_cast<BrowserUser*>(data);
   Fl_Window* window = Fl::first_window();
-  if (window == nullptr || window->label() == nullptr || user->title != window->label()) {
-    Fl::repeat_timeout(0.05, ActOnBrowser, data);
-    return;
+  if (window != nullptr && window->label() != nullptr && user->title == window->label() &&
+      user->stepsTaken < static_cast<int>(user->steps.size())) {
+    const RECT area{window->x(), window->y(), window->x() + window->w(), window->y() + window->h()};
+    ScreenCapture::Take(user->display, area).SavePpm("fltk-folder-browser.ppm");
+    for (const char* key : user->steps[static_cast<std::size_t>(user->stepsTaken)]) kxtest::PressKey(key);
+    ++user->stepsTaken;
   }
-  user->seenTitle = window->label();
-  const RECT area{window->x(), window->y(), window->x() + window->w(), window->y() + window->h()};
-  ScreenCapture::Take(user->display, area).SavePpm("fltk-folder-browser.ppm");
-  kxtest::PressKey(user->key);
+  Fl::repeat_timeout(0.05, ActOnBrowser, data);
 }
 
 struct BrowserCase {
   const char* name;
-  const char* key;
+  std::vector<std::vector<const char*>> steps;  // keys, step by step
   bool picks;  // the home folder, where the browser starts
 };
 
@@ -306,19 +306,21 @@ void PrintTo(const BrowserCase& c, std::ostream* os) { *os << c.name; }
 
 class FltkFolderBrowserTest : public FltkRendererTest, public ::testing::WithParamInterface<BrowserCase> {};
 
-TEST_P(FltkFolderBrowserTest, AnswersWithTheFolderOrNothing) {
+TEST_P(FltkFolderBrowserTest, AnswersWithAnExistingFolderOrNothing) {
   const BrowserCase& c = GetParam();
   char home[] = "/tmp/kx-gui-home-XXXXXX";
   ASSERT_NE(mkdtemp(home), nullptr);
   const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
   setenv("HOME", home, 1);
-  BrowserUser user{"Select Simulation folder", c.key, display_, ""};
+  BrowserUser user{"Select Simulation folder", c.steps, display_};
   Fl::add_timeout(0.05, ActOnBrowser, &user);
   const std::optional<std::string> answer =
       renderer_->BrowseForFolder(nullptr, user.title, BIF_NEWDIALOGSTYLE | BIF_EDITBOX);
+  Fl::remove_timeout(ActOnBrowser, &user);
   setenv("HOME", oldHome.c_str(), 1);
   std::filesystem::remove_all(home);  // FLTK keeps its chooser settings in ~/.fltk
-  EXPECT_EQ(user.seenTitle, user.title);
+  // Every step found the browser on the screen, by its title.
+  EXPECT_EQ(user.stepsTaken, static_cast<int>(c.steps.size()));
   if (c.picks) {
     EXPECT_EQ(answer, std::optional<std::string>(home));
   } else {
@@ -326,12 +328,13 @@ TEST_P(FltkFolderBrowserTest, AnswersWithTheFolderOrNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, FltkFolderBrowserTest,
-                         ::testing::Values(BrowserCase{"EnterPicksTheShownFolder", "Return", true},
-                                           BrowserCase{"EscapeCancels", "Escape", false}),
-                         [](const ::testing::TestParamInfo<BrowserCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, FltkFolderBrowserTest,
+    ::testing::Values(BrowserCase{"EnterPicksTheShownFolder", {{"Return"}}, true},
+                      BrowserCase{"EscapeCancels", {{"Escape"}}, false},
+                      // A typed name of no folder is refused: the browser stays for the next step.
+                      BrowserCase{"MissingFolderIsRefused", {{"n", "o", "Return"}, {"Escape"}}, false}),
+    [](const ::testing::TestParamInfo<BrowserCase>& info) { return std::string(info.param.name); });
 
 // Generations of the main dialog run modally through the real windows, each
 // opened from a command of the one before (after it ended, as the program's
