@@ -1,14 +1,18 @@
 // The renderer with real windows, drawn with FLTK 1.3 on the X display named
 // by DISPLAY. Each shown dialog is a fixed-size top-level window of its client
 // size, its controls at their window-model rectangles, drawn in the manner of
-// the classic Windows controls with the 8-point dialog font (Helvetica at
-// 11 px). What the user does on the innermost shown dialog becomes its next
-// InputEvent; the folder browser is FLTK's own directory chooser.
+// the classic Windows controls with the 8-point dialog font's stand-in
+// (platform/fltk/WindowsLook.h). What the user does on the innermost shown
+// dialog becomes its next InputEvent; the folder browser is FLTK's own
+// directory chooser (platform/fltk/FolderChooser.h).
 //
 // Differs from Windows: the folder browser is modal to every window of the
 // program (the shell's browser without an owner leaves the dialog enabled).
 // A combo box's list is a pop-up menu of all its items, not a list box of the
-// dropped-down height with a scroll bar.
+// dropped-down height with a scroll bar, and its edit field scrolls even
+// without CBS_AUTOHSCROLL. A window without a sizing border cannot be
+// maximised (Windows maximises one with WS_MAXIMIZEBOX all the same).
+// Mnemonics ('&' in texts) are drawn without underline and give no Alt keys.
 #pragma once
 
 #include <memory>

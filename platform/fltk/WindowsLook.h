@@ -22,7 +22,9 @@ constexpr Fl_Color kText = 0x00000000;        // COLOR_WINDOWTEXT, COLOR_BTNTEXT
 constexpr Fl_Color kGrayText = 0x6D6D6D00;    // COLOR_GRAYTEXT 109,109,109
 constexpr Fl_Color kSelection = 0x0078D700;   // COLOR_HIGHLIGHT 0,120,215
 
-// The 8-point dialog font at 96 dpi.
+// The 8-point dialog font at 96 dpi. Helvetica is the host's sans (DejaVu
+// Sans on Debian), wider than the Windows dialog font: at 10 px the texts fill
+// their template rectangles as the 8-point font does at 11 px.
 constexpr Fl_Font kFont = FL_HELVETICA;
 constexpr int kFontSize = 10;
 
