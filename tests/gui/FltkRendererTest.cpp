@@ -263,6 +263,10 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"ClickFolderButton", Act::ClickButton, 1005, {}, Kind::Click, 1005, -1, ""},
         // The focus starts on the first tab stop, the default button 1000.
         InputCase{"EnterOnFirstTabStop", Act::PressKey, 0, {"Return"}, Kind::Click, 1000, -1, ""},
+        // Tab follows the tab stops in template order: 1000, 2, 1005, 1007 ...
+        InputCase{"TabToExitThenEnter", Act::PressKey, 0, {"Tab", "Return"}, Kind::Click, 2, -1, ""},
+        InputCase{"TabToFirstComboThenType", Act::PressKey, 0, {"Tab", "Tab", "Tab", "End", "x"}, Kind::EditText,
+                  1007, -1, "01x"},
         InputCase{"EnterInComboField", Act::ClickFieldThenKey, 1007, {"Return"}, Kind::Enter, 0, -1, ""},
         InputCase{"Escape", Act::PressKey, 0, {"Escape"}, Kind::Escape, 0, -1, ""},
         InputCase{"CloseBox", Act::CloseBox, 0, {}, Kind::Close, 0, -1, ""},
