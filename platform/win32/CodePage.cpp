@@ -16,9 +16,17 @@ constexpr char16_t k1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
 
-char16_t WideFrom1252(unsigned char b) {
+constexpr char16_t WideFrom1252(unsigned char b) {
   return (b >= 0x80 && b <= 0x9F) ? k1252High[b - 0x80] : char16_t(b);
 }
+
+// Every byte's character, for the conversions of whole texts.
+constexpr struct WideTable {
+  char16_t of[256];
+  constexpr WideTable() : of() {
+    for (int b = 0; b < 256; ++b) of[b] = WideFrom1252(static_cast<unsigned char>(b));
+  }
+} kWideOf1252;
 
 // The 1252 byte of a UTF-16 unit, or -1 when 1252 has none.
 int ByteFor1252(char16_t c) {
@@ -153,7 +161,7 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int 
     }
     // Every byte has its character: into a destination with room, directly.
     if (cchWideChar > 0 && n <= std::size_t(cchWideChar)) {
-      for (std::size_t i = 0; i < n; ++i) lpWideCharStr[i] = WideFrom1252(bytes[i]);
+      for (std::size_t i = 0; i < n; ++i) lpWideCharStr[i] = kWideOf1252.of[bytes[i]];
       return int(n);
     }
     wide.reserve(n);
@@ -199,8 +207,11 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int 
     const char defaultChar = lpDefaultChar ? *lpDefaultChar : '?';
     // No unit gives more than one byte: into a destination with room for all, directly.
     if (cbMultiByte > 0 && n <= std::size_t(cbMultiByte)) {
-      int length = 0;
-      for (std::size_t i = 0; i < n; ++i) {
+      // The ASCII run at the start (usually the whole text) in one tight loop.
+      std::size_t i = 0;
+      for (; i < n && lpWideCharStr[i] < 0x80; ++i) lpMultiByteStr[i] = char(lpWideCharStr[i]);
+      int length = int(i);
+      for (; i < n; ++i) {
         int b = ByteFor1252(lpWideCharStr[i]);
         if (b < 0) {
           usedDefault = true;
