@@ -6,12 +6,15 @@
 namespace platform::spreadsheet {
 namespace {
 
-// Member names are ASCII letters, so one bit folds the case of both sides; a
-// unit of the name that is not a letter can never match.
+// Member names are ASCII letters, so two units match when they differ at most
+// in the case bit; a unit of the name that is not a letter (its NUL included)
+// can never match one.
 bool NameIs(const OLECHAR* name, std::u16string_view letters) {
-  for (std::size_t i = 0; i < letters.size(); ++i)
-    if ((name[i] | 0x20) != (letters[i] | 0x20)) return false;
-  return name[letters.size()] == 0;
+  const char16_t* letter = letters.data();
+  const std::size_t count = letters.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (((name[i] ^ letter[i]) & ~0x20) != 0) return false;
+  return name[count] == 0;
 }
 
 bool IsNullIid(REFIID riid) {
@@ -71,9 +74,8 @@ HRESULT AutomationObject::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT c
   if (cNames == 0 || !rgszNames || !rgDispId) return E_INVALIDARG;
   DISPID found = DISPID_UNKNOWN;
   if (const OLECHAR* name = rgszNames[0]) {
-    char16_t first = name[0] | 0x20;
     for (const Member& member : members_) {
-      if ((member.name[0] | 0x20) == first && NameIs(name + 1, member.name.substr(1))) {
+      if (NameIs(name, member.name)) {
         found = member.id;
         break;
       }
