@@ -34,6 +34,7 @@ struct Shelf {
 struct BlockCache {
   Shelf shelves[kClasses];
   bool closed;
+  bool closerRegistered;
 };
 thread_local BlockCache threadCache;
 
@@ -51,17 +52,18 @@ struct CacheCloser {
   }
 };
 
-// The thread's cache, with its closer registered on first use.
-BlockCache& Cache() {
+// Out of line: only the first block a thread keeps needs the closer.
+[[gnu::noinline]] void RegisterCloser() {
   static thread_local CacheCloser closer;
-  return threadCache;
+  threadCache.closerRegistered = true;
 }
 
 void* TakeBlock(std::size_t blockBytes) {
-  BlockCache& cache = Cache();
+  BlockCache& cache = threadCache;
   const std::size_t size = ClassOf(blockBytes);
-  if (size >= kClasses || cache.closed) return std::malloc(blockBytes);
+  if (size >= kClasses) return std::malloc(blockBytes);
   Shelf& shelf = cache.shelves[size];
+  // A closed cache keeps nothing, so its shelves are empty.
   if (shelf.count == 0) return std::malloc((size + 1) * kStep);
   void* block = shelf.blocks[--shelf.count];
   ASAN_UNPOISON_MEMORY_REGION(block, (size + 1) * kStep);
@@ -70,12 +72,13 @@ void* TakeBlock(std::size_t blockBytes) {
 
 // A block taken on another thread may be kept here: all blocks of a size are alike.
 void GiveBlock(void* block, std::size_t blockBytes) {
-  BlockCache& cache = Cache();
+  BlockCache& cache = threadCache;
   const std::size_t size = ClassOf(blockBytes);
   if (size >= kClasses || cache.closed || cache.shelves[size].count == kKept) {
     std::free(block);
     return;
   }
+  if (!cache.closerRegistered) RegisterCloser();
   ASAN_POISON_MEMORY_REGION(block, (size + 1) * kStep);
   Shelf& shelf = cache.shelves[size];
   shelf.blocks[shelf.count++] = block;
