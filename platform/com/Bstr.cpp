@@ -118,12 +118,3 @@ BSTR SysAllocStringLen(const OLECHAR* psz, UINT ui) {
 void SysFreeString(BSTR bstrString) {
   if (bstrString) GiveBlock(PrefixOf(bstrString), BlockBytes(SysStringByteLen(bstrString)));
 }
-
-UINT SysStringByteLen(BSTR bstr) {
-  if (!bstr) return 0;
-  std::uint32_t prefix;
-  std::memcpy(&prefix, PrefixOf(bstr), kPrefixBytes);
-  return prefix;
-}
-
-UINT SysStringLen(BSTR pbstr) { return SysStringByteLen(pbstr) / sizeof(OLECHAR); }

@@ -4,6 +4,9 @@
 // A NULL BSTR is the empty string to every function here.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/win32/Types.h"
 
 typedef OLECHAR* BSTR;
@@ -14,5 +17,11 @@ BSTR SysAllocString(const OLECHAR* psz);
 // the characters are zero (Windows leaves them undefined). NULL when memory runs out.
 BSTR SysAllocStringLen(const OLECHAR* psz, UINT ui);
 void SysFreeString(BSTR bstrString);
-UINT SysStringLen(BSTR pbstr);
-UINT SysStringByteLen(BSTR bstr);
+// Inline: every text argument and result of an Automation call is measured.
+inline UINT SysStringByteLen(BSTR bstr) {
+  if (!bstr) return 0;
+  std::uint32_t prefix;
+  std::memcpy(&prefix, reinterpret_cast<const char*>(bstr) - sizeof prefix, sizeof prefix);
+  return prefix;
+}
+inline UINT SysStringLen(BSTR pbstr) { return SysStringByteLen(pbstr) / sizeof(OLECHAR); }

@@ -140,11 +140,6 @@ HRESULT ToNumber(const VARIANT& src, VARTYPE vt, VARIANT* out) {
 
 }  // namespace
 
-void VariantInit(VARIANTARG* pvarg) {
-  pvarg->vt = VT_EMPTY;
-  pvarg->wReserved1 = pvarg->wReserved2 = pvarg->wReserved3 = 0;
-}
-
 HRESULT VariantClear(VARIANTARG* pvarg) {
   if (!pvarg) return E_INVALIDARG;
   switch (pvarg->vt) {

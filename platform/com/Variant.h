@@ -2,6 +2,9 @@
 // (vt, three reserved WORDs, then an 8-byte value union), and its functions.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/com/Bstr.h"
 #include "platform/com/HResult.h"
 
@@ -62,8 +65,14 @@ typedef VARIANT* LPVARIANTARG;
 #define VARIANT_NOVALUEPROP 0x01
 #define VARIANT_ALPHABOOL 0x02
 
-// Sets the type to VT_EMPTY without looking at what the variant held.
-void VariantInit(VARIANTARG* pvarg);
+// Sets the type to VT_EMPTY without looking at what the variant held. Inline,
+// and the type with its reserved words in one store: every Automation call
+// starts a few variants, and a later whole-word read of four separate small
+// stores would stall.
+inline void VariantInit(VARIANTARG* pvarg) {
+  const std::uint64_t empty = VT_EMPTY;
+  std::memcpy(static_cast<void*>(pvarg), &empty, sizeof empty);
+}
 // Frees a BSTR, releases an object, and leaves VT_EMPTY.
 HRESULT VariantClear(VARIANTARG* pvarg);
 // Clears pvargDest, then makes it a copy of pvargSrc: a BSTR is duplicated, an object gets AddRef.
