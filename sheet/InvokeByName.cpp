@@ -6,6 +6,31 @@
 #include "sheet/ArgumentVariant.h"
 #include "sheet/ExcelTally.h"
 
+namespace {
+
+// The invoke of a found member, with the arguments copied into slots.
+HRESULT InvokeWith(VARIANTARG* slots, WORD kind, VARIANT* result, IDispatch* object, DISPID memberId, int count,
+                   const VARIANT* arguments) {
+  for (int i = 0; i < count; ++i) CopyVariantWords(slots[i], arguments[i]);
+  DISPID putId = DISPID_PROPERTYPUT;
+  DISPPARAMS parameters{slots, nullptr, static_cast<UINT>(count), 0};
+  if (kind & DISPATCH_PROPERTYPUT) {
+    parameters.cNamedArgs = 1;
+    parameters.rgdispidNamedArgs = &putId;
+  }
+  return object->Invoke(memberId, IID_NULL, LOCALE_SYSTEM_DEFAULT, kind, &parameters, result, nullptr, nullptr);
+}
+
+// A call with more arguments than the stack slots hold, out of the way of the usual ones.
+[[gnu::noinline]] HRESULT InvokeWithHeapSlots(WORD kind, VARIANT* result, IDispatch* object, DISPID memberId,
+                                              int count, const VARIANT* arguments) {
+  std::unique_ptr<VARIANTARG[]> slots(new (std::nothrow) VARIANTARG[count]);
+  if (!slots) return E_OUTOFMEMORY;
+  return InvokeWith(slots.get(), kind, result, object, memberId, count, arguments);
+}
+
+}  // namespace
+
 HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, LPCOLESTR member, int count,
                      const VARIANT* arguments) {
   if (object == nullptr) return E_FAIL;
@@ -20,21 +45,7 @@ HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, LPCOLESTR me
   // The members called here take at most two arguments, so their array lives
   // on the stack; a longer call gets one from the heap.
   constexpr int kLocalSlots = 4;
-  VARIANTARG localSlots[kLocalSlots];
-  std::unique_ptr<VARIANTARG[]> heapSlots;
-  VARIANTARG* slots = localSlots;
-  if (count > kLocalSlots) {
-    heapSlots.reset(new (std::nothrow) VARIANTARG[count]);
-    if (!heapSlots) return E_OUTOFMEMORY;
-    slots = heapSlots.get();
-  }
-  for (int i = 0; i < count; ++i) CopyVariantWords(slots[i], arguments[i]);
-
-  DISPID putId = DISPID_PROPERTYPUT;
-  DISPPARAMS parameters{slots, nullptr, static_cast<UINT>(count), 0};
-  if (kind & DISPATCH_PROPERTYPUT) {
-    parameters.cNamedArgs = 1;
-    parameters.rgdispidNamedArgs = &putId;
-  }
-  return object->Invoke(memberId, IID_NULL, LOCALE_SYSTEM_DEFAULT, kind, &parameters, result, nullptr, nullptr);
+  if (count > kLocalSlots) return InvokeWithHeapSlots(kind, result, object, memberId, count, arguments);
+  VARIANTARG slots[kLocalSlots];
+  return InvokeWith(slots, kind, result, object, memberId, count, arguments);
 }
