@@ -146,6 +146,14 @@ int Deliver(const std::basic_string<Unit>& text, Unit* dest, int capacity) {
 
 int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
                         LPWSTR lpWideCharStr, int cchWideChar) {
+  // The usual call, a counted ANSI text into a buffer with room for it:
+  // every byte has its character, directly.
+  if (IsAnsi(CodePage) && (dwFlags & ~DWORD(MB_PRECOMPOSED | MB_ERR_INVALID_CHARS)) == 0 &&
+      lpMultiByteStr != nullptr && cbMultiByte > 0 && lpWideCharStr != nullptr && cchWideChar >= cbMultiByte) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(lpMultiByteStr);
+    for (int i = 0; i < cbMultiByte; ++i) lpWideCharStr[i] = kWideOf1252.of[bytes[i]];
+    return cbMultiByte;
+  }
   if (lpMultiByteStr == nullptr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0 ||
       (cchWideChar > 0 && lpWideCharStr == nullptr)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -161,7 +169,7 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int 
     }
     // Every byte has its character: into a destination with room, directly.
     if (cchWideChar > 0 && n <= std::size_t(cchWideChar)) {
-      for (std::size_t i = 0; i < n; ++i) lpWideCharStr[i] = kWideOf1252.of[bytes[i]];
+      for (std::size_t i = 0; i < n; ++i) lpWideCharStr[i] = WideFrom1252(bytes[i]);
       return int(n);
     }
     wide.reserve(n);
@@ -185,6 +193,17 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int 
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
                         LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
                         LPBOOL lpUsedDefaultChar) {
+  // The usual call, a counted ASCII text into a buffer with room for it:
+  // each unit is its byte. Any other text starts again below.
+  if (IsAnsi(CodePage) && (dwFlags & ~DWORD(WC_NO_BEST_FIT_CHARS)) == 0 && lpWideCharStr != nullptr &&
+      cchWideChar > 0 && lpMultiByteStr != nullptr && cbMultiByte >= cchWideChar) {
+    int i = 0;
+    for (; i < cchWideChar && lpWideCharStr[i] < 0x80; ++i) lpMultiByteStr[i] = char(lpWideCharStr[i]);
+    if (i == cchWideChar) {
+      if (lpUsedDefaultChar) *lpUsedDefaultChar = FALSE;
+      return i;
+    }
+  }
   if (lpWideCharStr == nullptr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0 ||
       (cbMultiByte > 0 && lpMultiByteStr == nullptr)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -207,11 +226,8 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int 
     const char defaultChar = lpDefaultChar ? *lpDefaultChar : '?';
     // No unit gives more than one byte: into a destination with room for all, directly.
     if (cbMultiByte > 0 && n <= std::size_t(cbMultiByte)) {
-      // The ASCII run at the start (usually the whole text) in one tight loop.
-      std::size_t i = 0;
-      for (; i < n && lpWideCharStr[i] < 0x80; ++i) lpMultiByteStr[i] = char(lpWideCharStr[i]);
-      int length = int(i);
-      for (; i < n; ++i) {
+      int length = 0;
+      for (std::size_t i = 0; i < n; ++i) {
         int b = ByteFor1252(lpWideCharStr[i]);
         if (b < 0) {
           usedDefault = true;
