@@ -30,11 +30,13 @@ struct Shelf {
 };
 
 // Plain thread-local data, so that it stays usable while the thread's other
-// objects are destroyed; `closed` sends late frees straight to the heap.
+// objects are destroyed. A thread's cache is first unused, then open once its
+// closer is registered (with the first block it keeps), then closed: late frees
+// go straight to the heap.
+enum class CacheState : unsigned char { Unused, Open, Closed };
 struct BlockCache {
   Shelf shelves[kClasses];
-  bool closed;
-  bool closerRegistered;
+  CacheState state;
 };
 thread_local BlockCache threadCache;
 
@@ -48,23 +50,37 @@ struct CacheCloser {
         std::free(shelf.blocks[shelf.count - 1]);
       }
     }
-    threadCache.closed = true;
+    threadCache.state = CacheState::Closed;
   }
 };
 
-// Out of line: only the first block a thread keeps needs the closer.
-[[gnu::noinline]] void RegisterCloser() {
-  static thread_local CacheCloser closer;
-  threadCache.closerRegistered = true;
+// The slow paths out of line, so that the usual take and give need no stack frame.
+[[gnu::noinline]] void* HeapBlock(std::size_t blockBytes) {
+  const std::size_t size = ClassOf(blockBytes);
+  // A block that may be kept later is made the size of its class.
+  return std::malloc(size < kClasses ? (size + 1) * kStep : blockBytes);
+}
+
+[[gnu::noinline]] void GiveBlockSlowly(void* block, std::size_t size) {
+  BlockCache& cache = threadCache;
+  if (cache.state == CacheState::Unused) {
+    static thread_local CacheCloser closer;
+    cache.state = CacheState::Open;
+  }
+  Shelf& shelf = cache.shelves[size];
+  if (cache.state == CacheState::Closed || shelf.count == kKept) {
+    std::free(block);
+    return;
+  }
+  ASAN_POISON_MEMORY_REGION(block, (size + 1) * kStep);
+  shelf.blocks[shelf.count++] = block;
 }
 
 void* TakeBlock(std::size_t blockBytes) {
-  BlockCache& cache = threadCache;
   const std::size_t size = ClassOf(blockBytes);
-  if (size >= kClasses) return std::malloc(blockBytes);
-  Shelf& shelf = cache.shelves[size];
   // A closed cache keeps nothing, so its shelves are empty.
-  if (shelf.count == 0) return std::malloc((size + 1) * kStep);
+  if (size >= kClasses || threadCache.shelves[size].count == 0) return HeapBlock(blockBytes);
+  Shelf& shelf = threadCache.shelves[size];
   void* block = shelf.blocks[--shelf.count];
   ASAN_UNPOISON_MEMORY_REGION(block, (size + 1) * kStep);
   return block;
@@ -72,15 +88,18 @@ void* TakeBlock(std::size_t blockBytes) {
 
 // A block taken on another thread may be kept here: all blocks of a size are alike.
 void GiveBlock(void* block, std::size_t blockBytes) {
-  BlockCache& cache = threadCache;
   const std::size_t size = ClassOf(blockBytes);
-  if (size >= kClasses || cache.closed || cache.shelves[size].count == kKept) {
+  if (size >= kClasses) {
     std::free(block);
     return;
   }
-  if (!cache.closerRegistered) RegisterCloser();
-  ASAN_POISON_MEMORY_REGION(block, (size + 1) * kStep);
+  BlockCache& cache = threadCache;
   Shelf& shelf = cache.shelves[size];
+  if (cache.state != CacheState::Open || shelf.count == kKept) {
+    GiveBlockSlowly(block, size);
+    return;
+  }
+  ASAN_POISON_MEMORY_REGION(block, (size + 1) * kStep);
   shelf.blocks[shelf.count++] = block;
 }
 
@@ -107,12 +126,9 @@ BSTR SysAllocStringLen(const OLECHAR* psz, UINT ui) {
   const std::uint32_t prefix = static_cast<std::uint32_t>(bytes);
   std::memcpy(block, &prefix, kPrefixBytes);
   BSTR text = reinterpret_cast<BSTR>(block + kPrefixBytes);
-  if (psz)
-    std::memcpy(text, psz, bytes);
-  else
-    std::memset(text, 0, bytes);
+  // The NUL first, so that the copy, which returns text, ends the call.
   text[ui] = 0;
-  return text;
+  return static_cast<BSTR>(psz ? std::memcpy(text, psz, bytes) : std::memset(text, 0, bytes));
 }
 
 void SysFreeString(BSTR bstrString) {
