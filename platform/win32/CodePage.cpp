@@ -142,18 +142,9 @@ int Deliver(const std::basic_string<Unit>& text, Unit* dest, int capacity) {
   return needed;
 }
 
-}  // namespace
-
-int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
-                        LPWSTR lpWideCharStr, int cchWideChar) {
-  // The usual call, a counted ANSI text into a buffer with room for it:
-  // every byte has its character, directly.
-  if (IsAnsi(CodePage) && (dwFlags & ~DWORD(MB_PRECOMPOSED | MB_ERR_INVALID_CHARS)) == 0 &&
-      lpMultiByteStr != nullptr && cbMultiByte > 0 && lpWideCharStr != nullptr && cchWideChar >= cbMultiByte) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(lpMultiByteStr);
-    for (int i = 0; i < cbMultiByte; ++i) lpWideCharStr[i] = kWideOf1252.of[bytes[i]];
-    return cbMultiByte;
-  }
+// The general conversions, out of line: the usual calls below need no stack frame.
+[[gnu::noinline]] int MultiByteToWideCharSlowly(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
+                                                LPWSTR lpWideCharStr, int cchWideChar) {
   if (lpMultiByteStr == nullptr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0 ||
       (cchWideChar > 0 && lpWideCharStr == nullptr)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -190,20 +181,9 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int 
   return Deliver(wide, lpWideCharStr, cchWideChar);
 }
 
-int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
-                        LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
-                        LPBOOL lpUsedDefaultChar) {
-  // The usual call, a counted ASCII text into a buffer with room for it:
-  // each unit is its byte. Any other text starts again below.
-  if (IsAnsi(CodePage) && (dwFlags & ~DWORD(WC_NO_BEST_FIT_CHARS)) == 0 && lpWideCharStr != nullptr &&
-      cchWideChar > 0 && lpMultiByteStr != nullptr && cbMultiByte >= cchWideChar) {
-    int i = 0;
-    for (; i < cchWideChar && lpWideCharStr[i] < 0x80; ++i) lpMultiByteStr[i] = char(lpWideCharStr[i]);
-    if (i == cchWideChar) {
-      if (lpUsedDefaultChar) *lpUsedDefaultChar = FALSE;
-      return i;
-    }
-  }
+[[gnu::noinline]] int WideCharToMultiByteSlowly(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
+                                                LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
+                                                LPBOOL lpUsedDefaultChar) {
   if (lpWideCharStr == nullptr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0 ||
       (cbMultiByte > 0 && lpMultiByteStr == nullptr)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -260,6 +240,39 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int 
     return 0;
   }
   return Deliver(text, lpMultiByteStr, cbMultiByte);
+}
+
+}  // namespace
+
+int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
+                        LPWSTR lpWideCharStr, int cchWideChar) {
+  // The usual call, a counted ANSI text into a buffer with room for it:
+  // every byte has its character, directly.
+  if (IsAnsi(CodePage) && (dwFlags & ~DWORD(MB_PRECOMPOSED | MB_ERR_INVALID_CHARS)) == 0 &&
+      lpMultiByteStr != nullptr && cbMultiByte > 0 && lpWideCharStr != nullptr && cchWideChar >= cbMultiByte) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(lpMultiByteStr);
+    for (int i = 0; i < cbMultiByte; ++i) lpWideCharStr[i] = kWideOf1252.of[bytes[i]];
+    return cbMultiByte;
+  }
+  return MultiByteToWideCharSlowly(CodePage, dwFlags, lpMultiByteStr, cbMultiByte, lpWideCharStr, cchWideChar);
+}
+
+int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
+                        LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
+                        LPBOOL lpUsedDefaultChar) {
+  // The usual call, a counted ASCII text into a buffer with room for it:
+  // each unit is its byte. Any other text starts again below.
+  if (IsAnsi(CodePage) && (dwFlags & ~DWORD(WC_NO_BEST_FIT_CHARS)) == 0 && lpWideCharStr != nullptr &&
+      cchWideChar > 0 && lpMultiByteStr != nullptr && cbMultiByte >= cchWideChar) {
+    int i = 0;
+    for (; i < cchWideChar && lpWideCharStr[i] < 0x80; ++i) lpMultiByteStr[i] = char(lpWideCharStr[i]);
+    if (i == cchWideChar) {
+      if (lpUsedDefaultChar) *lpUsedDefaultChar = FALSE;
+      return i;
+    }
+  }
+  return WideCharToMultiByteSlowly(CodePage, dwFlags, lpWideCharStr, cchWideChar, lpMultiByteStr, cbMultiByte,
+                                   lpDefaultChar, lpUsedDefaultChar);
 }
 
 namespace platform {
