@@ -148,11 +148,7 @@ HRESULT Converted(const VARIANTARG& argument, VARTYPE type, VARIANT& converted) 
 
 }  // namespace
 
-HRESULT LongOf(const VARIANTARG& argument, LONG& value) {
-  if (argument.vt == VT_I4) {
-    value = argument.lVal;
-    return S_OK;
-  }
+HRESULT ConvertedLongOf(const VARIANTARG& argument, LONG& value) {
   VARIANT converted;
   HRESULT result = Converted(argument, VT_I4, converted);
   if (SUCCEEDED(result)) value = converted.lVal;
@@ -173,11 +169,7 @@ HRESULT BoolOf(const VARIANTARG& argument, bool& value) {
   return result;
 }
 
-HRESULT TextOf(const VARIANTARG& argument, std::u16string& owned, std::u16string_view& text) {
-  if (argument.vt == VT_BSTR) {
-    text = std::u16string_view(argument.bstrVal ? argument.bstrVal : u"", SysStringLen(argument.bstrVal));
-    return S_OK;
-  }
+HRESULT ConvertedTextOf(const VARIANTARG& argument, std::u16string& owned, std::u16string_view& text) {
   VARIANT converted;
   HRESULT result = Converted(argument, VT_BSTR, converted);
   if (FAILED(result)) return result;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/com/Dispatch.h"
@@ -136,10 +137,21 @@ HRESULT ReturnText(VARIANT* result, std::u16string_view text);
 
 // Arguments as the member needs them, converted as Automation converts them;
 // DISP_E_TYPEMISMATCH (or DISP_E_OVERFLOW) when the argument cannot be.
-HRESULT LongOf(const VARIANTARG& argument, LONG& value);
+// The usual kinds (a VT_I4 for a number, a VT_BSTR for a text) are taken inline.
+HRESULT ConvertedLongOf(const VARIANTARG& argument, LONG& value);
+inline HRESULT LongOf(const VARIANTARG& argument, LONG& value) {
+  if (argument.vt != VT_I4) return ConvertedLongOf(argument, value);
+  value = argument.lVal;
+  return S_OK;
+}
 HRESULT DoubleOf(const VARIANTARG& argument, double& value);
 HRESULT BoolOf(const VARIANTARG& argument, bool& value);  // any non-zero number is true
 // A BSTR is viewed where it is; another kind is converted into owned.
-HRESULT TextOf(const VARIANTARG& argument, std::u16string& owned, std::u16string_view& text);
+HRESULT ConvertedTextOf(const VARIANTARG& argument, std::u16string& owned, std::u16string_view& text);
+inline HRESULT TextOf(const VARIANTARG& argument, std::u16string& owned, std::u16string_view& text) {
+  if (argument.vt != VT_BSTR) return ConvertedTextOf(argument, owned, text);
+  text = std::u16string_view(argument.bstrVal ? argument.bstrVal : u"", SysStringLen(argument.bstrVal));
+  return S_OK;
+}
 
 }  // namespace platform::spreadsheet
