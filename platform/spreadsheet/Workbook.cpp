@@ -5,15 +5,17 @@ namespace platform::spreadsheet {
 Worksheet::Worksheet(Workbook& workbook, std::u16string name, std::string part, bool holdsCells)
     : workbook_(workbook), name_(std::move(name)), part_(std::move(part)), holdsCells_(holdsCells) {}
 
-Row& Worksheet::RowAt(std::uint32_t row) {
-  if (row > rows_.size()) rows_.resize(row);
-  return rows_[row - 1];
+pugi::xml_node& Worksheet::RowSource(std::uint32_t row) {
+  if (row > rowSources_.size()) rowSources_.resize(row);
+  return rowSources_[row - 1];
 }
 
 Cell& Worksheet::At(CellPosition position) {
-  Row& row = RowAt(position.row);
-  if (position.column > row.cells.size()) row.cells.resize(position.column);
-  return row.cells[position.column - 1];
+  if (position.row > rowSources_.size()) rowSources_.resize(position.row);
+  if (position.column > columns_.size()) columns_.resize(position.column);
+  std::vector<Cell>& column = columns_[position.column - 1];
+  if (position.row > column.size()) column.resize(position.row);
+  return column[position.row - 1];
 }
 
 StyleTable& Worksheet::Styles() { return workbook_.Styles(); }

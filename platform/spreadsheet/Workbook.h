@@ -31,11 +31,6 @@ struct Cell {
   pugi::xml_node source;
 };
 
-struct Row {
-  std::vector<Cell> cells;  // index column - 1
-  pugi::xml_node source;    // the row's element in the opened file (height, hidden, ...)
-};
-
 class Workbook;
 
 class Worksheet {
@@ -47,9 +42,9 @@ class Worksheet {
   bool HoldsCells() const { return holdsCells_; }
   // The cell, or nullptr where nothing was ever put.
   const Cell* Find(CellPosition position) const {
-    if (position.row > rows_.size()) return nullptr;
-    const Row& row = rows_[position.row - 1];
-    return position.column <= row.cells.size() ? &row.cells[position.column - 1] : nullptr;
+    if (position.column > columns_.size()) return nullptr;
+    const std::vector<Cell>& column = columns_[position.column - 1];
+    return position.row <= column.size() ? &column[position.row - 1] : nullptr;
   }
   // The style id of the cell's format (the file's format 0 for a cell never put).
   std::uint32_t StyleOf(CellPosition position) const;
@@ -70,8 +65,12 @@ class Worksheet {
   const std::string& Part() const { return part_; }
   pugi::xml_document& Document() { return document_; }
   Cell& At(CellPosition position);
-  Row& RowAt(std::uint32_t row);
-  const std::vector<Row>& Rows() const { return rows_; }
+  // The row's element in the opened file (height, hidden, ...); null for a new row.
+  pugi::xml_node& RowSource(std::uint32_t row);
+  pugi::xml_node RowSource(std::uint32_t row) const { return row <= rowSources_.size() ? rowSources_[row - 1] : pugi::xml_node(); }
+  // The rows and columns that may hold a cell or a row element: 1 .. count.
+  std::uint32_t RowCount() const { return static_cast<std::uint32_t>(rowSources_.size()); }
+  std::uint32_t ColumnCount() const { return static_cast<std::uint32_t>(columns_.size()); }
 
  private:
   Cell& Change(CellPosition position);
@@ -81,7 +80,10 @@ class Worksheet {
   std::string part_;
   bool holdsCells_;
   pugi::xml_document document_;  // the sheet's part as read
-  std::vector<Row> rows_;        // index row - 1
+  // Cells by column, then row: the program's searches read down a column, so
+  // its cells lie next to each other instead of one row block apart.
+  std::vector<std::vector<Cell>> columns_;  // index column - 1, then row - 1
+  std::vector<pugi::xml_node> rowSources_;  // index row - 1; as long as the longest column
   std::optional<CellPosition> selection_;
   bool changed_ = false;
 };

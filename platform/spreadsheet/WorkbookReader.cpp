@@ -183,7 +183,7 @@ bool ReadSheetCells(Worksheet& sheet, StyleTable& styles, const std::vector<std:
     if (LocalName(rowElement.name()) != "row") continue;
     rowNumber = rowElement.attribute("r").as_uint(rowNumber + 1);
     if (rowNumber == 0 || rowNumber > kMaxRows) return false;
-    sheet.RowAt(rowNumber).source = rowElement;
+    sheet.RowSource(rowNumber) = rowElement;
     std::uint32_t column = 0;
     for (pugi::xml_node element : rowElement.children()) {
       if (LocalName(element.name()) != "c") continue;

@@ -71,25 +71,29 @@ class SheetWriter {
 
  private:
   void WriteCells(pugi::xml_node data) {
-    const std::vector<Row>& rows = sheet_.Rows();
     std::string rowName = SamePrefix(data, "row"), cellName = SamePrefix(data, "c");
     std::string stringName = SamePrefix(data, "is"), textName = SamePrefix(data, "t"), valueName = SamePrefix(data, "v");
     char reference[16];
     char number[32];
-    for (std::uint32_t r = 1; r <= rows.size(); ++r) {
-      const Row& row = rows[r - 1];
+    const std::uint32_t columns = sheet_.ColumnCount();
+    for (std::uint32_t r = 1; r <= sheet_.RowCount(); ++r) {
+      const pugi::xml_node rowSource = sheet_.RowSource(r);
       bool any = false;
-      for (const Cell& cell : row.cells) any = any || cell.source || cell.kind != CellKind::Empty || cell.style != 0;
-      if (!any && !row.source) continue;
+      for (std::uint32_t c = 1; c <= columns && !any; ++c)
+        if (const Cell* cell = sheet_.Find({r, c}))
+          any = cell->source || cell->kind != CellKind::Empty || cell->style != 0;
+      if (!any && !rowSource) continue;
       pugi::xml_node rowElement = data.append_child(rowName.c_str());
       std::to_chars_result end = std::to_chars(number, number + sizeof number, r);
       *end.ptr = '\0';
       rowElement.append_attribute("r") = number;
-      for (pugi::xml_attribute attribute : row.source.attributes())
+      for (pugi::xml_attribute attribute : rowSource.attributes())
         if (std::strcmp(attribute.name(), "r") != 0 && std::strcmp(attribute.name(), "spans") != 0)
           rowElement.append_copy(attribute);
-      for (std::uint32_t c = 1; c <= row.cells.size(); ++c) {
-        const Cell& cell = row.cells[c - 1];
+      for (std::uint32_t c = 1; c <= columns; ++c) {
+        const Cell* found = sheet_.Find({r, c});
+        if (!found) continue;
+        const Cell& cell = *found;
         if (!cell.source && cell.kind == CellKind::Empty && cell.style == 0) continue;
         CellPosition position{r, c};
         FormatCellReference(position, reference);
