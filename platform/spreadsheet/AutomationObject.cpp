@@ -8,12 +8,17 @@ namespace {
 
 // Member names are ASCII letters, so two units match when they differ at most
 // in the case bit; a unit of the name that is not a letter (its NUL included)
-// can never match one.
+// can never match one. Two units a step halve the loop's own work; the second
+// is read only after the first matched a letter, so never past the name's NUL.
 bool NameIs(const OLECHAR* name, std::u16string_view letters) {
   const char16_t* letter = letters.data();
   const std::size_t count = letters.size();
-  for (std::size_t i = 0; i < count; ++i)
+  std::size_t i = 0;
+  for (; i + 2 <= count; i += 2) {
     if (((name[i] ^ letter[i]) & ~0x20) != 0) return false;
+    if (((name[i + 1] ^ letter[i + 1]) & ~0x20) != 0) return false;
+  }
+  if (i < count && ((name[i] ^ letter[i]) & ~0x20) != 0) return false;
   return name[count] == 0;
 }
 
