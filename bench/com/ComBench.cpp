@@ -7,6 +7,10 @@
 
 namespace {
 
+// Each benchmark hands DoNotOptimize a local copy of the variant's member: on
+// the union member itself g++ 12 with link-time optimisation miscompiles it
+// (the member then reads as garbage and is freed as such).
+
 class Cell final : public platform::com::DispatchObject {
  public:
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID* id) override {
@@ -24,7 +28,8 @@ void BstrArgument(benchmark::State& state) {
     VariantInit(&argument);
     argument.vt = VT_BSTR;
     argument.bstrVal = SysAllocString(u"C1234");
-    benchmark::DoNotOptimize(argument.bstrVal);
+    BSTR text = argument.bstrVal;
+    benchmark::DoNotOptimize(text);
     VariantClear(&argument);
   }
 }
@@ -39,7 +44,8 @@ void CopyAndClearText(benchmark::State& state) {
     VARIANT copy;
     VariantInit(&copy);
     VariantCopy(&copy, &source);
-    benchmark::DoNotOptimize(copy.bstrVal);
+    BSTR text = copy.bstrVal;
+    benchmark::DoNotOptimize(text);
     VariantClear(&copy);
   }
   VariantClear(&source);
@@ -53,7 +59,8 @@ void HandOutObject(benchmark::State& state) {
     VariantInit(&result);
     result.vt = VT_DISPATCH;
     result.pdispVal = new Cell;
-    benchmark::DoNotOptimize(result.pdispVal);
+    IDispatch* object = result.pdispVal;
+    benchmark::DoNotOptimize(object);
     VariantClear(&result);
   }
 }

@@ -192,7 +192,10 @@ void BM_ReadCellChain(benchmark::State& state) {
     VARIANT value;
     VariantInit(&value);
     InvokeByName(DISPATCH_PROPERTYGET, &value, chain.range, u"Value", 0, nullptr);
-    benchmark::DoNotOptimize(value.bstrVal);
+    // Through a local: DoNotOptimize on a variant's union member is miscompiled
+    // by g++ 12 with link-time optimisation (the member then reads as garbage).
+    BSTR text = value.bstrVal;
+    benchmark::DoNotOptimize(text);
     VariantClear(&value);
     next = next + 1 == addresses.size() ? 0 : next + 1;
   }
