@@ -16,27 +16,14 @@
 #include "sheet/ExcelTally.h"
 #include "sheet/PutCell.h"
 #include "traindata/TrainTable.h"
+#include "ui/ColumnControls.h"
 #include "ui/KestrixDlg.h"
 
 namespace {
 
-// The nine columns in the order in which every row is written: setting,
-// header and train field by the same index.
-const char* const kHeaders[9] = {"Train", "Type", "Wait", "Enter", "Time", "Exit", "Time", "Stock", "Notes"};
-
-const char* SettingOf(const ColumnSettingsRecord& settings, int column) {
-  switch (column) {
-    case 0: return settings.ColTrainName;
-    case 1: return settings.ColType;
-    case 2: return settings.ColWait;
-    case 3: return settings.ColEnter;
-    case 4: return settings.ColEnterTime;
-    case 5: return settings.ColExit;
-    case 6: return settings.ColExitTime;
-    case 7: return settings.ColStock;
-    default: return settings.ColNotes;
-  }
-}
+// The nine columns in the order in which every row is written: setting
+// (ColumnSetting), header and train field by the same index.
+const char* const kHeaders[ColumnCount] = {"Train", "Type", "Wait", "Enter", "Time", "Exit", "Time", "Stock", "Notes"};
 
 const char* FieldOf(const TrainRow& train, int column) {
   switch (column) {
@@ -81,8 +68,7 @@ void SetDoneStatus(const TrainLoadResult& loaded) {
 
 // Fills the open workbook; false with the status set when the trains cannot be read.
 bool ExportAndCheck() {
-  const ColumnSettingsRecord& settings = AppState.ColumnSettings;
-  for (int column = 0; column < 9; ++column) PutCell(SettingOf(settings, column), 1, kHeaders[column], true);
+  for (int column = 0; column < ColumnCount; ++column) PutCell(ColumnSetting(column), 1, kHeaders[column], true);
 
   TrainLoadResult loaded;
   try {
@@ -93,8 +79,8 @@ bool ExportAndCheck() {
   }
 
   for (int i = 0; i < TrainCount; ++i)
-    for (int column = 0; column < 9; ++column)
-      PutCell(SettingOf(settings, column), i + 2, FieldOf(TrainTable[i], column), false);
+    for (int column = 0; column < ColumnCount; ++column)
+      PutCell(ColumnSetting(column), i + 2, FieldOf(TrainTable[i], column), false);
   CheckWaitAndStock();
   QuitExcel();
   SetDoneStatus(loaded);
