@@ -7,13 +7,13 @@
 #include "platform/mfc/CStatusBar.h"
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
-#include "ui/ColumnControls.h"
+#include "res/Resource.h"
+#include "state/ColumnTable.h"
 #include "ui/KestrixDlg.h"
-#include "ui/Resource.h"
 
 void ScriptBatchRun(const CommandLine& line, platform::ScriptedUser& user) {
   for (const ColumnChoice& choice : line.columns)
-    user.PickItem(ColumnComboIds[choice.column], choice.item);
+    user.PickItem(ColumnTable[choice.column].comboId, choice.item);
   if (line.chooseFolder) user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(line.folder);
   if (line.convert) user.PressButton(IDC_CONVERT);
   user.PressExit();

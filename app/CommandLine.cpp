@@ -2,18 +2,15 @@
 
 #include <strings.h>
 
-#include <iterator>
 #include <optional>
+
+#include "state/ColumnTable.h"
 
 namespace {
 
-// The attribute names of --column, in ColumnSettings' order.
-constexpr const char* ColumnAttributes[] = {"TrainName", "Type",     "Wait",  "Enter", "EnterTime",
-                                            "Exit",      "ExitTime", "Stock", "Notes"};
-
 int ColumnOfAttribute(const std::string& name) {
-  for (int column = 0; column < static_cast<int>(std::size(ColumnAttributes)); ++column)
-    if (strcasecmp(name.c_str(), ColumnAttributes[column]) == 0) return column;
+  for (int column = 0; column < ColumnCount; ++column)
+    if (strcasecmp(name.c_str(), ColumnTable[column].attribute) == 0) return column;
   return -1;
 }
 

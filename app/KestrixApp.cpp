@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
-#include "app/AppState.h"
 #include "app/ReadVersion.h"
 #include "app/TrainsFile.h"
 #include "app/WriteLog.h"
+#include "state/AppState.h"
+#include "state/ColumnTable.h"
 #include "ui/KestrixDlg.h"
 
 BEGIN_MESSAGE_MAP(CKestrixApp, CWinApp)
@@ -50,16 +51,8 @@ BOOL CKestrixApp::InitInstance() {
   AppState.FolderChosen = 0;
   ReadVersion();
 
-  ColumnSettingsRecord& columns = AppState.ColumnSettings;
-  CopyText(columns.ColTrainName, "01");
-  CopyText(columns.ColType, "02");
-  CopyText(columns.ColWait, "03");
-  CopyText(columns.ColEnter, "04");
-  CopyText(columns.ColEnterTime, "05");
-  CopyText(columns.ColExit, "06");
-  CopyText(columns.ColExitTime, "07");
-  CopyText(columns.ColStock, "08");
-  CopyText(columns.ColNotes, "09");
+  for (int column = 0; column < ColumnCount; ++column)
+    CopyText(AppState.ColumnSettings.*ColumnTable[column].setting, ColumnTable[column].defaultSetting);
 
   CKestrixDlg dlg;
   m_pMainWnd = &dlg;

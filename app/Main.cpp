@@ -1,14 +1,19 @@
 // The program's entry: the dialog with a display, the batch mode without one.
 #include <cstdio>
 
-#include "app/AppState.h"
 #include "app/BatchRun.h"
 #include "app/CommandLine.h"
 #include "app/ReadVersion.h"
 #include "platform/entry/Entry.h"
 #include "platform/fltk/FltkRenderer.h"
+#include "platform/spreadsheet/Install.h"
+#include "state/AppState.h"
 
 int main(int argc, char** argv) {
+  // The spreadsheet application is part of this system; registering it before
+  // anything runs stands in for its installation beside the program.
+  InstallSpreadsheetApplication();
+
   CommandLineResult parsed = ParseCommandLine(argc, argv);
   if (!parsed.ok) {
     std::fprintf(stderr, "kestrix: %s (see kestrix --help)\n", parsed.error.c_str());

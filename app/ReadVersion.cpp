@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <new>
 
-#include "app/AppState.h"
 #include "platform/version/Version.h"
+#include "state/AppState.h"
 
 void ReadVersion() {
   std::snprintf(AppState.VersionText, sizeof AppState.VersionText, "%s", "?");

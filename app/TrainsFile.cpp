@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <new>
 
-#include "app/AppState.h"
 #include "platform/win32/CrtFile.h"
+#include "state/AppState.h"
 
 namespace {
 

@@ -1,13 +1,10 @@
-// The convert command: copies the template to trains.xlsx in the chosen folder,
-// fills it in the spreadsheet application, cross-checks Wait and Stock, asks the
-// application to quit (which saves the workbook) and reopens the dialog with
-// the outcome in the status bar.
+#include "sheet/ConvertCommand.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 
-#include "app/AppState.h"
 #include "platform/com/Com.h"
 #include "platform/win32/FileApi.h"
 #include "sheet/CrossCheck.h"
@@ -15,29 +12,11 @@
 #include "sheet/ExcelOperations.h"
 #include "sheet/ExcelTally.h"
 #include "sheet/PutCell.h"
+#include "state/AppState.h"
+#include "state/ColumnTable.h"
 #include "traindata/TrainTable.h"
-#include "ui/ColumnControls.h"
-#include "ui/KestrixDlg.h"
 
 namespace {
-
-// The nine columns in the order in which every row is written: setting
-// (ColumnSetting), header and train field by the same index.
-const char* const kHeaders[ColumnCount] = {"Train", "Type", "Wait", "Enter", "Time", "Exit", "Time", "Stock", "Notes"};
-
-const char* FieldOf(const TrainRow& train, int column) {
-  switch (column) {
-    case 0: return train.name;
-    case 1: return train.type;
-    case 2: return train.wait;
-    case 3: return train.entry;
-    case 4: return train.timeIn;
-    case 5: return train.exit;
-    case 6: return train.timeOut;
-    case 7: return train.stock;
-    default: return train.notes;
-  }
-}
 
 // Every end of the command: the status for the next dialog, which shows the
 // column lists again.
@@ -68,7 +47,7 @@ void SetDoneStatus(const TrainLoadResult& loaded) {
 
 // Fills the open workbook; false with the status set when the trains cannot be read.
 bool ExportAndCheck() {
-  for (int column = 0; column < ColumnCount; ++column) PutCell(ColumnSetting(column), 1, kHeaders[column], true);
+  for (int column = 0; column < ColumnCount; ++column) PutCell(ColumnSetting(column), 1, ColumnTable[column].header, true);
 
   TrainLoadResult loaded;
   try {
@@ -80,7 +59,7 @@ bool ExportAndCheck() {
 
   for (int i = 0; i < TrainCount; ++i)
     for (int column = 0; column < ColumnCount; ++column)
-      PutCell(ColumnSetting(column), i + 2, FieldOf(TrainTable[i], column), false);
+      PutCell(ColumnSetting(column), i + 2, ColumnTable[column].field(TrainTable[i]), false);
   CheckWaitAndStock();
   QuitExcel();
   SetDoneStatus(loaded);
@@ -90,8 +69,9 @@ bool ExportAndCheck() {
 // The folder may hold 247 characters: the path adds "\\trains.xlsx" and its NUL.
 constexpr std::size_t kLongestFolder = 260 - 13;
 
-// Runs the command up to the status; the caller then reopens the dialog.
-void Convert() {
+}  // namespace
+
+void ConvertTrains() {
   if (std::strcmp(AppState.SimulationFolder, "Choose Folder") == 0) {
     SetStatus(true, "Invalid SCH folder or File");
     return;
@@ -119,11 +99,4 @@ void Convert() {
   }
   // Balances the initialisation made when the application was started.
   CoUninitialize();
-}
-
-}  // namespace
-
-void CKestrixDlg::json_Trains_Reader() {
-  Convert();
-  ReopenDialog();
 }

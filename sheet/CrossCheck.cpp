@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "app/AppState.h"
 #include "sheet/CellAddress.h"
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelOperations.h"
 #include "sheet/PutCell.h"
+#include "state/AppState.h"
 #include "traindata/TrainTable.h"
 
 void CheckWaitAndStock() {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 namespace {
 

@@ -4,19 +4,7 @@
 
 #include <cstdint>
 
-// A width counts the terminating NUL: a field holds at most width - 1 characters.
-struct TrainRow {
-  char name[256];
-  char entry[256];
-  char timeIn[15];
-  char exit[256];
-  char timeOut[15];
-  char type[2];
-  char wait[256];
-  char stock[256];
-  char notes[256];
-};
-static_assert(sizeof(TrainRow) == 1568, "the rows are packed fixed-width texts");
+#include "state/TrainRow.h"
 
 constexpr int TrainTableRows = 10000;
 

@@ -1,5 +1,5 @@
-#include "app/AppState.h"
-#include "ui/ColumnControls.h"
+#include "state/AppState.h"
+#include "state/ColumnTable.h"
 #include "ui/KestrixDlg.h"
 
 void CKestrixDlg::StoreColumnSelection(int column) {

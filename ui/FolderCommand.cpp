@@ -1,7 +1,7 @@
 #include "ui/FolderCommand.h"
 
-#include "app/AppState.h"
 #include "platform/shell/Shell.h"
+#include "state/AppState.h"
 #include "ui/KestrixDlg.h"
 
 bool GetFolder() {

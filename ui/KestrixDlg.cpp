@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/AppState.h"
 #include "platform/win32/FileApi.h"
-#include "ui/ColumnControls.h"
-#include "ui/Resource.h"
+#include "res/Resource.h"
+#include "state/AppState.h"
+#include "state/ColumnTable.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void CKestrixDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Text(pDX, IDC_FOLDER_TEXT, m_FolderText);
   for (int column = 0; column < ColumnCount; ++column)
-    DDX_Text(pDX, ColumnComboIds[column], m_ColumnTexts[column]);
+    DDX_Text(pDX, ColumnTable[column].comboId, m_ColumnTexts[column]);
   DDX_Text(pDX, IDC_VERSION_TEXT, m_VersionText);
 }
 
@@ -64,7 +64,7 @@ BOOL CKestrixDlg::OnInitDialog() {
   m_VersionText = AppState.VersionText;
 
   for (int column = 0; column < ColumnCount; ++column)
-    AppState.ColumnCombos[column] = GetDlgItem(ColumnComboIds[column]);
+    AppState.ColumnCombos[column] = GetDlgItem(ColumnTable[column].comboId);
 
   if (AppState.FolderChosen == 0) {
     for (CWnd* combo : AppState.ColumnCombos) combo->SendMessage(CB_RESETCONTENT, 0, 0);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/mfc/Afx.h"
+#include "state/ColumnTable.h"
 
 // The status bar's background while it shows an error: pure red.
 constexpr COLORREF StatusErrorBackground = 0x000000FF;
@@ -26,7 +27,7 @@ class CKestrixDlg : public CDialog {
   afx_msg void OnPaint();
   afx_msg HCURSOR OnQueryDragIcon();
   afx_msg void OnChooseFolder();
-  // The convert command behind button 1000; defined with the spreadsheet output.
+  // The convert command behind button 1000 (ConvertTrains), then ReopenDialog.
   afx_msg void json_Trains_Reader();
   afx_msg void OnCBNSELCHANGE_ColTrainName();
   afx_msg void OnCBNSELCHANGE_ColType();
@@ -47,8 +48,7 @@ class CKestrixDlg : public CDialog {
   CStatusBar m_StatusBar;
   HICON m_hIcon;
   CString m_FolderText;
-  // In the order of ColumnSettings: TrainName, Type, Wait, Enter, EnterTime,
-  // Exit, ExitTime, Stock, Notes.
-  CString m_ColumnTexts[9];
+  // In the order of the column table.
+  CString m_ColumnTexts[ColumnCount];
   CString m_VersionText;
 };

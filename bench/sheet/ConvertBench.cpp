@@ -18,10 +18,11 @@
 #include "platform/entry/Entry.h"
 #include "platform/headless/ScriptedUser.h"
 #include "platform/mfc/CStatusBar.h"
+#include "platform/spreadsheet/Install.h"
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
+#include "res/Resource.h"
 #include "sheet/ExcelTally.h"
-#include "ui/Resource.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ std::string ConvertOnce(const std::filesystem::path& folder) {
     auto parts = platform::GetStatusBarParts(GetDlgItem(dialog, AFX_IDW_STATUS_BAR));
     if (!parts.empty() && !parts[0].text.empty()) status = parts[0].text;
   });
+  InstallSpreadsheetApplication();
   platform::SetRenderer(&user);
   char name[] = "kestrix";
   char* argv[] = {name, nullptr};

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "traindata/TrainTable.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "platform/mfc/CWinApp.h"
-#include "platform/spreadsheet/Install.h"
 
 namespace {
 
@@ -48,9 +47,6 @@ int AfxWinMain(int, char**) {
     std::fprintf(stderr, "AfxWinMain: the program has no application object\n");
     std::abort();
   }
-  // The spreadsheet application the program automates is part of this
-  // platform; it is registered before the program runs, as an installed one would be.
-  InstallSpreadsheetApplication();
   void* stack = mmap(nullptr, kUiStackSize, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
   if (stack == MAP_FAILED) Fail("AfxWinMain: reserving the user-interface stack");

@@ -2,8 +2,7 @@
 // options, chooses the renderer (platform::SetRenderer) and calls AfxWinMain.
 #pragma once
 
-// Registers the spreadsheet application ("Excel.Application"), then runs the
-// application object's InitInstance on a user-interface thread whose
+// Runs the application object's InitInstance on a user-interface thread whose
 // stack holds 10,000 nested modal dialog generations, then ExitInstance;
 // returns ExitInstance's exit code (0). Aborts with a message when no
 // application object exists.

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
 #include "app/BatchRun.h"
 #include "app/CommandLine.h"
+#include "state/AppState.h"
 #include "tests/app/ShellHarness.h"
 
 extern char** environ;

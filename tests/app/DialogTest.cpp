@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
+#include "res/Resource.h"
+#include "state/AppState.h"
+#include "state/ColumnTable.h"
 #include "tests/app/ShellHarness.h"
-#include "ui/ColumnControls.h"
-#include "ui/Resource.h"
 
 namespace {
 
@@ -115,7 +115,7 @@ class ColumnTest : public DialogTest, public ::testing::WithParamInterface<int> 
 TEST_P(ColumnTest, PickedItemBecomesTheSetting) {
   const int column = GetParam();
   platform::ScriptedUser user;
-  user.PickItem(ColumnComboIds[column], "11").PressExit();
+  user.PickItem(ColumnTable[column].comboId, "11").PressExit();
   std::vector<Generation> shown = RunProgram(user);
 
   ASSERT_EQ(shown.size(), 2u);

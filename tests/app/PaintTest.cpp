@@ -8,8 +8,8 @@
 #include "platform/win32/Resource.h"
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
+#include "res/Resource.h"
 #include "tests/app/ShellHarness.h"
-#include "ui/Resource.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "platform/win32/ComboBox.h"
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
-#include "ui/ColumnControls.h"
-#include "ui/Resource.h"
+#include "res/Resource.h"
+#include "state/ColumnTable.h"
 
 void WorkingDirectoryTest::SetUp() {
   char buffer[PATH_MAX];
@@ -59,8 +59,8 @@ Generation ReadGeneration(HWND dialog) {
   Generation shown;
   shown.folder = WindowText(GetDlgItem(dialog, IDC_FOLDER_TEXT));
   shown.version = WindowText(GetDlgItem(dialog, IDC_VERSION_TEXT));
-  for (int id : ColumnComboIds) {
-    HWND combo = GetDlgItem(dialog, id);
+  for (const ColumnSpec& column : ColumnTable) {
+    HWND combo = GetDlgItem(dialog, column.comboId);
     shown.columnTexts.push_back(WindowText(combo));
     shown.lists.push_back(platform::GetComboItems(combo));
   }

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
 #include "app/TrainsFile.h"
 #include "platform/mfc/Afx.h"
+#include "state/AppState.h"
+#include "state/ColumnTable.h"
 #include "tests/app/ShellHarness.h"
-#include "ui/ColumnControls.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TEST_F(StartupTest, FirstGenerationShowsTheDefaults) {
   user.OnDialogShown([&](HWND dialog) {
     isMainWindow = AfxGetApp()->m_pMainWnd == CWnd::FromHandle(dialog);
     for (int column = 0; column < ColumnCount; ++column)
-      combosFound += AppState.ColumnCombos[column]->m_hWnd == GetDlgItem(dialog, ColumnComboIds[column]);
+      combosFound += AppState.ColumnCombos[column]->m_hWnd == GetDlgItem(dialog, ColumnTable[column].comboId);
   });
   std::vector<Generation> shown = RunProgram(user);
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
 #include "app/TrainsFile.h"
+#include "state/AppState.h"
 #include "tests/app/ShellHarness.h"
 
 namespace {

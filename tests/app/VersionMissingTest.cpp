@@ -2,8 +2,8 @@
 // program is linked without the program's resources.
 #include <gtest/gtest.h>
 
-#include "app/AppState.h"
 #include "app/ReadVersion.h"
+#include "state/AppState.h"
 
 TEST(VersionMissingTest, VersionTextIsQuestionMark) {
   ReadVersion();

@@ -11,16 +11,16 @@
 #include <utility>
 #include <vector>
 
-#include "app/AppState.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/entry/Entry.h"
 #include "platform/headless/ScriptedUser.h"
 #include "platform/mfc/CStatusBar.h"
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
+#include "res/Resource.h"
+#include "state/AppState.h"
 #include "tests/sheet/ConversionFolders.h"
 #include "tests/sheet/ExcelLinkFixture.h"
-#include "ui/Resource.h"
 
 namespace kxtest {
 namespace {

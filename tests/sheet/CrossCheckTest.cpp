@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppState.h"
-#include "traindata/TrainTable.h"
+#include "state/AppState.h"
+#include "state/ColumnTable.h"
 #include "tests/sheet/ExcelLinkFixture.h"
+#include "traindata/TrainTable.h"
 
 namespace kxtest {
 namespace {
@@ -24,13 +25,8 @@ class CrossCheckTest : public ExcelLinkTest {
  protected:
   void SetUp() override {
     ExcelLinkTest::SetUp();
-    const char* defaults[9] = {"01", "02", "03", "04", "05", "06", "07", "08", "09"};
-    char* settings[9] = {AppState.ColumnSettings.ColTrainName, AppState.ColumnSettings.ColType,
-                         AppState.ColumnSettings.ColWait,      AppState.ColumnSettings.ColEnter,
-                         AppState.ColumnSettings.ColEnterTime, AppState.ColumnSettings.ColExit,
-                         AppState.ColumnSettings.ColExitTime,  AppState.ColumnSettings.ColStock,
-                         AppState.ColumnSettings.ColNotes};
-    for (int i = 0; i < 9; ++i) std::strcpy(settings[i], defaults[i]);
+    for (int column = 0; column < ColumnCount; ++column)
+      std::strcpy(ColumnSetting(column), ColumnTable[column].defaultSetting);
 
     server.OnInvoke("Sheet", "Range", [this](const RecordedCall& call, VARIANT* result) {
       result->vt = VT_DISPATCH;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 
 inline void SetTrainsJsonText(std::string_view text) {
   static std::vector<char> storage;

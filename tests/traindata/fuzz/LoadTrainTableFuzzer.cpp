@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/AppState.h"
+#include "state/AppState.h"
 #include "traindata/TrainTable.h"
 
 namespace {

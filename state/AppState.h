@@ -32,8 +32,8 @@ struct AppStateRecord {
   char* TrainsJsonText;
   int TrainsJsonLength;
   ColumnSettingsRecord ColumnSettings;
-  // The nine combo boxes of the generation initialised last, in the order
-  // 1007, 1017, 1016, 1009, 1010, 1011, 1012, 1013, 1015.
+  // The nine combo boxes of the generation initialised last, in the order of
+  // the column table (state/ColumnTable.h), as the settings above.
   CWnd* ColumnCombos[9];
 };
 

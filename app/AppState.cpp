@@ -1,3 +1,0 @@
-#include "app/AppState.h"
-
-AppStateRecord AppState;

@@ -1,0 +1,9 @@
+// The convert command: copies the template to trains.xlsx in the chosen folder,
+// fills it in the spreadsheet application, cross-checks Wait and Stock, asks the
+// application to quit (which saves the workbook) and leaves the outcome in
+// AppState's status for the next dialog.
+#pragma once
+
+// Runs the command up to its status (StatusText, StatusIsError, FolderChosen 0);
+// the dialog's handler then reopens the dialog.
+void ConvertTrains();
