@@ -50,6 +50,12 @@ bool RevokeComClass(std::u16string_view progId) {
   return std::erase_if(registry.classes, [&](const RegisteredClass& c) { return SameProgId(c.progId, progId); }) > 0;
 }
 
+void RevokeAllComClasses() {
+  Registry& registry = TheRegistry();
+  std::lock_guard guard(registry.lock);
+  registry.classes.clear();
+}
+
 namespace com_detail {
 
 bool FindProgId(std::u16string_view progId, CLSID* clsid) {

@@ -23,4 +23,8 @@ void RegisterComClass(std::u16string_view progId, const CLSID& clsid, DWORD cont
 // Removes the class registered under progId; false when there was none.
 bool RevokeComClass(std::u16string_view progId);
 
+// Removes every registered class, leaving the registry as a process starts
+// with it, before anything is registered.
+void RevokeAllComClasses();
+
 }  // namespace platform

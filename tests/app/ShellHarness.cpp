@@ -17,6 +17,7 @@
 #include "state/ColumnTable.h"
 
 void WorkingDirectoryTest::SetUp() {
+  ProcessStateTest::SetUp();
   char buffer[PATH_MAX];
   ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
   previous_ = buffer;

@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/ScriptedUser.h"
+#include "tests/support/ProcessState.h"
 
-// Each test runs in a fresh temporary working directory, removed afterwards.
-class WorkingDirectoryTest : public ::testing::Test {
+// Each test starts from the process-start state and runs in a fresh temporary
+// working directory, removed afterwards.
+class WorkingDirectoryTest : public kxtest::ProcessStateTest {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -4,8 +4,11 @@
 
 #include "app/ReadVersion.h"
 #include "state/AppState.h"
+#include "tests/support/ProcessState.h"
 
-TEST(VersionMissingTest, VersionTextIsQuestionMark) {
+using VersionMissingTest = kxtest::ProcessStateTest;
+
+TEST_F(VersionMissingTest, VersionTextIsQuestionMark) {
   ReadVersion();
   EXPECT_STREQ(AppState.VersionText, "?");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/com/Bstr.h"
+#include "tests/support/PlatformState.h"
 
 namespace {
 
@@ -16,7 +17,9 @@ std::uint32_t Prefix(BSTR text) {
   return prefix;
 }
 
-TEST(Bstr, LaidOutWithByteLengthPrefixAndTrailingNul) {
+using BstrTest = kxtest::PlatformStateTest;
+
+TEST_F(BstrTest, LaidOutWithByteLengthPrefixAndTrailingNul) {
   BSTR text = SysAllocString(u"Kestrix");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(Prefix(text), 14u);
@@ -27,7 +30,7 @@ TEST(Bstr, LaidOutWithByteLengthPrefixAndTrailingNul) {
   SysFreeString(text);
 }
 
-TEST(Bstr, LengthCountsEmbeddedNuls) {
+TEST_F(BstrTest, LengthCountsEmbeddedNuls) {
   const char16_t source[] = {u'a', 0, u'b'};
   BSTR text = SysAllocStringLen(source, 3);
   ASSERT_NE(text, nullptr);
@@ -37,7 +40,7 @@ TEST(Bstr, LengthCountsEmbeddedNuls) {
   SysFreeString(text);
 }
 
-TEST(Bstr, WithoutSourceTheCharactersAreZero) {
+TEST_F(BstrTest, WithoutSourceTheCharactersAreZero) {
   BSTR text = SysAllocStringLen(nullptr, 4);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(SysStringLen(text), 4u);
@@ -45,7 +48,7 @@ TEST(Bstr, WithoutSourceTheCharactersAreZero) {
   SysFreeString(text);
 }
 
-TEST(Bstr, EmptyAndNull) {
+TEST_F(BstrTest, EmptyAndNull) {
   BSTR empty = SysAllocString(u"");
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(SysStringLen(empty), 0u);
@@ -58,14 +61,14 @@ TEST(Bstr, EmptyAndNull) {
   SysFreeString(nullptr);
 }
 
-TEST(Bstr, LengthBeyondThePrefixIsRefused) {
+TEST_F(BstrTest, LengthBeyondThePrefixIsRefused) {
   EXPECT_EQ(SysAllocStringLen(nullptr, 0x7FFFFFFFu), nullptr);
   EXPECT_EQ(SysAllocStringLen(nullptr, 0xFFFFFFFFu), nullptr);
 }
 
 // Freed strings are kept for reuse: every length, short or long, must come back
 // with its own length and text however the blocks were used before.
-TEST(Bstr, ReusedBlocksHoldEachLength) {
+TEST_F(BstrTest, ReusedBlocksHoldEachLength) {
   std::vector<BSTR> held;
   for (int round = 0; round < 3; ++round) {
     for (UINT length = 0; length < 160; ++length) {
@@ -89,7 +92,7 @@ TEST(Bstr, ReusedBlocksHoldEachLength) {
   for (BSTR made : held) SysFreeString(made);
 }
 
-TEST(Bstr, MayBeFreedOnAnotherThread) {
+TEST_F(BstrTest, MayBeFreedOnAnotherThread) {
   std::vector<BSTR> made;
   for (int i = 0; i < 40; ++i) made.push_back(SysAllocString(u"handed over"));
   // The thread only frees: what it keeps must go back to the heap when it ends.
@@ -103,7 +106,9 @@ TEST(Bstr, MayBeFreedOnAnotherThread) {
 
 #if defined(__SANITIZE_ADDRESS__)
 // Kept blocks stay poisoned, so the address checker still sees misuse of a freed string.
-TEST(BstrDeathTest, UseAfterFreeIsReported) {
+using BstrDeathTest = kxtest::PlatformStateTest;
+
+TEST_F(BstrDeathTest, UseAfterFreeIsReported) {
   EXPECT_DEATH(
       {
         BSTR text = SysAllocString(u"gone");

@@ -5,6 +5,7 @@
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Com.h"
 #include "tests/com/support/RecordingServer.h"
+#include "tests/support/PlatformState.h"
 
 namespace {
 
@@ -18,9 +19,10 @@ void OnFreshThread(Body body) {
   std::thread(body).join();
 }
 
-class ComRuntime : public testing::Test {
+class ComRuntime : public kxtest::PlatformStateTest {
  protected:
-  ComRuntime() {
+  void SetUp() override {
+    PlatformStateTest::SetUp();
     server.Register(u"Kestrix.LocalServer", kLocalClass, CLSCTX_LOCAL_SERVER, "Local");
     server.Register(u"Kestrix.InprocServer", kInprocClass, CLSCTX_INPROC_SERVER, "Inproc");
   }
@@ -120,6 +122,19 @@ TEST_F(ComRuntime, RevokedClassIsGone) {
   CoUninitialize();
 }
 
+TEST_F(ComRuntime, RevokingEveryClassLeavesNone) {
+  platform::RevokeAllComClasses();
+  CLSID clsid;
+  EXPECT_EQ(CLSIDFromProgID(u"Kestrix.LocalServer", &clsid), CO_E_CLASSSTRING);
+  EXPECT_EQ(CLSIDFromProgID(u"Kestrix.InprocServer", &clsid), CO_E_CLASSSTRING);
+  CoInitialize(nullptr);
+  void* object = nullptr;
+  EXPECT_EQ(CoCreateInstance(kLocalClass, nullptr, CLSCTX_ALL, IID_IDispatch, &object), REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(CoCreateInstance(kInprocClass, nullptr, CLSCTX_ALL, IID_IDispatch, &object), REGDB_E_CLASSNOTREG);
+  CoUninitialize();
+  EXPECT_FALSE(platform::RevokeComClass(u"Kestrix.LocalServer"));
+}
+
 TEST_F(ComRuntime, RegisteringAgainReplacesTheClass) {
   kxtest::RecordingServer replacement;
   replacement.Register(u"Kestrix.LocalServer", kLocalClass, CLSCTX_INPROC_SERVER, "Replacement");
@@ -143,7 +158,9 @@ TEST_F(ComRuntime, RegisteringTheSameClassUnderAnotherNameDropsTheOldName) {
   EXPECT_EQ(clsid, kLocalClass);
 }
 
-TEST(ComInitialisation, ReservedArgumentMustBeNull) {
+using ComInitialisationTest = kxtest::PlatformStateTest;
+
+TEST_F(ComInitialisationTest, ReservedArgumentMustBeNull) {
   OnFreshThread([] {
     int reserved = 0;
     EXPECT_EQ(CoInitialize(&reserved), E_INVALIDARG);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/Com.h"
+#include "tests/support/PlatformState.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ VARIANT Text(const char16_t* text) {
   return v;
 }
 
-class RecordingServerTest : public testing::Test {
+class RecordingServerTest : public kxtest::PlatformStateTest {
  protected:
   void TearDown() override { EXPECT_EQ(server.LiveObjects(), 0); }
   kxtest::RecordingServer server;

@@ -5,6 +5,7 @@
 
 #include "platform/com/Com.h"
 #include "tests/com/support/RecordingServer.h"
+#include "tests/support/PlatformState.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ VARIANT Bool(bool value) { VARIANT v; VariantInit(&v); v.vt = VT_BOOL; v.boolVal
 VARIANT Of(VARTYPE vt) { VARIANT v; VariantInit(&v); v.vt = vt; v.lVal = 0; return v; }
 VARIANT Bstr(const char16_t* text) { VARIANT v; VariantInit(&v); v.vt = VT_BSTR; v.bstrVal = SysAllocString(text); return v; }
 
-TEST(Variant, ClearFreesTheTextAndReleasesTheObject) {
+using VariantTest = kxtest::PlatformStateTest;
+
+TEST_F(VariantTest, ClearFreesTheTextAndReleasesTheObject) {
   kxtest::RecordingServer server;
   VARIANT text = Bstr(u"freed");
   EXPECT_EQ(VariantClear(&text), S_OK);
@@ -50,13 +53,13 @@ TEST(Variant, ClearFreesTheTextAndReleasesTheObject) {
   EXPECT_EQ(server.LiveObjects(), 0);
 }
 
-TEST(Variant, ClearRefusesAnUnsupportedType) {
+TEST_F(VariantTest, ClearRefusesAnUnsupportedType) {
   VARIANT v = Of(7);  // VT_DATE
   EXPECT_EQ(VariantClear(&v), DISP_E_BADVARTYPE);
   EXPECT_EQ(v.vt, 7);
 }
 
-TEST(Variant, CopyDuplicatesTextAndReplacesTheDestination) {
+TEST_F(VariantTest, CopyDuplicatesTextAndReplacesTheDestination) {
   const char16_t source[] = {u'x', 0, u'y'};
   VARIANT original;
   VariantInit(&original);
@@ -71,7 +74,7 @@ TEST(Variant, CopyDuplicatesTextAndReplacesTheDestination) {
   VariantClear(&copy);
 }
 
-TEST(Variant, CopyOfAnObjectAddsAReference) {
+TEST_F(VariantTest, CopyOfAnObjectAddsAReference) {
   kxtest::RecordingServer server;
   VARIANT original;
   VariantInit(&original);
@@ -147,7 +150,7 @@ void PrintTo(const ChangeCase& c, std::ostream* out) {
   VariantClear(&source);
 }
 
-class VariantChange : public testing::TestWithParam<ChangeCase> {};
+class VariantChange : public kxtest::PlatformStateTest, public ::testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(VariantChange, IntoAnotherVariant) {
   const ChangeCase& c = GetParam();

@@ -26,6 +26,7 @@
 #include "platform/win32/Paint.h"
 #include "platform/win32/Resource.h"
 #include "platform/win32/Window.h"
+#include "tests/support/PlatformState.h"
 
 namespace {
 
@@ -63,9 +64,10 @@ class GuiEnvironment : public ::testing::Environment {
 GuiEnvironment* const gui =
     static_cast<GuiEnvironment*>(::testing::AddGlobalTestEnvironment(new GuiEnvironment));
 
-class FltkRendererTest : public ::testing::Test {
+class FltkRendererTest : public kxtest::PlatformStateTest {
  protected:
   void SetUp() override {
+    PlatformStateTest::SetUp();
     if (!kxtest::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
     ASSERT_NE(gui->renderer, nullptr) << gui->startError;
     renderer_ = gui->renderer.get();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/mfc/CString.h"
+#include "tests/support/PlatformState.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.format << 
 // Longer than the formatter's own buffer.
 const std::string kLongText(300, 'x');
 
-class FormatTest : public ::testing::TestWithParam<FormatCase> {};
+class FormatTest : public kxtest::PlatformStateTest, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(FormatTest, GivesWhatSnprintfGives) {
   CString s("previous text that is longer than any result");
@@ -59,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FORMAT_CASE("%300d", 1)),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-TEST(CString, FormatReusesItsBufferWhenTheTextFits) {
+using CStringTest = kxtest::PlatformStateTest;
+
+TEST_F(CStringTest, FormatReusesItsBufferWhenTheTextFits) {
   CString s;
   s.Format("%c%d", 'Z', 100000);
   LPCSTR buffer = s;
@@ -70,7 +73,7 @@ TEST(CString, FormatReusesItsBufferWhenTheTextFits) {
   EXPECT_STREQ(s, "M1000");
 }
 
-TEST(CString, FormatMayUseItsOwnTextAsAnArgument) {
+TEST_F(CStringTest, FormatMayUseItsOwnTextAsAnArgument) {
   CString s("abc");
   s.Format("%s-%s", static_cast<LPCSTR>(s), static_cast<LPCSTR>(s));
   EXPECT_STREQ(s, "abc-abc");
@@ -80,7 +83,7 @@ TEST(CString, FormatMayUseItsOwnTextAsAnArgument) {
   EXPECT_STREQ(s, "xa:abc-abc");
 }
 
-TEST(CString, GetBufferAndReleaseBuffer) {
+TEST_F(CStringTest, GetBufferAndReleaseBuffer) {
   CString s("ab");
   LPSTR buffer = s.GetBuffer(10);
   EXPECT_STREQ(buffer, "ab");
@@ -96,7 +99,7 @@ TEST(CString, GetBufferAndReleaseBuffer) {
   EXPECT_TRUE(empty.IsEmpty());
 }
 
-TEST(CString, AssignmentCopyMoveAndComparison) {
+TEST_F(CStringTest, AssignmentCopyMoveAndComparison) {
   CString a("Choose Folder");
   CString b = a;
   b = "01";

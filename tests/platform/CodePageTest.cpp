@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/LastError.h"
+#include "tests/support/PlatformState.h"
 
 namespace {
 
@@ -13,7 +14,9 @@ WCHAR Widen(unsigned char byte) {
   return out;
 }
 
-TEST(CodePage, EveryByteRoundTripsThroughUtf16) {
+using CodePageTest = kxtest::PlatformStateTest;
+
+TEST_F(CodePageTest, EveryByteRoundTripsThroughUtf16) {
   for (int b = 0; b < 256; ++b) {
     WCHAR wide = Widen(static_cast<unsigned char>(b));
     char back = 0;
@@ -24,7 +27,7 @@ TEST(CodePage, EveryByteRoundTripsThroughUtf16) {
   }
 }
 
-TEST(CodePage, MapsBytesAsWindows1252) {
+TEST_F(CodePageTest, MapsBytesAsWindows1252) {
   struct Case {
     unsigned char byte;
     char16_t wide;
@@ -36,7 +39,7 @@ TEST(CodePage, MapsBytesAsWindows1252) {
   for (const Case& c : cases) EXPECT_EQ(Widen(c.byte), c.wide) << int(c.byte);
 }
 
-TEST(CodePage, NulTerminatedInputCountsTheNulAndSizeQueryWritesNothing) {
+TEST_F(CodePageTest, NulTerminatedInputCountsTheNulAndSizeQueryWritesNothing) {
   const char* text = "m\xE9moire";
   EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0), 8);
   WCHAR wide[8];
@@ -48,7 +51,7 @@ TEST(CodePage, NulTerminatedInputCountsTheNulAndSizeQueryWritesNothing) {
   EXPECT_STREQ(narrow, text);
 }
 
-TEST(CodePage, TooSmallBufferFails) {
+TEST_F(CodePageTest, TooSmallBufferFails) {
   WCHAR wide[3];
   SetLastError(0);
   EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abcd", 4, wide, 3), 0);
@@ -59,7 +62,7 @@ TEST(CodePage, TooSmallBufferFails) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
 }
 
-TEST(CodePage, UnmappableCharactersBecomeTheDefaultChar) {
+TEST_F(CodePageTest, UnmappableCharactersBecomeTheDefaultChar) {
   char out[8] = {};
   BOOL usedDefault = FALSE;
   // U+0100 is not in 1252; a surrogate pair (U+1F686) is one character.
@@ -72,7 +75,7 @@ TEST(CodePage, UnmappableCharactersBecomeTheDefaultChar) {
   EXPECT_EQ(std::string(out, 2), "A*");
 }
 
-TEST(CodePage, Utf8ConvertsBothWaysAndRejectsDefaultChar) {
+TEST_F(CodePageTest, Utf8ConvertsBothWaysAndRejectsDefaultChar) {
   const char* utf8 = "Z\xC3\xBCrich \xE2\x82\xAC";
   WCHAR wide[16];
   int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 16);
@@ -88,7 +91,7 @@ TEST(CodePage, Utf8ConvertsBothWaysAndRejectsDefaultChar) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_UNICODE_TRANSLATION));
 }
 
-TEST(CodePage, AnsiAndUtf8HelpersAgree) {
+TEST_F(CodePageTest, AnsiAndUtf8HelpersAgree) {
   EXPECT_EQ(platform::AnsiToUtf8("Z\xFCrich \x80"), "Z\xC3\xBCrich \xE2\x82\xAC");
   EXPECT_EQ(platform::Utf8ToAnsi("Z\xC3\xBCrich \xE2\x82\xAC"), "Z\xFCrich \x80");
   EXPECT_EQ(platform::Utf8ToAnsi("\xE6\x97\xA5"), "?");        // not in 1252

@@ -9,10 +9,13 @@
 #include "platform/win32/Paint.h"
 #include "platform/win32/Resource.h"
 #include "platform/win32/Window.h"
+#include "tests/support/PlatformState.h"
 
 namespace {
 
-TEST(DialogUnits, ConvertWithTheBaseUnitsOfTheDialogFontRoundingAsMulDiv) {
+using DialogUnitsTest = kxtest::PlatformStateTest;
+
+TEST_F(DialogUnitsTest, ConvertWithTheBaseUnitsOfTheDialogFontRoundingAsMulDiv) {
   EXPECT_EQ(platform::DialogUnitsToPixelsX(418), 627);
   EXPECT_EQ(platform::DialogUnitsToPixelsY(317), 515);  // 515.125
   EXPECT_EQ(platform::DialogUnitsToPixelsX(123), 185);  // 184.5 rounds up
@@ -20,9 +23,10 @@ TEST(DialogUnits, ConvertWithTheBaseUnitsOfTheDialogFontRoundingAsMulDiv) {
   EXPECT_EQ(platform::DialogUnitsToPixelsY(13), 21);    // 21.125
 }
 
-class Dialog102Test : public ::testing::Test {
+class Dialog102Test : public kxtest::PlatformStateTest {
  protected:
   void SetUp() override {
+    PlatformStateTest::SetUp();
     tmpl_ = platform::FindDialogTemplate(102);
     ASSERT_NE(tmpl_, nullptr);
     dialog_ = platform::CreateDialogWindows(*tmpl_, nullptr);

@@ -11,6 +11,7 @@
 
 #include "platform/win32/LastError.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/support/PlatformState.h"
 
 namespace {
 
@@ -161,7 +162,9 @@ TEST_F(FileApi, DeleteFile) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
 }
 
-TEST(LastError, IsKeptPerThread) {
+using LastErrorTest = kxtest::PlatformStateTest;
+
+TEST_F(LastErrorTest, IsKeptPerThread) {
   SetLastError(ERROR_FILE_EXISTS);
   DWORD seenByOther = 1;
   std::thread([&] {

@@ -6,12 +6,14 @@
 #include "platform/com/Com.h"
 #include "platform/headless/ScriptedUser.h"
 #include "platform/shell/Shell.h"
+#include "tests/support/PlatformState.h"
 
 namespace {
 
-class FolderBrowserTest : public ::testing::Test {
+class FolderBrowserTest : public kxtest::PlatformStateTest {
  protected:
   void SetUp() override {
+    PlatformStateTest::SetUp();
     platform::SetRenderer(&user_);
     info_.lpszTitle = "Select Simulation folder";
     info_.ulFlags = BIF_NEWDIALOGSTYLE | BIF_EDITBOX;
@@ -67,7 +69,9 @@ TEST_F(FolderBrowserTest, PathThatDoesNotFitOrIsMissingGivesFalseAndAnEmptyText)
   CoTaskMemFree(item);
 }
 
-TEST(OleInitialize, InitialisesComOnTheThreadAndBalances) {
+using OleInitializeTest = kxtest::PlatformStateTest;
+
+TEST_F(OleInitializeTest, InitialisesComOnTheThreadAndBalances) {
   EXPECT_EQ(OleInitialize(nullptr), S_OK);
   EXPECT_EQ(CoInitialize(nullptr), S_FALSE);  // the same apartment
   CoUninitialize();

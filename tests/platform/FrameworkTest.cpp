@@ -9,6 +9,7 @@
 #include "platform/headless/ScriptedUser.h"
 #include "platform/mfc/Afx.h"
 #include "tests/platform/TestDialog.h"
+#include "tests/support/PlatformState.h"
 
 namespace {
 
@@ -60,9 +61,12 @@ BEGIN_MESSAGE_MAP(CRecordingDlg, CDialog)
   ON_CBN_SELCHANGE(1007, &CRecordingDlg::OnSelChange)
 END_MESSAGE_MAP()
 
-class FrameworkTest : public ::testing::Test {
+class FrameworkTest : public kxtest::PlatformStateTest {
  protected:
-  void SetUp() override { platform::SetRenderer(&user_); }
+  void SetUp() override {
+    PlatformStateTest::SetUp();
+    platform::SetRenderer(&user_);
+  }
   void TearDown() override { platform::SetRenderer(nullptr); }
 
   static std::string Text(HWND hWnd) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/PlatformState.h"
+
 namespace {
 
 void Put(std::string& s, unsigned v, int bytes) {
@@ -38,7 +40,9 @@ std::string TinyIco(const unsigned (&argb)[4], const int (&mask)[4]) {
   return file + image;
 }
 
-TEST(IconFile, DecodesRowsTopFirstAsRgba) {
+using IconFileTest = kxtest::PlatformStateTest;
+
+TEST_F(IconFileTest, DecodesRowsTopFirstAsRgba) {
   const unsigned argb[4] = {0xFF112233, 0x80445566, 0x00778899, 0xFFAABBCC};
   const int mask[4] = {0, 0, 1, 0};
   std::string ico = TinyIco(argb, mask);
@@ -51,7 +55,7 @@ TEST(IconFile, DecodesRowsTopFirstAsRgba) {
   EXPECT_EQ(images[0].rgba, expected);
 }
 
-TEST(IconFile, TakesAlphaFromTheMaskWhenThePixelsHaveNone) {
+TEST_F(IconFileTest, TakesAlphaFromTheMaskWhenThePixelsHaveNone) {
   const unsigned argb[4] = {0x00112233, 0x00445566, 0x00778899, 0x00AABBCC};
   const int mask[4] = {0, 1, 1, 0};
   std::string ico = TinyIco(argb, mask);
@@ -64,7 +68,7 @@ TEST(IconFile, TakesAlphaFromTheMaskWhenThePixelsHaveNone) {
   EXPECT_EQ(alpha[3], 255);
 }
 
-TEST(IconFile, RejectsWhatItCannotDecode) {
+TEST_F(IconFileTest, RejectsWhatItCannotDecode) {
   const unsigned argb[4] = {};
   const int mask[4] = {};
   std::string ico = TinyIco(argb, mask);
@@ -75,7 +79,7 @@ TEST(IconFile, RejectsWhatItCannotDecode) {
   EXPECT_TRUE(platform::DecodeIcoFile("MZ", 2).empty());
 }
 
-TEST(IconFile, TheProgramsIconHasThreeSizesWithTransparentCorners) {
+TEST_F(IconFileTest, TheProgramsIconHasThreeSizesWithTransparentCorners) {
   std::ifstream in(std::string(std::getenv("KESTRIX_SOURCE_DIR")) + "/res/Kestrix.ico", std::ios::binary);
   std::string bytes(std::istreambuf_iterator<char>(in), {});
   auto images = platform::DecodeIcoFile(bytes.data(), bytes.size());
@@ -90,7 +94,7 @@ TEST(IconFile, TheProgramsIconHasThreeSizesWithTransparentCorners) {
   }
 }
 
-TEST(IconFile, PicksTheExactSizeElseTheNextLarger) {
+TEST_F(IconFileTest, PicksTheExactSizeElseTheNextLarger) {
   std::vector<platform::IconImage> images(3);
   int sizes[3] = {48, 32, 16};
   for (int i = 0; i < 3; ++i) images[i].width = images[i].height = sizes[i];

@@ -12,6 +12,7 @@
 #include "platform/mfc/Afx.h"
 #include "platform/win32/StatusBar.h"
 #include "tests/platform/TestDialog.h"
+#include "tests/support/PlatformState.h"
 
 namespace {
 
@@ -70,9 +71,10 @@ struct Shown {
   int visibleDialogs;
 };
 
-class NestedDialogsTest : public ::testing::Test {
+class NestedDialogsTest : public kxtest::PlatformStateTest {
  protected:
   void SetUp() override {
+    PlatformStateTest::SetUp();
     platform::SetRenderer(&user_);
     g_status.clear();
     user_.OnDialogShown([this](HWND dialog) {

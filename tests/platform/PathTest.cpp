@@ -4,10 +4,13 @@
 
 #include "platform/win32/CrtFile.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/support/PlatformState.h"
 
 namespace {
 
-TEST(Path, WindowsPathsBecomePosixPaths) {
+using PathTest = kxtest::PlatformStateTest;
+
+TEST_F(PathTest, WindowsPathsBecomePosixPaths) {
   struct Case {
     const char* windows;
     const char* posix;

@@ -11,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
-class TempFolderTest : public ::testing::Test {
+#include "tests/support/PlatformState.h"
+
+class TempFolderTest : public kxtest::PlatformStateTest {
  protected:
   void SetUp() override {
+    PlatformStateTest::SetUp();
     previous_ = std::filesystem::current_path();
     std::string pattern = (std::filesystem::temp_directory_path() / "kx-platform-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/LastError.h"
+#include "tests/support/PlatformState.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ SYSTEMTIME At(int hour, int minute, int second) {
   return t;
 }
 
-TEST(TimeFormat, UserDefaultFormatFitsANineCharacterBuffer) {
+using TimeFormatTest = kxtest::PlatformStateTest;
+
+TEST_F(TimeFormatTest, UserDefaultFormatFitsANineCharacterBuffer) {
   SYSTEMTIME t = At(14, 3, 59);
   char buffer[9];
   EXPECT_EQ(GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &t, nullptr, buffer, 9), 9);
@@ -30,7 +33,7 @@ TEST(TimeFormat, UserDefaultFormatFitsANineCharacterBuffer) {
   EXPECT_STREQ(buffer, "00:00:07");
 }
 
-TEST(TimeFormat, SizeZeroAsksForTheSizeAndASmallBufferFails) {
+TEST_F(TimeFormatTest, SizeZeroAsksForTheSizeAndASmallBufferFails) {
   SYSTEMTIME t = At(9, 5, 1);
   EXPECT_EQ(GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &t, nullptr, nullptr, 0), 9);
   char buffer[8];
@@ -41,7 +44,7 @@ TEST(TimeFormat, SizeZeroAsksForTheSizeAndASmallBufferFails) {
   EXPECT_STREQ(buffer, "");
 }
 
-TEST(TimeFormat, PicturesAndFlags) {
+TEST_F(TimeFormatTest, PicturesAndFlags) {
   struct Case {
     int hour, minute, second;
     const char* format;
@@ -66,7 +69,7 @@ TEST(TimeFormat, PicturesAndFlags) {
   }
 }
 
-TEST(TimeFormat, RejectsBadTimesAndUnknownLocales) {
+TEST_F(TimeFormatTest, RejectsBadTimesAndUnknownLocales) {
   SYSTEMTIME t = At(24, 0, 0);
   char buffer[16];
   EXPECT_EQ(GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &t, nullptr, buffer, 16), 0);
@@ -78,7 +81,9 @@ TEST(TimeFormat, RejectsBadTimesAndUnknownLocales) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_FLAGS));
 }
 
-TEST(LocalTime, IsAValidTimeThatFormats) {
+using LocalTimeTest = kxtest::PlatformStateTest;
+
+TEST_F(LocalTimeTest, IsAValidTimeThatFormats) {
   SYSTEMTIME now;
   GetLocalTime(&now);
   EXPECT_GE(now.wYear, 2024);

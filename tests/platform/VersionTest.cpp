@@ -15,6 +15,7 @@
 #include "platform/win32/IconFile.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/Resource.h"
+#include "tests/support/PlatformState.h"
 
 namespace {
 
@@ -32,21 +33,25 @@ std::string FileVersionText(const VS_FIXEDFILEINFO& info) {
   return text;
 }
 
-TEST(ModuleFileName, IsTheRunningExecutable) {
+using ModuleFileNameTest = kxtest::PlatformStateTest;
+
+TEST_F(ModuleFileNameTest, IsTheRunningExecutable) {
   char target[PATH_MAX];
   ssize_t n = ::readlink("/proc/self/exe", target, sizeof target);
   ASSERT_GT(n, 0);
   EXPECT_EQ(OwnPath(), std::string(target, std::size_t(n)));
 }
 
-TEST(ModuleFileName, TooSmallBufferTruncatesAsWindowsDoes) {
+TEST_F(ModuleFileNameTest, TooSmallBufferTruncatesAsWindowsDoes) {
   char buffer[5];
   EXPECT_EQ(GetModuleFileNameA(nullptr, buffer, 5), 5u);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
   EXPECT_EQ(std::string(buffer), OwnPath().substr(0, 4));
 }
 
-TEST(VersionInfo, ReadsTheFileVersionFromTheExecutableOnDisk) {
+using VersionInfoTest = kxtest::PlatformStateTest;
+
+TEST_F(VersionInfoTest, ReadsTheFileVersionFromTheExecutableOnDisk) {
   std::string path = OwnPath();
   DWORD handle = 7;
   DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
@@ -69,7 +74,9 @@ TEST(VersionInfo, ReadsTheFileVersionFromTheExecutableOnDisk) {
                               reinterpret_cast<LPVOID*>(&info), &length));
 }
 
-TEST(VersionBlock, LaysOutNodesAsTheResourceCompilerDoes) {
+using VersionBlockTest = kxtest::PlatformStateTest;
+
+TEST_F(VersionBlockTest, LaysOutNodesAsTheResourceCompilerDoes) {
   static constexpr platform::VersionString strings[] = {{u"FileVersion", u"7.6.5.4"}};
   constexpr platform::VersionInfo info = {{7, 6, 5, 4}, {1, 2, 3, 4}, strings, 1};
   constexpr platform::VersionBlockBytes block = platform::BuildVersionBlock(info);
@@ -91,7 +98,9 @@ TEST(VersionBlock, LaysOutNodesAsTheResourceCompilerDoes) {
   EXPECT_NE(text.find(u"Translation"), std::u16string::npos);
 }
 
-TEST(Resources, IconGroup128HoldsThreeSizes) {
+using ResourcesTest = kxtest::PlatformStateTest;
+
+TEST_F(ResourcesTest, IconGroup128HoldsThreeSizes) {
   auto images = platform::LoadIconGroup(128);
   ASSERT_EQ(images.size(), 3u);
   EXPECT_EQ(images[0].width, 48);
@@ -100,7 +109,7 @@ TEST(Resources, IconGroup128HoldsThreeSizes) {
   EXPECT_TRUE(platform::LoadIconGroup(129).empty());
 }
 
-TEST(Resources, ManifestRunsAsInvokerWithoutCommonControls6) {
+TEST_F(ResourcesTest, ManifestRunsAsInvokerWithoutCommonControls6) {
   platform::ResourceData manifest = platform::FindResourceData(RT_MANIFEST, 1);
   ASSERT_NE(manifest.data, nullptr);
   std::string text(static_cast<const char*>(manifest.data), manifest.size);

@@ -9,14 +9,16 @@
 #include "platform/win32/LastError.h"
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
+#include "tests/support/PlatformState.h"
 
 namespace {
 
 HMENU Id(int id) { return reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)); }
 
-class WindowModelTest : public ::testing::Test {
+class WindowModelTest : public kxtest::PlatformStateTest {
  protected:
   void SetUp() override {
+    PlatformStateTest::SetUp();
     dialog_ = CreateWindowExA(0, "#32770", "Frame", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(dialog_, nullptr);
   }
@@ -136,7 +138,9 @@ TEST_F(WindowModelTest, SubclassedProcedureSeesMessagesAndForwards) {
   EXPECT_EQ(g_lastMessage, WM_GETTEXTLENGTH);
 }
 
-TEST(CommonControls, RegistrationChecksTheStructureSize) {
+using CommonControlsTest = kxtest::PlatformStateTest;
+
+TEST_F(CommonControlsTest, RegistrationChecksTheStructureSize) {
   INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
   EXPECT_EQ(sizeof controls, 8u);
   EXPECT_TRUE(InitCommonControlsEx(&controls));

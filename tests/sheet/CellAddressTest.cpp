@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ struct AddressCase {
 // Shown in the test list by its column and row.
 void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.column << "," << c.row; }
 
-class CellAddressTest : public ::testing::TestWithParam<AddressCase> {};
+class CellAddressTest : public kxtest::ProcessStateTest, public ::testing::WithParamInterface<AddressCase> {};
 
 TEST_P(CellAddressTest, MakesTheReferenceOrKeepsThePreviousOne) {
   const AddressCase& c = GetParam();
@@ -39,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, CellAddressTest,
                                            AddressCase{182, 7, nullptr}, AddressCase{0, 7, nullptr},
                                            AddressCase{-5, 7, nullptr}));
 
-TEST(CellAddress, AShorterReferenceReplacesALongerOneEntirely) {
+using CellAddressRecordTest = kxtest::ProcessStateTest;
+
+TEST_F(CellAddressRecordTest, AShorterReferenceReplacesALongerOneEntirely) {
   MakeCellAddress(27, 100);
   MakeCellAddress(1, 2);
   EXPECT_STREQ(static_cast<LPCSTR>(CellAddress), "A2");

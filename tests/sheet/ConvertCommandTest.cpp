@@ -21,6 +21,7 @@
 #include "state/AppState.h"
 #include "tests/sheet/ConversionFolders.h"
 #include "tests/sheet/ExcelLinkFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace kxtest {
 namespace {
@@ -33,9 +34,10 @@ struct Status {
   bool error;
 };
 
-class ConvertCommandTest : public ::testing::Test {
+class ConvertCommandTest : public kxtest::ProcessStateTest {
  protected:
   void SetUp() override {
+    ProcessStateTest::SetUp();
     ASSERT_EQ(chdir(folders.Work().c_str()), 0);
     RegisterAsExcel(server);
   }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/sheet/ConversionFolders.h"
+#include "tests/support/PlatformState.h"
 
 namespace kxtest {
 namespace {
@@ -110,7 +111,7 @@ std::vector<std::string> AllCells(const std::map<std::string, std::string>& cell
   return lines;
 }
 
-class ConvertEndToEndTest : public ::testing::Test {
+class ConvertEndToEndTest : public kxtest::PlatformStateTest {
  protected:
   RunResult Convert(std::vector<std::string> options = {}) {
     options.push_back("--folder");

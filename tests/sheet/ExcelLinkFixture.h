@@ -12,6 +12,7 @@
 #include "sheet/ExcelOperations.h"
 #include "sheet/ExcelTally.h"
 #include "tests/com/support/RecordingServer.h"
+#include "tests/support/ProcessState.h"
 
 namespace kxtest {
 
@@ -31,12 +32,10 @@ inline void RegisterAsExcel(RecordingServer& server) {
   server.ReturnObject("Application2", "Cells", "Cell");
 }
 
-class ExcelLinkTest : public ::testing::Test {
+class ExcelLinkTest : public kxtest::ProcessStateTest {
  protected:
   void SetUp() override {
-    ExcelLink = ExcelLinkRecord{};
-    ExcelTally = ExcelTallyRecord{};
-    CellText[0] = '\0';
+    ProcessStateTest::SetUp();
     RegisterAsExcel(server);
   }
 

@@ -11,6 +11,7 @@
 #include "sheet/InvokeByName.h"
 #include "sheet/PutCell.h"
 #include "tests/sheet/ExcelLinkFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace kxtest {
 namespace {
@@ -250,7 +251,9 @@ TEST_F(ExcelLinkTest, AnUnknownMemberIsNotInvokedAndTheOperationGoesOn) {
   EXPECT_EQ(ExcelTally.FailedOperations, 1);
 }
 
-TEST(InvokeByName, RefusesWithoutAnObjectAndPassesArgumentsInTheOrderGiven) {
+using InvokeByNameTest = kxtest::ProcessStateTest;
+
+TEST_F(InvokeByNameTest, RefusesWithoutAnObjectAndPassesArgumentsInTheOrderGiven) {
   EXPECT_EQ(InvokeByName(DISPATCH_METHOD, nullptr, nullptr, u"Quit", 0, nullptr), E_FAIL);
 
   RecordingServer server;

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/CellReference.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/PlatformState.h"
 
 namespace platform::spreadsheet {
 namespace {
@@ -14,7 +15,7 @@ void PrintTo(const ReferenceCase& c, std::ostream* os) {
   for (const char16_t* p = c.text; *p; ++p) *os << static_cast<char>(*p);
 }
 
-class CellReferenceTest : public ::testing::TestWithParam<ReferenceCase> {};
+class CellReferenceTest : public kxtest::PlatformStateTest, public ::testing::WithParamInterface<ReferenceCase> {};
 
 TEST_P(CellReferenceTest, Parses) {
   const ReferenceCase& c = GetParam();
@@ -43,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(References, CellReferenceTest,
                                            ReferenceCase{u"", false, 0, 0}, ReferenceCase{u"A1:B2", false, 0, 0},
                                            ReferenceCase{u"A 1", false, 0, 0}, ReferenceCase{u"A1 ", false, 0, 0}));
 
-TEST(CellReferenceFormat, WritesLettersThenRow) {
+using CellReferenceFormatTest = kxtest::PlatformStateTest;
+
+TEST_F(CellReferenceFormatTest, WritesLettersThenRow) {
   char text[16];
   EXPECT_EQ(FormatCellReference({1234, 3}, text), 5u);
   EXPECT_STREQ(text, "C1234");

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include <gtest/gtest.h>
+#include "tests/support/PlatformState.h"
 
 namespace platform::spreadsheet {
 namespace {
@@ -14,7 +15,7 @@ struct CodecCase {
 };
 void PrintTo(const CodecCase& c, std::ostream* os) { *os << c.label; }
 
-class CellTextCodecTest : public ::testing::TestWithParam<CodecCase> {};
+class CellTextCodecTest : public kxtest::PlatformStateTest, public ::testing::WithParamInterface<CodecCase> {};
 
 TEST_P(CellTextCodecTest, EncodesAndDecodesBack) {
   const CodecCase& c = GetParam();
@@ -40,7 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST(CellTextDecode, ReadsLowerCaseEscapesAndInvalidUtf8AsLatin1) {
+using CellTextDecodeTest = kxtest::PlatformStateTest;
+
+TEST_F(CellTextDecodeTest, ReadsLowerCaseEscapesAndInvalidUtf8AsLatin1) {
   EXPECT_EQ(DecodeCellText("_x000d_"), u"\r");
   EXPECT_EQ(DecodeCellText("a\xff" "b"), u"a\u00ffb");
   EXPECT_EQ(DecodeCellText("_x12_"), u"_x12_");

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/ProcessState.h"
 #include "traindata/JsonReader.h"
 #include "traindata/JsonValueBuilder.h"
 
@@ -65,7 +66,7 @@ struct ReadCase {
 
 void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.label; }
 
-class JsonReadTest : public testing::TestWithParam<ReadCase> {};
+class JsonReadTest : public kxtest::ProcessStateTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(JsonReadTest, GivesTheValueBuiltAndTheErrorPosition) {
   const ReadCase& c = GetParam();
@@ -140,14 +141,16 @@ const ReadCase kReadCases[] = {
 INSTANTIATE_TEST_SUITE_P(JsonTexts, JsonReadTest, testing::ValuesIn(kReadCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(JsonReadDepth, ContainersNestUpToTheLimit) {
+using JsonReadDepthTest = kxtest::ProcessStateTest;
+
+TEST_F(JsonReadDepthTest, ContainersNestUpToTheLimit) {
   const std::size_t depth = json_spirit::ValueBuilder::MaxDepth;
   std::istringstream in(std::string(depth, '[') + std::string(depth, ']'));
   Value value;
   EXPECT_TRUE(json_spirit::read(in, value));
 }
 
-TEST(JsonReadDepth, DeeperNestingIsASyntaxErrorNotACrash) {
+TEST_F(JsonReadDepthTest, DeeperNestingIsASyntaxErrorNotACrash) {
   for (std::size_t depth : {json_spirit::ValueBuilder::MaxDepth + 1, std::size_t{200000}}) {
     std::istringstream in(std::string(depth, '['));
     Value value;
@@ -168,7 +171,9 @@ std::string ThrownText(Access access) {
   return "nothing thrown";
 }
 
-TEST(JsonAccessors, ThrowNamingTheExpectedAndTheActualType) {
+using JsonAccessorsTest = kxtest::ProcessStateTest;
+
+TEST_F(JsonAccessorsTest, ThrowNamingTheExpectedAndTheActualType) {
   struct Case {
     Value value;
     const char* actual;
@@ -196,7 +201,7 @@ TEST(JsonAccessors, ThrowNamingTheExpectedAndTheActualType) {
   }
 }
 
-TEST(JsonAccessors, GiveTheHeldValue) {
+TEST_F(JsonAccessorsTest, GiveTheHeldValue) {
   Value array(Array{Int(3)});
   EXPECT_EQ(array.get_array().at(0), Int(3));
   Value object(Object{{"k", "v"}});

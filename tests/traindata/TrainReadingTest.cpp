@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ProcessState.h"
 #include "tests/traindata/TrainsJsonText.h"
 #include "traindata/TrainReading.h"
 
@@ -81,7 +82,7 @@ const TrainsCase kTrainsCases[] = {
     {"EndsInsideAnIgnoredArray", "[{\"name\":\"A\",\"x\":[1,2", {Named("A")}, 1},
 };
 
-class ReadTrainsJsonTest : public testing::TestWithParam<TrainsCase> {};
+class ReadTrainsJsonTest : public kxtest::ProcessStateTest, public ::testing::WithParamInterface<TrainsCase> {};
 
 TEST_P(ReadTrainsJsonTest, GivesTheRecordsInTextOrder) {
   const TrainsCase& c = GetParam();
@@ -100,7 +101,9 @@ TEST_P(ReadTrainsJsonTest, GivesTheRecordsInTextOrder) {
 INSTANTIATE_TEST_SUITE_P(TrainTexts, ReadTrainsJsonTest, testing::ValuesIn(kTrainsCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(ReadTrainsJson, ReadsExactlyTheTextLength) {
+using ReadTrainsJsonTextTest = kxtest::ProcessStateTest;
+
+TEST_F(ReadTrainsJsonTextTest, ReadsExactlyTheTextLength) {
   SetTrainsJsonText(R"([{"name":"A"},{"name":"B"}])");
   AppState.TrainsJsonLength = 13;  // up to and including the first object
   std::optional<json_spirit::Error_position> error;
@@ -114,7 +117,7 @@ struct BadCase {
   const char* actual;
 };
 
-TEST(ReadTrainsJson, ThrowsWhenThereIsNoArrayOfTrainObjects) {
+TEST_F(ReadTrainsJsonTextTest, ThrowsWhenThereIsNoArrayOfTrainObjects) {
   const BadCase cases[] = {
       {"", "array", "null"},
       {"   // nothing\n", "array", "null"},
@@ -141,7 +144,7 @@ TEST(ReadTrainsJson, ThrowsWhenThereIsNoArrayOfTrainObjects) {
   }
 }
 
-TEST(ReadTrainsJson, NoTextAtAllThrowsLikeAnEmptyOne) {
+TEST_F(ReadTrainsJsonTextTest, NoTextAtAllThrowsLikeAnEmptyOne) {
   AppState.TrainsJsonText = nullptr;
   AppState.TrainsJsonLength = 0;
   EXPECT_THROW(ReadTrainsJson(), std::runtime_error);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ProcessState.h"
 #include "tests/traindata/TrainsJsonText.h"
 #include "traindata/TrainTable.h"
 
@@ -64,13 +65,8 @@ bool TableIsAllZero() {
   return true;
 }
 
-class LoadTrainTableTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::memset(TrainTable, 0, sizeof TrainTable);
-    TrainCount = 0;
-  }
-};
+// The table starts all zero, as in a fresh process.
+class LoadTrainTableTest : public kxtest::ProcessStateTest {};
 
 TEST_F(LoadTrainTableTest, WidthsAndOrderOfTheFields) {
   const std::size_t widths[] = {256, 256, 15, 256, 15, 2, 256, 256, 256};

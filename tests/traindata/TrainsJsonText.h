@@ -1,16 +1,18 @@
 // Gives the readers a TrainsJsonText as start-up leaves it: the characters of
-// the text followed by a NUL, and their count.
+// the text followed by a NUL, and their count, in a buffer taken with new[] as
+// start-up takes it (ResetProcessState gives it back).
 #pragma once
 
+#include <algorithm>
 #include <string_view>
-#include <vector>
 
 #include "state/AppState.h"
 
 inline void SetTrainsJsonText(std::string_view text) {
-  static std::vector<char> storage;
-  storage.assign(text.begin(), text.end());
-  storage.push_back('\0');
-  AppState.TrainsJsonText = storage.data();
+  char* buffer = new char[text.size() + 1];
+  std::copy(text.begin(), text.end(), buffer);
+  buffer[text.size()] = '\0';
+  delete[] AppState.TrainsJsonText;
+  AppState.TrainsJsonText = buffer;
   AppState.TrainsJsonLength = static_cast<int>(text.size());
 }

@@ -101,6 +101,7 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
 std::u16string U16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 void SpreadsheetTest::SetUp() {
+  PlatformStateTest::SetUp();
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
   InstallSpreadsheetApplication();
   std::string pattern = (std::filesystem::temp_directory_path() / "kx-sheet-XXXXXX").string();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/Com.h"
+#include "tests/support/PlatformState.h"
 
 namespace kxtest {
 
@@ -53,9 +54,10 @@ class Ref {
 std::string ReadFileBytes(const std::filesystem::path& path);
 std::u16string U16(std::string_view ascii);
 
-// COM initialised, "Excel.Application" installed, a scratch folder with a copy
-// of the template as trains.xlsx, and one application started.
-class SpreadsheetTest : public ::testing::Test {
+// The process-start state, COM initialised, "Excel.Application" installed, a
+// scratch folder with a copy of the template as trains.xlsx, and one
+// application started.
+class SpreadsheetTest : public kxtest::PlatformStateTest {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -1,0 +1,39 @@
+#include "tests/support/PlatformState.h"
+
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/ComRuntime.h"
+#include "platform/mfc/CWinApp.h"
+#include "platform/win32/LastError.h"
+#include "platform/win32/Renderer.h"
+
+namespace kxtest {
+
+namespace {
+
+// Balances every COM initialisation left outstanding on this thread. The count
+// is not readable, but each further initialisation says whether it was the
+// first (S_OK) or not (S_FALSE), and one in the other model is not counted.
+void UninitializeCom() {
+  for (;;) {
+    HRESULT result = CoInitialize(nullptr);
+    if (result == S_OK) break;
+    if (result == S_FALSE) CoUninitialize();
+    CoUninitialize();
+  }
+  CoUninitialize();
+}
+
+}  // namespace
+
+void ResetPlatformState() {
+  platform::SetRenderer(nullptr);
+  platform::RevokeAllComClasses();
+  UninitializeCom();
+  SetLastError(ERROR_SUCCESS);
+  if (CWinApp* app = AfxGetApp()) {
+    app->m_pMainWnd = nullptr;
+    app->m_pszRegistryKey = nullptr;
+  }
+}
+
+}  // namespace kxtest
