@@ -1,11 +1,13 @@
 #include "platform/win32/Window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <strings.h>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/win32/LastError.h"
 #include "platform/win32/WindowObject.h"
@@ -142,6 +144,20 @@ BOOL DestroyWindow(HWND hWnd) {
 
 BOOL IsWindow(HWND hWnd) {
   return platform::detail::Table().windows.count(reinterpret_cast<std::uintptr_t>(hWnd)) != 0;
+}
+
+BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {
+  // Taken first, so that the callback may create or destroy windows.
+  std::vector<HWND> topLevel;
+  for (const auto& [handle, window] : platform::detail::Table().windows)
+    if (window->parent == nullptr) topLevel.push_back(window->handle);
+  // Handles grow with every window made.
+  std::sort(topLevel.begin(), topLevel.end(), [](HWND a, HWND b) {
+    return reinterpret_cast<std::uintptr_t>(a) < reinterpret_cast<std::uintptr_t>(b);
+  });
+  for (HWND window : topLevel)
+    if (IsWindow(window) && !lpEnumFunc(window, lParam)) return FALSE;
+  return TRUE;
 }
 
 LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {

@@ -50,6 +50,11 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
 // its children, WM_NCDESTROY after them, as on Windows.
 BOOL DestroyWindow(HWND hWnd);
 BOOL IsWindow(HWND hWnd);
+typedef BOOL (*WNDENUMPROC)(HWND, LPARAM);
+// Calls lpEnumFunc with each top-level window that exists when the call
+// starts, until it returns FALSE; then the result is FALSE, else TRUE.
+// Differs from Windows: in creation order, not from top to bottom.
+BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam);
 
 LRESULT SendMessageA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);

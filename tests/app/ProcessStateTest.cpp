@@ -13,6 +13,7 @@
 #include "platform/mfc/Afx.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/Renderer.h"
+#include "platform/win32/Window.h"
 #include "sheet/CellAddress.h"
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelTally.h"
@@ -60,6 +61,11 @@ TEST_F(ProcessStateReset, BringsEveryRecordAndHookBack) {
   ASSERT_NE(AfxGetApp(), nullptr);
   AfxGetApp()->m_pMainWnd = &window;
   AfxGetApp()->m_pszRegistryKey = "Key";
+  HWND left = CreateWindowExA(0, "#32770", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  HWND leftChild = CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 1, 1, left, nullptr, nullptr, nullptr);
+  HWND owned = CreateWindowExA(0, "#32770", "", WS_POPUP, 0, 0, 1, 1, left, nullptr, nullptr, nullptr);
+  ASSERT_NE(leftChild, nullptr);
+  ASSERT_NE(owned, nullptr);
 
   kxtest::ResetProcessState();
 
@@ -83,6 +89,9 @@ TEST_F(ProcessStateReset, BringsEveryRecordAndHookBack) {
   EXPECT_EQ(GetLastError(), DWORD{ERROR_SUCCESS});
   EXPECT_EQ(AfxGetApp()->m_pMainWnd, nullptr);
   EXPECT_EQ(AfxGetApp()->m_pszRegistryKey, nullptr);
+  EXPECT_FALSE(IsWindow(left));
+  EXPECT_FALSE(IsWindow(leftChild));
+  EXPECT_FALSE(IsWindow(owned));
   EXPECT_DEATH(platform::GetRenderer(), "no renderer");
 }
 

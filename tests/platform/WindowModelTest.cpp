@@ -1,4 +1,5 @@
 // The window model: windows, handles, the built-in classes' messages.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,31 @@ TEST_F(WindowModelTest, DestroyedWindowsLeaveStaleHandles) {
   EXPECT_NE(again, dialog_);
   EXPECT_NE(again, combo);
   dialog_ = again;
+}
+
+TEST_F(WindowModelTest, EnumWindowsVisitsTheTopLevelWindowsInCreationOrder) {
+  HWND child = Child("Static", 1004);
+  HWND popup = CreateWindowExA(0, "#32770", "Owned", WS_POPUP, 0, 0, 1, 1, dialog_, nullptr, nullptr, nullptr);
+  ASSERT_NE(popup, nullptr);
+  HWND destroyed = CreateWindowExA(0, "#32770", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  DestroyWindow(destroyed);
+  struct Visit {
+    std::vector<HWND> seen;
+    std::size_t stopAfter;
+  };
+  auto record = [](HWND window, LPARAM visit) -> BOOL {
+    auto* v = reinterpret_cast<Visit*>(visit);
+    v->seen.push_back(window);
+    return v->seen.size() < v->stopAfter;
+  };
+  Visit all{{}, 100};
+  EXPECT_TRUE(EnumWindows(record, reinterpret_cast<LPARAM>(&all)));
+  EXPECT_EQ(all.seen, (std::vector<HWND>{dialog_, popup}));
+  EXPECT_EQ(std::count(all.seen.begin(), all.seen.end(), child), 0);
+  Visit first{{}, 1};
+  EXPECT_FALSE(EnumWindows(record, reinterpret_cast<LPARAM>(&first)));
+  EXPECT_EQ(first.seen, (std::vector<HWND>{dialog_}));
+  DestroyWindow(popup);
 }
 
 TEST_F(WindowModelTest, ChildWithoutParentIsRefused) {

@@ -8,14 +8,15 @@ namespace kxtest {
 
 // Brings back to its process-start value every record and hook of the
 // platform that a later call reads without being handed it:
+//   - the window table: no window (those left are destroyed);
 //   - the renderer (platform::SetRenderer): none;
 //   - the COM class registry: no class;
 //   - the calling thread's COM initialisation: none outstanding;
 //   - the calling thread's last error: ERROR_SUCCESS;
 //   - the application object, if one exists: no main window, no registry key.
-// Left as they are, since no later call can see what they held: windows, open
-// files and searches (reached only by the handle their owner holds, and never
-// reused); memory kept for reuse (the freed BSTR blocks, the spreadsheet
+// Left as they are, since no later call can see what they held: the next
+// window handle (handles are never reused), open files and searches (reached
+// only by the handle their owner holds); memory kept for reuse (the freed BSTR blocks, the spreadsheet
 // objects' free lists, CString's formatting buffer); the resource table and
 // the icons loaded from it (fixed at start, the same in every test).
 void ResetPlatformState();
