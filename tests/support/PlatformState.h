@@ -16,9 +16,10 @@ namespace kxtest {
 //   - the application object, if one exists: no main window, no registry key.
 // Left as they are, since no later call can see what they held: the next
 // window handle (handles are never reused), open files and searches (reached
-// only by the handle their owner holds); memory kept for reuse (the freed BSTR blocks, the spreadsheet
-// objects' free lists, CString's formatting buffer); the resource table and
-// the icons loaded from it (fixed at start, the same in every test).
+// only by the handle their owner holds); memory kept for reuse (the freed BSTR
+// blocks, the spreadsheet objects' free lists, CString's formatting buffer);
+// the resource table and the icons loaded from it (fixed at start, the same
+// in every test).
 void ResetPlatformState();
 
 // The fixture of every platform test: each starts from the process-start state.
