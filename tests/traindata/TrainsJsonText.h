@@ -1,5 +1,6 @@
 // Gives the readers a TrainsJsonText as start-up leaves it: the characters of
-// the text followed by a NUL, and their count.
+// the text followed by a NUL, their count, and where the text begins in the
+// file (the line breaks of the lead-in and the characters after the last).
 #pragma once
 
 #include <string_view>
@@ -7,7 +8,9 @@
 
 #include "state/AppState.h"
 
-inline void SetTrainsJsonText(std::string_view text) {
+inline void SetTrainsJsonText(std::string_view text, int leadInLines = 0, int leadInColumns = 0) {
+  AppState.TrainsLeadInLines = leadInLines;
+  AppState.TrainsLeadInColumns = leadInColumns;
   static std::vector<char> storage;
   storage.assign(text.begin(), text.end());
   storage.push_back('\0');
