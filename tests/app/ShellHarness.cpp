@@ -8,15 +8,29 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/TrainsFile.h"
 #include "platform/entry/Entry.h"
 #include "platform/mfc/CStatusBar.h"
 #include "platform/win32/ComboBox.h"
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
 #include "res/Resource.h"
+#include "state/AppState.h"
 #include "state/ColumnTable.h"
 
+namespace {
+
+// The allocator as the program starts with it; a test may replace it.
+const TrainsBufferAllocator kProgramsAllocator = AllocateTrainsBuffer;
+
+}  // namespace
+
 void WorkingDirectoryTest::SetUp() {
+  // Every test starts from the process state of a fresh start: AppState all
+  // zero (the text of an earlier start freed) and the program's allocator.
+  delete[] AppState.TrainsJsonText;
+  AppState = AppStateRecord{};
+  AllocateTrainsBuffer = kProgramsAllocator;
   char buffer[PATH_MAX];
   ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
   previous_ = buffer;

@@ -9,7 +9,8 @@
 
 #include "platform/headless/ScriptedUser.h"
 
-// Each test runs in a fresh temporary working directory, removed afterwards.
+// Each test runs in a fresh temporary working directory, removed afterwards,
+// and starts with AppState as a fresh process has it.
 class WorkingDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override;
