@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/win32/Path.h"
 #include "state/ColumnTable.h"
 
 namespace {
@@ -61,6 +62,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     } else if (option == "--folder") {
       if (line.chooseFolder) return fail("--folder given twice");
       if (value->empty()) return fail("--folder needs a folder");
+      if (const char* problem = platform::WindowsNameProblem(*value))
+        return fail("--folder '" + *value + "' cannot be used: it " + problem);
       batch = true;
       line.chooseFolder = true;
       line.folder = *value;

@@ -14,6 +14,26 @@ constexpr int TailCharacters = 2;
 
 char* AllocateWithNew(std::size_t bytes) { return new (std::nothrow) char[bytes]; }
 
+// Where the text after the lead-in begins in the file, for error positions:
+// the line breaks among the lead-in's bytes and the bytes after the last one.
+void MeasureLeadIn() {
+  AppState.TrainsLeadInLines = 0;
+  AppState.TrainsLeadInColumns = 0;
+  FILE* file = crt::fopen(AppState.TrainsFileName, "rb");
+  if (file == nullptr) return;
+  char leadIn[LeadInBytes];
+  const std::size_t read = crt::fread(leadIn, 1, sizeof leadIn, file);
+  crt::fclose(file);
+  for (std::size_t i = 0; i < read; ++i) {
+    if (leadIn[i] == '\n') {
+      ++AppState.TrainsLeadInLines;
+      AppState.TrainsLeadInColumns = 0;
+    } else {
+      ++AppState.TrainsLeadInColumns;
+    }
+  }
+}
+
 }  // namespace
 
 TrainsBufferAllocator AllocateTrainsBuffer = AllocateWithNew;
@@ -53,5 +73,6 @@ bool UnwrapTrainsJson(std::int32_t& size) {
   text[length] = '\0';
   AppState.TrainsJsonText = text;
   AppState.TrainsJsonLength = static_cast<int>(length);
+  MeasureLeadIn();
   return true;
 }

@@ -9,7 +9,8 @@
 // Size in bytes of the file named by TrainsFileName; 0 when it cannot be opened.
 std::int32_t FileSizeOf();
 
-// Sets size to FileSizeOf() and fills TrainsJsonText; false only when the
+// Sets size to FileSizeOf() and fills TrainsJsonText, and TrainsLeadInLines
+// and TrainsLeadInColumns with where it begins in the file; false only when the
 // buffer for it was not obtained. A missing, unreadable or too short file gives
 // an empty text.
 bool UnwrapTrainsJson(std::int32_t& size);

@@ -15,5 +15,6 @@ struct ExcelLinkRecord {
 extern ExcelLinkRecord ExcelLink;
 
 constexpr int CellTextWidth = 256;
-// The text of the latest ReadCell that passed its guard: at most 255 characters and a NUL.
+// The text of the latest ReadCell that passed its guard: at most 255 bytes, cut
+// at a whole character (FittingLength), and a NUL.
 extern char CellText[CellTextWidth];

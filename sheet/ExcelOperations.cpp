@@ -1,21 +1,24 @@
 #include "sheet/ExcelOperations.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/win32/CodePage.h"
 #include "sheet/ArgumentVariant.h"
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelTally.h"
 #include "sheet/InvokeByName.h"
+#include "state/FittingText.h"
 
 namespace {
 
-// An 8-bit ANSI text as a VT_BSTR. The ANSI code page is single-byte, so each
-// byte becomes one UTF-16 unit.
+// An 8-bit ANSI text as a VT_BSTR. In UTF-8 a character may take several
+// bytes, so the units are counted before the string is made.
 void SetAnsiBstr(VARIANT& v, LPCSTR text) {
   const int length = static_cast<int>(std::strlen(text));
-  BSTR bstr = SysAllocStringLen(nullptr, static_cast<UINT>(length));
-  if (bstr != nullptr && length > 0) MultiByteToWideChar(CP_ACP, 0, text, length, bstr, length);
+  const int units = length > 0 ? MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0) : 0;
+  BSTR bstr = SysAllocStringLen(nullptr, static_cast<UINT>(units));
+  if (bstr != nullptr && units > 0) MultiByteToWideChar(CP_ACP, 0, text, length, bstr, units);
   SetBstr(v, bstr);
 }
 
@@ -90,16 +93,19 @@ CellChain WalkToCell(Steps& steps, LPCSTR address) {
   return chain;
 }
 
-// A UTF-16 text into CellText, cut to the 255 characters the buffer holds
-// (never through the middle of a surrogate pair).
+// A UTF-16 text into CellText in the ANSI code page; one longer than the 255
+// bytes it holds is cut at the last whole character that fits.
 void CopyToCellText(LPCOLESTR text, UINT length) {
-  int units = static_cast<int>(length < CellTextWidth - 1 ? length : CellTextWidth - 1);
-  if (units == CellTextWidth - 1 && units < static_cast<int>(length) && text[units - 1] >= 0xD800 &&
-      text[units - 1] <= 0xDBFF)
-    --units;
-  const int bytes = units > 0 ? WideCharToMultiByte(CP_ACP, 0, text, units, CellText, CellTextWidth - 1,
-                                                    nullptr, nullptr)
-                              : 0;
+  const int units = static_cast<int>(length);
+  int bytes = units > 0 ? WideCharToMultiByte(CP_ACP, 0, text, units, CellText, CellTextWidth - 1, nullptr, nullptr)
+                        : 0;
+  if (units > 0 && bytes == 0) {
+    std::string whole(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, text, units, nullptr, 0, nullptr, nullptr)),
+                      '\0');
+    if (!whole.empty()) WideCharToMultiByte(CP_ACP, 0, text, units, whole.data(), int(whole.size()), nullptr, nullptr);
+    bytes = static_cast<int>(FittingLength(whole.c_str(), whole.size(), CellTextWidth));
+    std::memcpy(CellText, whole.data(), static_cast<std::size_t>(bytes));
+  }
   CellText[bytes] = '\0';
 }
 

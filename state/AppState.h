@@ -31,6 +31,11 @@ struct AppStateRecord {
   // taken once at start-up and kept until the process ends.
   char* TrainsJsonText;
   int TrainsJsonLength;
+  // Where the text begins in the file: the line breaks in the lead-in and the
+  // characters after the last of them, so that a place in the text can be
+  // told as a line and column of trains.json.
+  int TrainsLeadInLines;
+  int TrainsLeadInColumns;
   ColumnSettingsRecord ColumnSettings;
   // The nine combo boxes of the generation initialised last, in the order of
   // the column table (state/ColumnTable.h), as the settings above.

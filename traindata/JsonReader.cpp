@@ -81,6 +81,36 @@ bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+// The escape that starts at the character after a backslash: how many hex
+// digits follow its letter, or -1 for an escape the reader does not know,
+// which stands for itself (\x and \u without their digits included).
+std::ptrdiff_t EscapeDigits(Iterator escape, Iterator end) {
+  std::ptrdiff_t digits = 0;
+  switch (*escape) {
+    case '"':
+    case '\\':
+    case '/':
+    case 'b':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't':
+      return 0;
+    case 'x':
+      digits = 2;
+      break;
+    case 'u':
+      digits = 4;
+      break;
+    default:
+      return -1;
+  }
+  if (end - (escape + 1) < digits) return -1;
+  for (std::ptrdiff_t i = 1; i <= digits; ++i)
+    if (!IsHexDigit(escape[i])) return -1;
+  return digits;
+}
+
 // A string token: a quotation mark, then any characters but the quotation mark
 // and the backslash, or escapes, then the closing quotation mark. Characters
 // are taken as they are, control characters and bytes above 0x7F included.
@@ -99,35 +129,10 @@ struct StringToken : sp::parser<StringToken> {
       if (p == end) sp::throw_(p, "expected '\"' at the end of the text");
       if (*p == '"') break;
       Iterator escape = ++p;
-      std::ptrdiff_t digits = 0;
-      bool known = escape != end;
-      if (known) {
-        switch (*escape) {
-          case '"':
-          case '\\':
-          case '/':
-          case 'b':
-          case 'f':
-          case 'n':
-          case 'r':
-          case 't':
-            break;
-          case 'x':
-            digits = 2;
-            break;
-          case 'u':
-            digits = 4;
-            break;
-          default:
-            known = false;
-            break;
-        }
-      }
-      if (known && end - (escape + 1) < digits) known = false;
-      for (std::ptrdiff_t i = 1; known && i <= digits; ++i) known = IsHexDigit(escape[i]);
-      if (!known)
-        sp::throw_(escape, "expected one of \\\" \\\\ \\/ \\b \\f \\n \\r \\t \\xHH \\uHHHH");
-      p = escape + 1 + digits;
+      if (escape == end) sp::throw_(p, "expected '\"' at the end of the text");
+      // An unknown escape is its backslash and the character after it.
+      const std::ptrdiff_t digits = EscapeDigits(escape, end);
+      p = escape + 1 + (digits > 0 ? digits : 0);
     }
     scan.first = p + 1;
     return scan.create_match(scan.first - start, sp::nil_t(), start, scan.first);
@@ -140,9 +145,37 @@ int HexDigit(char c) {
   return c - 'A' + 10;
 }
 
+int HexValue(Iterator digits, int count) {
+  int value = 0;
+  for (int i = 0; i < count; ++i) value = value * 16 + HexDigit(digits[i]);
+  return value;
+}
+
+void AppendUtf8(std::string& text, char32_t cp) {
+  if (cp < 0x80) {
+    text += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    text += static_cast<char>(0xC0 | (cp >> 6));
+    text += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    text += static_cast<char>(0xE0 | (cp >> 12));
+    text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    text += static_cast<char>(0xF0 | (cp >> 18));
+    text += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    text += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+bool IsHighSurrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 // The text of a string token, quotes included, with its escapes replaced.
-// StringToken has checked every escape. \uHHHH gives the low 8 bits of the code
-// unit: the 8-bit text has no room for more.
+// StringToken has found where every escape ends. \uHHHH gives the UTF-8 bytes
+// of its character: a high and a low surrogate in a row give one character, a
+// surrogate without its partner gives U+FFFD.
 std::string Unescape(Iterator first, Iterator last) {
   Iterator p = first + 1;
   Iterator end = last - 1;
@@ -155,6 +188,12 @@ std::string Unescape(Iterator first, Iterator last) {
       continue;
     }
     char e = *++p;
+    const std::ptrdiff_t digits = EscapeDigits(p, end);
+    if (digits < 0) {  // unknown: kept as it stands
+      text += '\\';
+      text += e;
+      continue;
+    }
     switch (e) {
       case 'b':
         text += '\b';
@@ -172,13 +211,24 @@ std::string Unescape(Iterator first, Iterator last) {
         text += '\t';
         break;
       case 'x':
-        text += static_cast<char>(HexDigit(p[1]) * 16 + HexDigit(p[2]));
+        text += static_cast<char>(HexValue(p + 1, 2));
         p += 2;
         break;
-      case 'u':
-        text += static_cast<char>(HexDigit(p[3]) * 16 + HexDigit(p[4]));
+      case 'u': {
+        int unit = HexValue(p + 1, 4);
         p += 4;
+        char32_t cp = static_cast<char32_t>(unit);
+        if (IsHighSurrogate(unit) && end - p >= 7 && p[1] == '\\' && p[2] == 'u' && EscapeDigits(p + 2, end) == 4 &&
+            IsLowSurrogate(HexValue(p + 3, 4))) {
+          cp = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+               (static_cast<char32_t>(HexValue(p + 3, 4)) - 0xDC00);
+          p += 6;
+        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+          cp = 0xFFFD;
+        }
+        AppendUtf8(text, cp);
         break;
+      }
       default:  // \" \\ and \/ stand for the character itself
         text += e;
         break;

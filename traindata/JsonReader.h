@@ -4,9 +4,12 @@
 // comments and "/* */" comments are skipped before every token. The first
 // complete value is taken and any text after it is left unread. Numbers become
 // int64, uint64 (above the range of int64) or double. The escapes are \" \\ \/
-// \b \f \n \r \t, \xHH and \uHHHH, which gives one character: the low 8 bits of
-// the code unit. Any other escape, and nesting deeper than
-// ValueBuilder::MaxDepth, is a syntax error.
+// \b \f \n \r \t, \xHH (that byte) and \uHHHH, which gives the UTF-8 bytes of its
+// character: a high and a low surrogate in a row give one 4-byte character, a
+// surrogate without its partner gives U+FFFD. Any other escape, such as the \T
+// of a notes text "C:\Trains" (or \x and \u without their hex digits), is no
+// error: its backslash and character are kept as they stand, so no text is
+// lost. Nesting deeper than ValueBuilder::MaxDepth is a syntax error.
 //
 // On a syntax error the value keeps what had been built: an array or object is
 // in its parent from its opening bracket on; a pair is added when its string,

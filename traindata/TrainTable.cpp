@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "state/AppState.h"
+#include "state/FittingText.h"
 #include "traindata/TrainReading.h"
 
 TrainRow TrainTable[TrainTableRows];
@@ -13,14 +15,14 @@ std::int32_t TrainCount;
 namespace {
 
 // Copies the text to the start of the field and ends it with a NUL; a text
-// with no room for its NUL is cut to width - 1 characters. True when cut.
+// with no room for its NUL is cut at the last whole character that leaves
+// room. True when cut.
 template <std::size_t Width>
 bool CopyField(char (&field)[Width], const std::string& text) {
-  bool shortened = text.size() >= Width;
-  std::size_t length = shortened ? Width - 1 : text.size();
+  const std::size_t length = FittingLength(text.c_str(), text.size(), Width);
   std::memcpy(field, text.data(), length);
   field[length] = '\0';
-  return shortened;
+  return length < text.size();
 }
 
 }  // namespace
@@ -30,9 +32,11 @@ TrainLoadResult LoadTrainTable() {
   std::optional<json_spirit::Error_position> syntaxError;
   std::vector<TrainRecord> records = ReadTrainsJson(&syntaxError);
   if (syntaxError) {
+    // The reader counts in the unwrapped text; the user counts in the file.
     result.syntaxError = true;
-    result.errorLine = static_cast<int>(syntaxError->line_);
-    result.errorColumn = static_cast<int>(syntaxError->column_);
+    result.errorLine = static_cast<int>(syntaxError->line_) + AppState.TrainsLeadInLines;
+    result.errorColumn = static_cast<int>(syntaxError->column_) +
+                         (syntaxError->line_ == 1 ? AppState.TrainsLeadInColumns : 0);
   }
 
   std::size_t n = records.size();

@@ -15,16 +15,17 @@ extern std::int32_t TrainCount;
 
 // What a LoadTrainTable met on the way, for the caller to report.
 struct TrainLoadResult {
-  int shortenedTexts = 0;    // texts too long for their field, stored cut to width - 1
+  int shortenedTexts = 0;    // texts too long for their field, stored cut to its last whole character
   int trainsLeftOut = 0;     // trains beyond the table's TrainTableRows rows
   bool syntaxError = false;  // the text ended or broke off before the array closed
-  int errorLine = 0;         // 1-based line and column of that error
-  int errorColumn = 0;
+  int errorLine = 0;         // 1-based line and column of that error in trains.json,
+  int errorColumn = 0;       // counted from the start of the file (its lead-in included)
 };
 
 // Reads the trains of AppState.TrainsJsonText (ReadTrainsJson) and copies them
 // into rows 0 to n - 1 of TrainTable, each text to the start of its field with
-// its NUL; rows from n on keep what they held. Sets TrainCount to n.
+// its NUL (FittingLength); rows from n on keep what they held. Sets TrainCount
+// to n.
 // Throws std::runtime_error when the text holds no array of train objects (see
 // ReadTrainsJson); the table and TrainCount are then left as they were.
 TrainLoadResult LoadTrainTable();

@@ -10,8 +10,22 @@
 
 #include "platform/shell/Shell.h"
 #include "platform/win32/CodePage.h"
+#include "platform/win32/Path.h"
 
 namespace platform {
+namespace {
+
+// A folder that the Windows side cannot name is no answer: the user is told
+// why and chooses again.
+bool RefuseUnnameable(const std::string& path) {
+  const char* problem = WindowsNameProblem(path);
+  if (problem == nullptr) return false;
+  fl_beep();
+  fl_alert("The folder %s cannot be chosen: its path %s.", path.c_str(), problem);
+  return true;
+}
+
+}  // namespace
 
 std::optional<std::string> ChooseFolder(const std::string& ansiTitle, UINT flags) {
   constexpr UINT kSupported = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
@@ -36,6 +50,7 @@ std::optional<std::string> ChooseFolder(const std::string& ansiTitle, UINT flags
     if (std::filesystem::is_directory(path, error)) {
       std::string text = path.lexically_normal().string();
       while (text.size() > 1 && text.back() == '/') text.pop_back();
+      if (RefuseUnnameable(text)) continue;
       return Utf8ToAnsi(text);
     }
     fl_beep();  // no such folder: the user chooses again

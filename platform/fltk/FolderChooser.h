@@ -4,7 +4,8 @@
 // desktop's stand-in, and runs modally until the user picks an existing
 // folder or cancels. A name typed into the edit field is taken in the shown
 // folder; one that names no folder is refused with a beep and the chooser
-// stays.
+// stays. So is a folder that the Windows side cannot name (a backslash in its
+// path, see platform::WindowsNameProblem), with a message saying why.
 #pragma once
 
 #include <optional>

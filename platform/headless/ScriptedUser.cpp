@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/win32/ComboBox.h"
+#include "platform/win32/Path.h"
 #include "platform/win32/Window.h"
 
 namespace platform {
@@ -131,6 +132,13 @@ std::optional<std::string> ScriptedUser::BrowseForFolder(HWND, const std::string
   std::optional<std::string> answer;
   if (next.kind == Action::Kind::BrowserAnswer) answer = std::move(next.path);
   actions_.pop_front();
+  // The browser offers only folders that the Windows side can name.
+  if (answer) {
+    if (const char* problem = WindowsNameProblem(*answer)) {
+      Fail("the folder browser does not offer \"" + *answer + "\": it " + problem);
+      return std::nullopt;
+    }
+  }
   return answer;
 }
 

@@ -7,7 +7,8 @@
 // Actions that cannot be acted out (no such control or list item, a browser
 // answer where no browser is open, a browser with no answer next) are
 // reported on stderr, recorded in Failures() and skipped; the browser is then
-// cancelled.
+// cancelled. So is an answer that the browser would not offer: a folder that
+// the Windows side cannot name (platform::WindowsNameProblem).
 #pragma once
 
 #include <deque>

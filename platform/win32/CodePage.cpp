@@ -1,9 +1,11 @@
 #include "platform/win32/CodePage.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "platform/win32/LastError.h"
+#include "platform/win32/Resource.h"
 
 namespace {
 
@@ -16,15 +18,11 @@ constexpr char16_t k1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
 
-constexpr char16_t WideFrom1252(unsigned char b) {
-  return (b >= 0x80 && b <= 0x9F) ? k1252High[b - 0x80] : char16_t(b);
-}
-
-// Every byte's character, for the conversions of whole texts.
+// Every byte's character.
 constexpr struct WideTable {
   char16_t of[256];
   constexpr WideTable() : of() {
-    for (int b = 0; b < 256; ++b) of[b] = WideFrom1252(static_cast<unsigned char>(b));
+    for (int b = 0; b < 256; ++b) of[b] = b >= 0x80 && b <= 0x9F ? k1252High[b - 0x80] : char16_t(b);
   }
 } kWideOf1252;
 
@@ -36,54 +34,93 @@ int ByteFor1252(char16_t c) {
   return -1;
 }
 
-bool IsAnsi(UINT codePage) { return codePage == CP_ACP || codePage == 1252; }
-
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// UTF-8 -> UTF-16. Invalid sequences give U+FFFD, or fail when strict.
-bool DecodeUtf8(const unsigned char* s, std::size_t n, bool strict, std::u16string& out) {
-  std::size_t i = 0;
-  while (i < n) {
-    unsigned char b = s[i];
-    char32_t cp;
-    std::size_t len;
-    if (b < 0x80) { cp = b; len = 1; }
-    else if (b >= 0xC2 && b <= 0xDF) { cp = b & 0x1F; len = 2; }
-    else if (b >= 0xE0 && b <= 0xEF) { cp = b & 0x0F; len = 3; }
-    else if (b >= 0xF0 && b <= 0xF4) { cp = b & 0x07; len = 4; }
-    else { len = 0; cp = 0; }
-    bool ok = len != 0 && i + len <= n;
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (s[i + k] & 0x3F);
-    }
-    if (ok && ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-               (len == 4 && (cp < 0x10000 || cp > 0x10FFFF))))
-      ok = false;
-    if (!ok) {
+// How a code page argument is converted.
+enum class Kind { Windows1252, Utf8, AnsiUtf8, Unsupported };
+
+Kind KindOf(UINT codePage) {
+  if (codePage == 1252) return Kind::Windows1252;
+  if (codePage == CP_UTF8) return Kind::Utf8;
+  if (codePage == CP_ACP) return GetACP() == CP_UTF8 ? Kind::AnsiUtf8 : Kind::Windows1252;
+  return Kind::Unsupported;
+}
+
+// The length of the UTF-8 character at s (at most n bytes), with its code
+// point, or 0 when the bytes there form none: a stray continuation byte, an
+// overlong form, a surrogate, a code point above U+10FFFF or a cut sequence.
+// Reads no byte after the first one that is not a continuation byte.
+std::size_t Utf8Character(const unsigned char* s, std::size_t n, char32_t& cp) {
+  const unsigned char b = s[0];
+  std::size_t length;
+  if (b < 0x80) {
+    cp = b;
+    return 1;
+  } else if (b >= 0xC2 && b <= 0xDF) {
+    cp = b & 0x1F;
+    length = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    cp = b & 0x0F;
+    length = 3;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    cp = b & 0x07;
+    length = 4;
+  } else {
+    return 0;
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if (k >= n || (s[k] & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (s[k] & 0x3F);
+  }
+  if ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+      (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+    return 0;
+  return length;
+}
+
+// Decodes n bytes, handing each UTF-16 unit to emit. False, at the first byte
+// that forms no character, when strict.
+template <typename Emit>
+bool Decode(Kind kind, const unsigned char* s, std::size_t n, bool strict, Emit emit) {
+  for (std::size_t i = 0; i < n;) {
+    char32_t cp = 0;
+    std::size_t length = 1;
+    if (kind == Kind::Windows1252) {
+      cp = kWideOf1252.of[s[i]];
+    } else if ((length = Utf8Character(s + i, n - i, cp)) == 0) {
       if (strict) return false;
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
+      cp = kind == Kind::AnsiUtf8 ? kWideOf1252.of[s[i]] : 0xFFFD;
+      length = 1;
     }
     if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(char16_t(0xD800 + (cp >> 10)));
-      out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+      emit(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
+      emit(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
     } else {
-      out.push_back(char16_t(cp));
+      emit(char16_t(cp));
     }
-    i += len;
+    i += length;
   }
   return true;
 }
 
-// UTF-16 -> UTF-8. Lone surrogates give U+FFFD, or fail when strict.
-bool EncodeUtf8(const char16_t* s, std::size_t n, bool strict, std::string& out) {
+// Encodes n UTF-16 units, handing each byte to emit. In 1252 a character that
+// 1252 lacks (a surrogate pair is one) gives defaultChar; in UTF-8 a lone
+// surrogate gives U+FFFD, or ends the encoding with false when strict.
+template <typename Emit>
+bool Encode(Kind kind, const char16_t* s, std::size_t n, bool strict, char defaultChar, bool& usedDefault,
+            Emit emit) {
   for (std::size_t i = 0; i < n; ++i) {
+    const bool pair = IsHigh(s[i]) && i + 1 < n && IsLow(s[i + 1]);
+    if (kind == Kind::Windows1252) {
+      const int b = ByteFor1252(s[i]);
+      if (b < 0) usedDefault = true;
+      emit(b < 0 ? defaultChar : char(b));
+      if (pair) ++i;
+      continue;
+    }
     char32_t cp = s[i];
-    if (IsHigh(s[i]) && i + 1 < n && IsLow(s[i + 1])) {
+    if (pair) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
       ++i;
     } else if (IsHigh(s[i]) || IsLow(s[i])) {
@@ -91,104 +128,102 @@ bool EncodeUtf8(const char16_t* s, std::size_t n, bool strict, std::string& out)
       cp = 0xFFFD;
     }
     if (cp < 0x80) {
-      out.push_back(char(cp));
+      emit(char(cp));
     } else if (cp < 0x800) {
-      out.push_back(char(0xC0 | (cp >> 6)));
-      out.push_back(char(0x80 | (cp & 0x3F)));
+      emit(char(0xC0 | (cp >> 6)));
+      emit(char(0x80 | (cp & 0x3F)));
     } else if (cp < 0x10000) {
-      out.push_back(char(0xE0 | (cp >> 12)));
-      out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(char(0x80 | (cp & 0x3F)));
+      emit(char(0xE0 | (cp >> 12)));
+      emit(char(0x80 | ((cp >> 6) & 0x3F)));
+      emit(char(0x80 | (cp & 0x3F)));
     } else {
-      out.push_back(char(0xF0 | (cp >> 18)));
-      out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(char(0x80 | (cp & 0x3F)));
+      emit(char(0xF0 | (cp >> 18)));
+      emit(char(0x80 | ((cp >> 12) & 0x3F)));
+      emit(char(0x80 | ((cp >> 6) & 0x3F)));
+      emit(char(0x80 | (cp & 0x3F)));
     }
   }
   return true;
 }
 
-// 1252 encoding; a surrogate pair is one character and gives one default char.
-std::string Encode1252(const char16_t* s, std::size_t n, char defaultChar, bool* usedDefault) {
-  std::string out;
-  out.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    int b = ByteFor1252(s[i]);
-    if (b < 0) {
-      *usedDefault = true;
-      out.push_back(defaultChar);
-      if (IsHigh(s[i]) && i + 1 < n && IsLow(s[i + 1])) ++i;
-    } else {
-      out.push_back(char(b));
+int Fail(DWORD error) {
+  SetLastError(error);
+  return 0;
+}
+
+// The program's manifest, RT_MANIFEST 1, as text; empty when it has none.
+std::string_view ProgramManifest() {
+  const platform::ResourceData manifest = platform::FindResourceData(RT_MANIFEST, 1);
+  return manifest.data == nullptr ? std::string_view()
+                                  : std::string_view(static_cast<const char*>(manifest.data), manifest.size);
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i] >= 'a' && a[i] <= 'z' ? char(a[i] - 32) : a[i];
+    char y = b[i] >= 'a' && b[i] <= 'z' ? char(b[i] - 32) : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+UINT GetACP() {
+  static const UINT codePage = [] {
+    const UINT asked = platform::ActiveCodePageOf(ProgramManifest());
+    if (asked == 0) {
+      std::fprintf(stderr, "GetACP: the manifest asks for an activeCodePage other than UTF-8 or Legacy\n");
+      std::abort();
     }
-  }
-  return out;
+    return asked;
+  }();
+  return codePage;
 }
 
-template <typename Unit>
-int Deliver(const std::basic_string<Unit>& text, Unit* dest, int capacity) {
-  if (text.size() > 0x7FFFFFFF) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  int needed = int(text.size());
-  if (capacity == 0) return needed;
-  if (capacity < needed) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  std::memcpy(dest, text.data(), text.size() * sizeof(Unit));
-  return needed;
-}
-
-// The general conversions, out of line: the usual calls below need no stack frame.
-[[gnu::noinline]] int MultiByteToWideCharSlowly(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
-                                                LPWSTR lpWideCharStr, int cchWideChar) {
+int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
+                        LPWSTR lpWideCharStr, int cchWideChar) {
   if (lpMultiByteStr == nullptr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0 ||
-      (cchWideChar > 0 && lpWideCharStr == nullptr)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  std::size_t n = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1 : std::size_t(cbMultiByte);
+      (cchWideChar > 0 && lpWideCharStr == nullptr))
+    return Fail(ERROR_INVALID_PARAMETER);
+  const Kind kind = KindOf(CodePage);
+  if (kind == Kind::Unsupported) return Fail(ERROR_INVALID_PARAMETER);
+  const DWORD allowed = kind == Kind::Windows1252 ? DWORD(MB_PRECOMPOSED | MB_ERR_INVALID_CHARS)
+                                                  : DWORD(MB_ERR_INVALID_CHARS);
+  if ((dwFlags & ~allowed) != 0) return Fail(ERROR_INVALID_FLAGS);
+
+  const std::size_t n = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1 : std::size_t(cbMultiByte);
   const auto* bytes = reinterpret_cast<const unsigned char*>(lpMultiByteStr);
-  std::u16string wide;
-  if (IsAnsi(CodePage)) {
-    if ((dwFlags & ~DWORD(MB_PRECOMPOSED | MB_ERR_INVALID_CHARS)) != 0) {
-      SetLastError(ERROR_INVALID_FLAGS);
-      return 0;
-    }
-    // Every byte has its character: into a destination with room, directly.
-    if (cchWideChar > 0 && n <= std::size_t(cchWideChar)) {
-      for (std::size_t i = 0; i < n; ++i) lpWideCharStr[i] = WideFrom1252(bytes[i]);
-      return int(n);
-    }
-    wide.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) wide.push_back(WideFrom1252(bytes[i]));
-  } else if (CodePage == CP_UTF8) {
-    if ((dwFlags & ~DWORD(MB_ERR_INVALID_CHARS)) != 0) {
-      SetLastError(ERROR_INVALID_FLAGS);
-      return 0;
-    }
-    if (!DecodeUtf8(bytes, n, (dwFlags & MB_ERR_INVALID_CHARS) != 0, wide)) {
-      SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-      return 0;
-    }
-  } else {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
+  const bool strict = (dwFlags & MB_ERR_INVALID_CHARS) != 0;
+  // No byte gives more than one unit: a destination with room for n takes the
+  // text at once; otherwise the units are counted first.
+  std::size_t units = 0;
+  if (cchWideChar == 0 || std::size_t(cchWideChar) < n) {
+    if (!Decode(kind, bytes, n, strict, [&units](char16_t) { ++units; })) return Fail(ERROR_NO_UNICODE_TRANSLATION);
+    if (units > 0x7FFFFFFF) return Fail(ERROR_INVALID_PARAMETER);
+    if (cchWideChar == 0) return int(units);
+    if (std::size_t(cchWideChar) < units) return Fail(ERROR_INSUFFICIENT_BUFFER);
+    units = 0;
   }
-  return Deliver(wide, lpWideCharStr, cchWideChar);
+  if (!Decode(kind, bytes, n, strict, [&](char16_t unit) { lpWideCharStr[units++] = unit; }))
+    return Fail(ERROR_NO_UNICODE_TRANSLATION);
+  return int(units);
 }
 
-[[gnu::noinline]] int WideCharToMultiByteSlowly(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
-                                                LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
-                                                LPBOOL lpUsedDefaultChar) {
+int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
+                        LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
+                        LPBOOL lpUsedDefaultChar) {
   if (lpWideCharStr == nullptr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0 ||
-      (cbMultiByte > 0 && lpMultiByteStr == nullptr)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
+      (cbMultiByte > 0 && lpMultiByteStr == nullptr))
+    return Fail(ERROR_INVALID_PARAMETER);
+  const Kind kind = KindOf(CodePage);
+  if (kind == Kind::Unsupported) return Fail(ERROR_INVALID_PARAMETER);
+  if (kind != Kind::Windows1252 && (lpDefaultChar != nullptr || lpUsedDefaultChar != nullptr))
+    return Fail(ERROR_INVALID_PARAMETER);
+  const DWORD allowed = kind == Kind::Windows1252 ? DWORD(WC_NO_BEST_FIT_CHARS) : DWORD(WC_ERR_INVALID_CHARS);
+  if ((dwFlags & ~allowed) != 0) return Fail(ERROR_INVALID_FLAGS);
+
   std::size_t n = 0;
   if (cchWideChar == -1) {
     while (lpWideCharStr[n] != 0) ++n;
@@ -196,114 +231,102 @@ int Deliver(const std::basic_string<Unit>& text, Unit* dest, int capacity) {
   } else {
     n = std::size_t(cchWideChar);
   }
-  std::string text;
-  if (IsAnsi(CodePage)) {
-    if ((dwFlags & ~DWORD(WC_NO_BEST_FIT_CHARS)) != 0) {
-      SetLastError(ERROR_INVALID_FLAGS);
-      return 0;
-    }
-    bool usedDefault = false;
-    const char defaultChar = lpDefaultChar ? *lpDefaultChar : '?';
-    // No unit gives more than one byte: into a destination with room for all, directly.
-    if (cbMultiByte > 0 && n <= std::size_t(cbMultiByte)) {
-      int length = 0;
-      for (std::size_t i = 0; i < n; ++i) {
-        int b = ByteFor1252(lpWideCharStr[i]);
-        if (b < 0) {
-          usedDefault = true;
-          lpMultiByteStr[length++] = defaultChar;
-          if (IsHigh(lpWideCharStr[i]) && i + 1 < n && IsLow(lpWideCharStr[i + 1])) ++i;
-        } else {
-          lpMultiByteStr[length++] = char(b);
-        }
-      }
+  const bool strict = (dwFlags & WC_ERR_INVALID_CHARS) != 0;
+  const char defaultChar = lpDefaultChar ? *lpDefaultChar : '?';
+  bool usedDefault = false;
+  // No unit gives more than three bytes (a surrogate pair gives four): a
+  // destination with room for that takes the text at once; otherwise the
+  // bytes are counted first.
+  const std::size_t most = kind == Kind::Windows1252 ? n : 3 * n;
+  std::size_t length = 0;
+  if (cbMultiByte == 0 || std::size_t(cbMultiByte) < most) {
+    if (!Encode(kind, lpWideCharStr, n, strict, defaultChar, usedDefault, [&length](char) { ++length; }))
+      return Fail(ERROR_NO_UNICODE_TRANSLATION);
+    if (length > 0x7FFFFFFF) return Fail(ERROR_INVALID_PARAMETER);
+    if (cbMultiByte != 0 && std::size_t(cbMultiByte) < length) return Fail(ERROR_INSUFFICIENT_BUFFER);
+    if (cbMultiByte == 0) {
       if (lpUsedDefaultChar) *lpUsedDefaultChar = usedDefault ? TRUE : FALSE;
-      return length;
+      return int(length);
     }
-    text = Encode1252(lpWideCharStr, n, defaultChar, &usedDefault);
-    if (lpUsedDefaultChar) *lpUsedDefaultChar = usedDefault ? TRUE : FALSE;
-  } else if (CodePage == CP_UTF8) {
-    if (lpDefaultChar != nullptr || lpUsedDefaultChar != nullptr) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return 0;
-    }
-    if ((dwFlags & ~DWORD(WC_ERR_INVALID_CHARS)) != 0) {
-      SetLastError(ERROR_INVALID_FLAGS);
-      return 0;
-    }
-    if (!EncodeUtf8(lpWideCharStr, n, (dwFlags & WC_ERR_INVALID_CHARS) != 0, text)) {
-      SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-      return 0;
-    }
-  } else {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
+    length = 0;
   }
-  return Deliver(text, lpMultiByteStr, cbMultiByte);
+  if (!Encode(kind, lpWideCharStr, n, strict, defaultChar, usedDefault,
+              [&](char byte) { lpMultiByteStr[length++] = byte; }))
+    return Fail(ERROR_NO_UNICODE_TRANSLATION);
+  if (lpUsedDefaultChar) *lpUsedDefaultChar = usedDefault ? TRUE : FALSE;
+  return int(length);
 }
 
-}  // namespace
-
-int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
-                        LPWSTR lpWideCharStr, int cchWideChar) {
-  // The usual call, a counted ANSI text into a buffer with room for it:
-  // every byte has its character, directly.
-  if (IsAnsi(CodePage) && (dwFlags & ~DWORD(MB_PRECOMPOSED | MB_ERR_INVALID_CHARS)) == 0 &&
-      lpMultiByteStr != nullptr && cbMultiByte > 0 && lpWideCharStr != nullptr && cchWideChar >= cbMultiByte) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(lpMultiByteStr);
-    for (int i = 0; i < cbMultiByte; ++i) lpWideCharStr[i] = kWideOf1252.of[bytes[i]];
-    return cbMultiByte;
+LPSTR CharNextA(LPCSTR lpsz) {
+  if (lpsz == nullptr || *lpsz == '\0') return const_cast<LPSTR>(lpsz);
+  std::size_t length = 1;
+  if (GetACP() == CP_UTF8) {
+    char32_t cp;
+    length = Utf8Character(reinterpret_cast<const unsigned char*>(lpsz), 4, cp);
+    if (length == 0) length = 1;
   }
-  return MultiByteToWideCharSlowly(CodePage, dwFlags, lpMultiByteStr, cbMultiByte, lpWideCharStr, cchWideChar);
-}
-
-int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
-                        LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
-                        LPBOOL lpUsedDefaultChar) {
-  // The usual call, a counted ASCII text into a buffer with room for it:
-  // each unit is its byte. Any other text starts again below.
-  if (IsAnsi(CodePage) && (dwFlags & ~DWORD(WC_NO_BEST_FIT_CHARS)) == 0 && lpWideCharStr != nullptr &&
-      cchWideChar > 0 && lpMultiByteStr != nullptr && cbMultiByte >= cchWideChar) {
-    int i = 0;
-    for (; i < cchWideChar && lpWideCharStr[i] < 0x80; ++i) lpMultiByteStr[i] = char(lpWideCharStr[i]);
-    if (i == cchWideChar) {
-      if (lpUsedDefaultChar) *lpUsedDefaultChar = FALSE;
-      return i;
-    }
-  }
-  return WideCharToMultiByteSlowly(CodePage, dwFlags, lpWideCharStr, cchWideChar, lpMultiByteStr, cbMultiByte,
-                                   lpDefaultChar, lpUsedDefaultChar);
+  return const_cast<LPSTR>(lpsz + length);
 }
 
 namespace platform {
 
+UINT ActiveCodePageOf(std::string_view manifest) {
+  // Comments are no part of the manifest.
+  std::string text;
+  for (std::size_t at = 0; at < manifest.size();) {
+    std::size_t open = manifest.find("<!--", at);
+    text.append(manifest.substr(at, open == std::string_view::npos ? std::string_view::npos : open - at));
+    if (open == std::string_view::npos) break;
+    std::size_t close = manifest.find("-->", open + 4);
+    at = close == std::string_view::npos ? manifest.size() : close + 3;
+  }
+  constexpr std::string_view tag = "<activeCodePage";
+  std::size_t element = text.find(tag);
+  while (element != std::string::npos && element + tag.size() < text.size() &&
+         text[element + tag.size()] != '>' && text[element + tag.size()] != ' ' &&
+         text[element + tag.size()] != '/')
+    element = text.find(tag, element + 1);
+  if (element == std::string::npos) return 1252;
+  std::size_t start = text.find('>', element);
+  if (start == std::string::npos || text[start - 1] == '/') return 0;
+  std::size_t end = text.find('<', ++start);
+  if (end == std::string::npos) return 0;
+  std::string_view value(text.data() + start, end - start);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t' || value.front() == '\r' ||
+                            value.front() == '\n'))
+    value.remove_prefix(1);
+  while (!value.empty() &&
+         (value.back() == ' ' || value.back() == '\t' || value.back() == '\r' || value.back() == '\n'))
+    value.remove_suffix(1);
+  if (EqualIgnoringCase(value, "UTF-8")) return CP_UTF8;
+  if (EqualIgnoringCase(value, "Legacy")) return 1252;
+  return 0;
+}
+
 std::string AnsiToUtf8(std::string_view ansi) {
+  const Kind kind = KindOf(CP_ACP);
   std::u16string wide;
   wide.reserve(ansi.size());
-  for (unsigned char b : ansi) wide.push_back(WideFrom1252(b));
+  Decode(kind, reinterpret_cast<const unsigned char*>(ansi.data()), ansi.size(), false,
+         [&wide](char16_t unit) { wide.push_back(unit); });
   std::string out;
-  EncodeUtf8(wide.data(), wide.size(), false, out);
+  bool ignored = false;
+  Encode(Kind::Utf8, wide.data(), wide.size(), false, '?', ignored, [&out](char byte) { out.push_back(byte); });
   return out;
 }
 
 std::string Utf8ToAnsi(std::string_view utf8) {
-  // Decode sequence by sequence, so that an invalid byte stands for itself.
+  if (KindOf(CP_ACP) == Kind::AnsiUtf8) return std::string(utf8);
+  // Bytes that are not UTF-8 stand for their 1252 characters.
   std::u16string wide;
-  const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    std::size_t len = s[i] < 0x80 ? 1 : s[i] < 0xE0 ? 2 : s[i] < 0xF0 ? 3 : 4;
-    std::u16string piece;
-    if (i + len <= utf8.size() && DecodeUtf8(s + i, len, true, piece)) {
-      wide += piece;
-      i += len;
-    } else {
-      wide.push_back(WideFrom1252(s[i]));
-      ++i;
-    }
-  }
+  wide.reserve(utf8.size());
+  Decode(Kind::AnsiUtf8, reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), false,
+         [&wide](char16_t unit) { wide.push_back(unit); });
+  std::string out;
   bool usedDefault = false;
-  return Encode1252(wide.data(), wide.size(), '?', &usedDefault);
+  Encode(Kind::Windows1252, wide.data(), wide.size(), false, '?', usedDefault,
+         [&out](char byte) { out.push_back(byte); });
+  return out;
 }
 
 }  // namespace platform

@@ -2,24 +2,27 @@
 
 #include <algorithm>
 
+#include "platform/win32/CodePage.h"
 #include "platform/win32/WindowObject.h"
 
 namespace platform {
 namespace {
 
-// Case folding of Windows-1252 letters: A-Z and the accented capitals
-// 0xC0-0xDE (0xD7, the multiplication sign, is not a letter).
-unsigned char FoldCase(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
-  return c;
+// Case folding of Latin-1 letters: A-Z and the accented capitals U+00C0 to
+// U+00DE (U+00D7, the multiplication sign, is not a letter), on the
+// characters of the ANSI code page, so that a UTF-8 and a Windows-1252 "\xC9"
+// fold alike.
+std::u16string Folded(const std::string& ansi) {
+  std::u16string wide(ansi.size(), u'\0');
+  if (!ansi.empty())
+    wide.resize(std::size_t(MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), reinterpret_cast<LPWSTR>(wide.data()),
+                                                int(wide.size()))));
+  for (char16_t& c : wide)
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c = char16_t(c + 32);
+  return wide;
 }
 
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return FoldCase(static_cast<unsigned char>(x)) < FoldCase(static_cast<unsigned char>(y));
-  });
-}
+bool LessIgnoringCase(const std::string& a, const std::string& b) { return Folded(a) < Folded(b); }
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // case-insensitively, under CBS_SORT) and an edit field that is the window's
 // text (WM_SETTEXT / WM_GETTEXT). CB_SETCURSEL also puts the item's text into
 // the edit field, CB_RESETCONTENT empties list and edit field, as on Windows.
-// Case-insensitive order folds ASCII and Windows-1252 letters; Windows' locale
+// Case-insensitive order folds ASCII and Latin-1 letters of the characters as
+// the ANSI code page reads them, and orders by UTF-16 unit; Windows' locale
 // word sort (which also weighs hyphens and apostrophes) is not reproduced.
 #pragma once
 

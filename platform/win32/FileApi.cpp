@@ -102,10 +102,11 @@ char16_t Fold(char16_t c) {
 }
 
 std::u16string FoldedWide(const std::string& ansi) {
+  // No byte gives more than one unit; a UTF-8 name gives fewer.
   std::u16string wide(ansi.size(), u'\0');
   if (!ansi.empty())
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), reinterpret_cast<LPWSTR>(wide.data()),
-                        int(wide.size()));
+    wide.resize(std::size_t(MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()),
+                                                reinterpret_cast<LPWSTR>(wide.data()), int(wide.size()))));
   for (char16_t& c : wide) c = Fold(c);
   return wide;
 }

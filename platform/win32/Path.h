@@ -11,14 +11,26 @@
 //   passes through unchanged.
 // - Differs from Windows: names are not folded to one letter case; the file
 //   system's case is used as given. (FindFirstFileA matches case-insensitively.)
-// - Names are ANSI (code page 1252) on the Windows side and UTF-8 on the POSIX
-//   side; the conversion translates them.
+// - Names are ANSI on the Windows side and UTF-8 on the POSIX side. With
+//   UTF-8 as the ANSI code page (see CodePage.h) a name reaches the file
+//   system as it stands, byte for byte; in Windows-1252 it is translated.
+// - Differs from Windows: a POSIX name may hold a backslash, which the Windows
+//   side cannot tell from a separator. WindowsNameProblem finds such names, so
+//   that what offers folders (the folder browser, the batch mode) refuses them.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
 std::string PosixPath(const char* windowsPath);
+
+// Why a folder's POSIX path cannot be handed to the Windows side as it is, in
+// words that follow the name ("holds a backslash, ..."), or nullptr when it
+// can: a backslash would be read as a separator, and with UTF-8 as the ANSI
+// code page bytes that are not UTF-8 would come back from UTF-16 as other
+// characters, naming another folder.
+const char* WindowsNameProblem(std::string_view posixPath);
 
 }  // namespace platform

@@ -108,6 +108,8 @@ const BadOptionCase BadOptions[] = {
     {"FolderTwice", {"--folder", "with", "--folder", "without"}},
     {"ConvertWithValue", {"--convert=yes"}},
     {"PlainArgument", {"with"}},
+    {"FolderWithABackslash", {"--folder", "with\\in", "--convert"}},
+    {"FolderNotUtf8", {"--folder", "Z\xFCrich", "--convert"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, BadOptionTest, ::testing::ValuesIn(BadOptions),
@@ -167,6 +169,40 @@ TEST_F(BatchTest, NoOptionAndNoDisplayNamesTheBatchOptions) {
   for (const char* option : {"--column", "--folder", "--convert"})
     EXPECT_NE(outcome.err.find(option), std::string::npos) << outcome.err;
   EXPECT_EQ(ReadFile("Kestrix.log"), "kept\r\n");
+}
+
+// Names reach the file system as they stand: umlauts, other scripts, blanks.
+TEST_F(BatchTest, FoldersNamedInEveryScriptAreFoundAndConverted) {
+  for (const std::string folder : {"Z\xC3\xBCrich", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "my sims",
+                                   "\xC5\x81\xC3\xB3\x64\xC5\xBA Kaliska"}) {
+    SCOPED_TRACE(folder);
+    std::filesystem::create_directories(folder);
+    WriteFile(folder + "/trains.json", "[]");
+    Outcome outcome = Run({"--folder", folder, "--convert"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "Operation Done\n");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_TRUE(std::filesystem::exists(folder + "/trains.xlsx"));
+  }
+}
+
+// A backslash in a folder's name would be a separator on the Windows side:
+// such a folder is refused before anything runs, and nothing is written.
+TEST_F(BatchTest, AFolderNameWithABackslashIsRefusedUntouched) {
+  std::filesystem::create_directories("back\\slash");
+  WriteFile("back\\slash/trains.json", "[]");
+  std::filesystem::create_directories("back/slash");
+  WriteFile("back/slash/trains.json", "[]");
+  Outcome outcome = Run({"--folder", "back\\slash", "--convert"});
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.out, "");
+  // One line, naming the folder and the reason.
+  EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+  EXPECT_NE(outcome.err.find("'back\\slash'"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.err.find("holds a backslash, which Windows takes for a folder separator"), std::string::npos)
+      << outcome.err;
+  EXPECT_FALSE(std::filesystem::exists("back\\slash/trains.xlsx"));
+  EXPECT_FALSE(std::filesystem::exists("back/slash/trains.xlsx"));
 }
 
 // In this process, so that the state the actions left can be read: the

@@ -43,6 +43,12 @@ const FolderCase FolderCases[] = {
     {"CancelledOnAFreshStart", nullptr, nullptr, "Choose Folder", false},
     {"CancelledButChooseFolderHoldsOne", nullptr, "Choose Folder/trains.json", "Choose Folder", true},
     {"ItemWithoutFileSystemPath", "", nullptr, "", false},
+    {"Umlauts", "Z\xC3\xBCrich", "Z\xC3\xBCrich/trains.json", "Z\xC3\xBCrich", true},
+    {"Japanese", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E/trains.json",
+     "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", true},
+    {"Spaces", "my sims", "my sims/trains.json", "my sims", true},
+    {"UmlautsButTheLookAlikeHoldsTheFile", "Z\xC3\xBCrich", "Z\xC3\x83\xC2\xBCrich/trains.json", "Z\xC3\xBCrich",
+     false},
 };
 
 class FolderTest : public DialogTest, public ::testing::WithParamInterface<FolderCase> {};
@@ -79,6 +85,21 @@ TEST_P(FolderTest, NextGenerationTestsTheFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Browser, FolderTest, ::testing::ValuesIn(FolderCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The browser does not offer a folder whose name holds a backslash: the
+// answer is refused and the folder stays as it was.
+TEST_F(DialogTest, BrowserDoesNotOfferAFolderWithABackslash) {
+  std::filesystem::create_directories("back\\slash");
+  WriteFile("back\\slash/trains.json", "[]");
+  platform::ScriptedUser user;
+  user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(Dir() + "/back\\slash").PressExit();
+  std::vector<Generation> shown = RunProgram(user);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].folder, "Choose Folder");
+  EXPECT_EQ(shown[1].status, NotFound);
+  ASSERT_EQ(user.Failures().size(), 1u);
+  EXPECT_NE(user.Failures()[0].find("holds a backslash"), std::string::npos) << user.Failures()[0];
+}
 
 // "%s\\trains.json" must fit 260 characters with its NUL: a folder of 247
 // characters fits, longer ones count as holding no train file, even when a

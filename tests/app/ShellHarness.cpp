@@ -8,13 +8,21 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/TrainsFile.h"
 #include "platform/entry/Entry.h"
 #include "platform/mfc/CStatusBar.h"
 #include "platform/win32/ComboBox.h"
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
 #include "res/Resource.h"
+#include "state/AppState.h"
 #include "state/ColumnTable.h"
+
+namespace {
+
+// The allocator as the program starts with it; a test may replace it.
+
+}  // namespace
 
 void WorkingDirectoryTest::SetUp() {
   ProcessStateTest::SetUp();

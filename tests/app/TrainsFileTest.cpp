@@ -17,6 +17,9 @@ struct UnwrapCase {
   const char* name;
   std::string bytes;
   std::string text;
+  // Where the text begins in the file: line breaks of the lead-in, characters after the last.
+  int leadInLines = 0;
+  int leadInColumns = 12;
 };
 
 // Names the case in test output.
@@ -27,13 +30,14 @@ const UnwrapCase UnwrapCases[] = {
     {"TailWithoutLineEnd", LeadIn + "[1]" + "}}", "[1]"},
     {"LastLineEndsInCrLf", LeadIn + "[1]\r\n", "[1"},
     {"CrLfInsideTheArray", LeadIn + "[1,\r\n2]" + "}\n", "[1,\n2]"},
-    {"CrLfInsideTheLeadIn", "{\r\n \"Trains\"" + std::string("[1]") + "}\n", "[1]"},
+    {"CrLfInsideTheLeadIn", "{\r\n \"Trains\"" + std::string("[1]") + "}\n", "[1]", 1, 9},
+    {"TwoLineBreaksInTheLeadIn", "{\n\n\"Trains\":" + std::string("[1]") + "}\n", "[1]", 2, 9},
     {"LoneCrStays", LeadIn + "[1,\r2]" + "}\n", "[1,\r2]"},
     {"OnlyTheLeadIn", LeadIn, ""},
     {"LeadInAndOneCharacter", LeadIn + "]", ""},
     {"LeadInAndTheTail", LeadIn + "}\n", ""},
-    {"ShorterThanTheLeadIn", "abc", ""},
-    {"Empty", "", ""},
+    {"ShorterThanTheLeadIn", "abc", "", 0, 3},
+    {"Empty", "", "", 0, 0},
 };
 
 class UnwrapTest : public WorkingDirectoryTest, public ::testing::WithParamInterface<UnwrapCase> {
@@ -53,6 +57,8 @@ TEST_P(UnwrapTest, KeepsWhatLiesBetweenLeadInAndTail) {
   ASSERT_NE(AppState.TrainsJsonText, nullptr);
   EXPECT_EQ(std::string(AppState.TrainsJsonText, AppState.TrainsJsonLength), c.text);
   EXPECT_EQ(AppState.TrainsJsonText[AppState.TrainsJsonLength], '\0');
+  EXPECT_EQ(AppState.TrainsLeadInLines, c.leadInLines);
+  EXPECT_EQ(AppState.TrainsLeadInColumns, c.leadInColumns);
   EXPECT_EQ(ReadFile("trains.json"), c.bytes);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/win32/LastError.h"
 #include "tests/support/PlatformState.h"
 
@@ -89,6 +91,38 @@ TEST_F(CodePageTest, Utf8ConvertsBothWaysAndRejectsDefaultChar) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "a\xFF", 2, wide, 16), 0);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_UNICODE_TRANSLATION));
+}
+
+// This program carries no manifest: the ANSI code page is Windows-1252, and
+// a character is one byte.
+TEST_F(CodePageTest, WithoutAManifestTheAnsiCodePageIs1252) {
+  EXPECT_EQ(GetACP(), 1252u);
+  const char* text = "\xC3\xA9\xE6\x97\xA5";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(CharNextA(text + i), text + i + 1) << i;
+  EXPECT_EQ(CharNextA(text + 5), text + 5);  // at the NUL
+}
+
+TEST_F(CodePageTest, TheManifestsActiveCodePageChoosesTheAnsiCodePage) {
+  const std::string settings =
+      "<application xmlns=\"urn:schemas-microsoft-com:asm.v3\"><windowsSettings>"
+      "<activeCodePage xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">";
+  const std::string end = "</activeCodePage></windowsSettings></application>";
+  struct Case {
+    std::string manifest;
+    UINT codePage;
+  } cases[] = {
+      {"", 1252},
+      {"<assembly><trustInfo/></assembly>", 1252},
+      {settings + "UTF-8" + end, CP_UTF8},
+      {settings + " utf-8\n" + end, CP_UTF8},
+      {settings + "Legacy" + end, 1252},
+      {settings + "en-US" + end, 0},
+      {settings + end, 0},
+      {"<activeCodePage/>", 0},
+      {"<!-- <activeCodePage>UTF-8</activeCodePage> -->", 1252},
+      {"<activeCodePages>UTF-8</activeCodePages>", 1252},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::ActiveCodePageOf(c.manifest), c.codePage) << c.manifest;
 }
 
 TEST_F(CodePageTest, AnsiAndUtf8HelpersAgree) {

@@ -69,6 +69,35 @@ TEST_F(FolderBrowserTest, PathThatDoesNotFitOrIsMissingGivesFalseAndAnEmptyText)
   CoTaskMemFree(item);
 }
 
+// This program carries the program's manifest: names are UTF-8 and stand as
+// they are; a name that the Windows side cannot name is not offered.
+TEST_F(FolderBrowserTest, NamesOfEveryScriptAreAnsweredAsTheyStand) {
+  for (const std::string answer : {"/sims/Z\xC3\xBCrich", "/sims/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+                                   "/sims/my sims", "/sims/\xF0\x9F\x9A\x84"}) {
+    SCOPED_TRACE(answer);
+    user_.AnswerFolderBrowser(answer);
+    PIDLIST_ABSOLUTE item = SHBrowseForFolderA(&info_);
+    ASSERT_NE(item, nullptr);
+    char path[MAX_PATH] = "";
+    EXPECT_TRUE(SHGetPathFromIDListA(item, path));
+    EXPECT_EQ(std::string(path), answer);
+    CoTaskMemFree(item);
+  }
+  EXPECT_TRUE(user_.Failures().empty());
+}
+
+TEST_F(FolderBrowserTest, AFolderTheWindowsSideCannotNameIsNotOffered) {
+  for (const std::string answer : {"/sims/back\\slash", "/sims/Z\xFCrich"}) {
+    SCOPED_TRACE(answer);
+    user_.AnswerFolderBrowser(answer);
+    EXPECT_EQ(SHBrowseForFolderA(&info_), nullptr);
+    EXPECT_TRUE(user_.ScriptDone()) << "the answer was taken";
+  }
+  ASSERT_EQ(user_.Failures().size(), 2u);
+  EXPECT_NE(user_.Failures()[0].find("holds a backslash"), std::string::npos) << user_.Failures()[0];
+  EXPECT_NE(user_.Failures()[1].find("is not UTF-8 text"), std::string::npos) << user_.Failures()[1];
+}
+
 using OleInitializeTest = kxtest::PlatformStateTest;
 
 TEST_F(OleInitializeTest, InitialisesComOnTheThreadAndBalances) {

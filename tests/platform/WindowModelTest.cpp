@@ -225,6 +225,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Alpha", "alpha", "beta", "BETA"}},
         // Windows-1252 capitals fold too: "\xC9t\xE9" equals "\xE9t\xE9" and goes after it.
         SortCase{CBS_DROPDOWN | CBS_SORT, {"\xE9t\xE9", "\xC9t\xE9"}, {0, 1}, {"\xE9t\xE9", "\xC9t\xE9"}},
+        // So do UTF-8 capitals (this program carries the UTF-8 manifest): "\u00C9t\u00E9" equals "\u00E9t\u00E9".
+        SortCase{CBS_DROPDOWN | CBS_SORT, {"\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9"}, {0, 1},
+                 {"\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9"}},
         SortCase{CBS_DROPDOWN, {"b", "a", "c"}, {0, 1, 2}, {"b", "a", "c"}}));
 
 TEST_F(WindowModelTest, ComboListMessages) {

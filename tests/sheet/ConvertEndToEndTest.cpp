@@ -348,6 +348,142 @@ TEST_F(ConvertEndToEndTest, TextsTooLongForTheirFieldsAreShortened) {
   EXPECT_EQ(cells.at("B2"), Cell("B2", "E", false, kBlack));
 }
 
+// Texts through the whole path: their bytes in trains.json, the cell as
+// openpyxl reads it (UTF-8 here).
+struct TextCase {
+  const char* name;
+  std::string json;  // the train name as written between its quotes
+  std::string cell;
+  bool shortened = false;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Times(const std::string& piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+const TextCase kTexts[] = {
+    {"Ascii", "IC 12 Veloran", "IC 12 Veloran"},
+    {"Utf8Latin", "S\xC3\xA4lmere \xC3\x89tang", "Sälmere Étang"},
+    {"Polish", "\xC5\x81\xC3\xB3\x64\xC5\xBA Kaliska", "Łódź Kaliska"},
+    {"Greek", "\xCE\x98\xCE\xB5\xCF\x83\xCF\x83\xCE\xB1\xCE\xBB\xCE\xBF\xCE\xBD\xCE\xAF\xCE\xBA\xCE\xB7",
+     "Θεσσαλονίκη"},
+    {"Japanese", "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\xA7\x85", "東京駅"},
+    {"Emoji", "\xF0\x9F\x9A\x84 Express", "🚄 Express"},
+    {"Windows1252", "S\xE4lmere \x80 \x93q\x94", "Sälmere € “q”"},
+    {"BothInOneText", "S\xE4lmere/S\xC3\xA4lmere", "Sälmere/Sälmere"},
+    {"UnicodeEscapes", "\\u0141\\u00F3d\\u017A \\uD83D\\uDE84 \\u20AC", "Łódź 🚄 €"},
+    {"UnknownEscapeKept", "see C:\\Trains\\Veloran", "see C:\\Trains\\Veloran"},
+    // The workbook holds control characters as _xHHHH_ escapes, which openpyxl shows as they are.
+    {"ControlCharacters", "a\x01" "b\\u001F", "a_x0001_b_x001F_"},
+    {"ShortenedInTheMiddleOfACharacter", std::string(254, 'a') + "\xC3\xA9", std::string(254, 'a'), true},
+    {"ShortenedAmongJapanese", "a" + Times("\xE6\x97\xA5", 85), "a" + Times("日", 84), true},
+    {"Windows1252OfTheFullWidth", std::string(255, '\xE9'), Times("é", 255)},
+};
+
+class TextPathTest : public ConvertEndToEndTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextPathTest, ReachesTheCellAsWritten) {
+  const TextCase& c = GetParam();
+  folders.WriteTrains("[{\"name\": \"" + c.json + "\"}]");
+  RunResult run = Convert();
+  EXPECT_THAT(run.statuses, ElementsAre(c.shortened ? "Operation Done: 1 texts shortened" : "Operation Done"));
+  EXPECT_EQ(ReadWorkbook(folders.Workbook()).at("A2"), Cell("A2", c.cell, false, kBlack));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TextPathTest, ::testing::ValuesIn(kTexts),
+                         [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConvertEndToEndTest, EveryTextInOneFileReachesItsRow) {
+  std::string array = "[";
+  int shortened = 0;
+  for (const TextCase& c : kTexts) {
+    array += (array.size() > 1 ? ",\n" : "") + ("{\"name\": \"" + c.json + "\"}");
+    shortened += c.shortened ? 1 : 0;
+  }
+  folders.WriteTrains(array + "]");
+  EXPECT_THAT(Convert().statuses,
+              ElementsAre("Operation Done: " + std::to_string(shortened) + " texts shortened"));
+  const auto cells = ReadWorkbook(folders.Workbook());
+  int row = 2;
+  for (const TextCase& c : kTexts) {
+    const std::string ref = "A" + std::to_string(row++);
+    EXPECT_EQ(cells.at(ref), Cell(ref, c.cell, false, kBlack)) << c.name;
+  }
+}
+
+// The cross-check reads cells back into CellText, 255 bytes: a text longer
+// there is cut at its last whole character. The stock is 127 "é" and a "ü"
+// in Windows-1252, 256 bytes in the sheet's UTF-8; cut, its 127 "é" begin the
+// name (127 "é" and an "x", 255 bytes), so the stock is green.
+TEST_F(ConvertEndToEndTest, ACellTextBeyondCellTextIsComparedByItsWholeCharacters) {
+  const std::string e127(127, '\xE9');
+  folders.WriteTrains("[" + Train(e127 + "x", "", e127 + "\xFC") + "]");
+  EXPECT_THAT(Convert().statuses, ElementsAre("Operation Done"));
+  const auto cells = ReadWorkbook(folders.Workbook());
+  EXPECT_EQ(cells.at("A2"), Cell("A2", Times("é", 127) + "x", false, kBlack));
+  EXPECT_EQ(cells.at("H2"), Cell("H2", Times("é", 127) + "ü", true, kGreen));
+}
+
+TEST_F(ConvertEndToEndTest, TheErrorLineCountsTheLinesOfTheLeadIn) {
+  // "{\n\"trains\": " is the 12-byte lead-in; the array begins on line 2.
+  const std::string text = "{\n\"trains\": [" + Train("IC1", "", "") + ",\n{\"name\": \"IC2\", ]\n}";
+  ConversionFolders::Write(folders.Work() / "trains.json", text);
+  ConversionFolders::Write(folders.Folder() / "trains.json", text);
+  EXPECT_THAT(Convert().statuses, ElementsAre("trains.json has an error at line 3: 2 trains converted"));
+}
+
+// Folders named in any script, chosen in the batch mode, receive the workbook;
+// the train names in several scripts show as written.
+class FolderNameTest : public ConvertEndToEndTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FolderNameTest, ReceivesTheWorkbook) {
+  const std::filesystem::path folder = folders.Work() / GetParam();
+  std::filesystem::create_directories(folder);
+  const std::string array = "[" + Train("東京駅", "Łódź", "Θεσσαλονίκη") + ",\n" +
+                            Train("Łódź Kaliska", "東京", "🚄") + ",\n" + Train("Θεσσαλονίκη", "", "") + "]";
+  folders.WriteTrains(array);
+  ConversionFolders::Write(folder / "trains.json", "{ \"trains\": " + array + "\n}");
+  RunResult run = RunKestrix(folders, {"--folder", folder.string(), "--convert"});
+  EXPECT_THAT(run.statuses, ElementsAre("Operation Done"));
+  EXPECT_EQ(run.exitCode, 0);
+  const auto cells = ReadWorkbook(folder / "trains.xlsx");
+  EXPECT_EQ(cells.at("A2"), Cell("A2", "東京駅", false, kBlack));
+  EXPECT_EQ(cells.at("C2"), Cell("C2", "Łódź", true, kGreen));
+  EXPECT_EQ(cells.at("H2"), Cell("H2", "Θεσσαλονίκη", true, kGreen));
+  EXPECT_EQ(cells.at("A3"), Cell("A3", "Łódź Kaliska", false, kBlack));
+  EXPECT_EQ(cells.at("C3"), Cell("C3", "東京", true, kGreen));
+  EXPECT_EQ(cells.at("H3"), Cell("H3", "🚄", true, kRed));
+  EXPECT_EQ(cells.at("I4"), Cell("I4", "n Θεσσαλονίκη", false, kBlack));
+  EXPECT_FALSE(std::filesystem::exists(folders.Folder() / "trains.xlsx"));
+}
+
+std::string FolderCaseName(const ::testing::TestParamInfo<const char*>& info) {
+  static const char* const names[] = {"Umlauts", "Japanese", "Spaces", "Polish"};
+  return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FolderNameTest,
+                         ::testing::Values("Z\xC3\xBCrich", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "my sims",
+                                           "\xC5\x81\xC3\xB3\x64\xC5\xBA Kaliska"),
+                         FolderCaseName);
+
+TEST_F(ConvertEndToEndTest, AFolderWithABackslashIsRefusedAndNothingIsWritten) {
+  folders.WriteTrains("[]");
+  const std::filesystem::path folder = folders.Work() / "back\\slash";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(folders.Work() / "back" / "slash");
+  ConversionFolders::Write(folder / "trains.json", "{ \"trains\": []\n}");
+  RunResult run = RunKestrix(folders, {"--folder", folder.string(), "--convert"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_THAT(run.statuses, IsEmpty());
+  EXPECT_THAT(Listing(folder), ElementsAre("trains.json"));
+  EXPECT_THAT(Listing(folders.Work() / "back" / "slash"), IsEmpty());
+}
+
 TEST_F(ConvertEndToEndTest, OnlyTheFirst10000TrainsAreConverted) {
   std::string array = "[";
   for (int i = 0; i < 10001; ++i) array += (i ? ",\n" : "") + Train("T" + std::to_string(i), "", "");

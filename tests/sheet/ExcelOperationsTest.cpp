@@ -75,6 +75,11 @@ TEST_F(ExcelLinkTest, PathsAndTextsCrossAsAnsiConvertedToUtf16) {
   Open();
   WriteCell("A2", "Z\xFCrich \x80 5");  // Windows-1252: u-umlaut and the euro sign
   EXPECT_THAT(Sequence(), ::testing::Contains("Invoke Range.Value put() = BSTR:\"Z\xC3\xBCrich \xE2\x82\xAC 5\""));
+  // UTF-8, the program's code page: each character one UTF-16 character, nothing after.
+  WriteCell("A3", "Łódź Θ 東京 🚄");
+  EXPECT_THAT(Sequence(), ::testing::Contains("Invoke Range.Value put() = BSTR:\"Łódź Θ 東京 🚄\""));
+  WriteCell("A4", "S\xE4lmere S\xC3\xA4lmere");  // both in one text
+  EXPECT_THAT(Sequence(), ::testing::Contains("Invoke Range.Value put() = BSTR:\"Sälmere Sälmere\""));
 }
 
 struct SequenceCase {
@@ -294,6 +299,12 @@ TEST_P(ReadCellValueTest, LeavesTheCellsTextInCellText) {
   EXPECT_EQ(std::string(CellText), GetParam().text);
 }
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 void Bstr(VARIANT* v, const std::u16string& text) {
   v->vt = VT_BSTR;
   v->bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
@@ -304,7 +315,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ValueCase{"Text", [](VARIANT* v) { Bstr(v, u"R12"); }, "R12"},
                       ValueCase{"Empty", [](VARIANT*) {}, ""},
                       ValueCase{"EmptyText", [](VARIANT* v) { Bstr(v, u""); }, ""},
-                      ValueCase{"Ansi", [](VARIANT* v) { Bstr(v, u"Z\u00FCrich \u20AC"); }, "Z\xFCrich \x80"},
+                      // In the program's code page, UTF-8.
+                      ValueCase{"Ansi", [](VARIANT* v) { Bstr(v, u"Z\u00FCrich \u20AC"); },
+                                "Z\xC3\xBCrich \xE2\x82\xAC"},
+                      ValueCase{"Scripts", [](VARIANT* v) { Bstr(v, u"Łódź Θεσσαλονίκη 東京 🚄"); },
+                                "Łódź Θεσσαλονίκη 東京 🚄"},
+                      ValueCase{"LoneSurrogate",
+                                [](VARIANT* v) { Bstr(v, std::u16string{u'a', char16_t(0xD800), u'b'}); },
+                                "a\xEF\xBF\xBD" "b"},
+                      ValueCase{"TwoByteCharactersCutWhole",
+                                [](VARIANT* v) { Bstr(v, std::u16string(128, u'\u00E9')); },
+                                Repeated("\xC3\xA9", 127)},
+                      ValueCase{"ThreeByteCharactersThatFill",
+                                [](VARIANT* v) { Bstr(v, std::u16string(85, u'\u65E5')); },
+                                Repeated("\xE6\x97\xA5", 85)},
+                      ValueCase{"ThreeByteCharactersCutWhole",
+                                [](VARIANT* v) { Bstr(v, u"a" + std::u16string(85, u'\u65E5')); },
+                                "a" + Repeated("\xE6\x97\xA5", 84)},
                       ValueCase{"Integer", [](VARIANT* v) { v->vt = VT_I4; v->lVal = -42; }, "-42"},
                       ValueCase{"Double", [](VARIANT* v) { v->vt = VT_R8; v->dblVal = 1.5; }, "1.5"},
                       ValueCase{"Truth", [](VARIANT* v) { v->vt = VT_BOOL; v->boolVal = VARIANT_TRUE; }, "True"},

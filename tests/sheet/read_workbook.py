@@ -1,6 +1,6 @@
 """Prints the cells of a workbook's first sheet, one line per cell that holds a
 value or a font colour: REF|value|bold|colour|font name|size|italic.
-Colours are RRGGBB in hex; a cell without a colour shows "-"."""
+Colours are RRGGBB in hex; a cell without a colour shows "-". Texts are UTF-8."""
 import sys
 
 import openpyxl
@@ -12,6 +12,8 @@ def colour_of(font):
 
 
 def main(path):
+    # The texts are printed in UTF-8, whatever the locale of the test run.
+    sys.stdout.reconfigure(encoding="utf-8")
     sheet = openpyxl.load_workbook(path).worksheets[0]
     for row in sheet.iter_rows():
         for cell in row:

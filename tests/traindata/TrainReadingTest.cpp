@@ -70,7 +70,7 @@ const TrainsCase kTrainsCases[] = {
     {"EscapesAndEightBitBytes",
      "[{\"name\":\"\\u00e9t\\xE9 \\\"q\\\"\\\\\",\"notes\":\"\xE9\x80\xFF\\t\"}]",
      {[] {
-       TrainRecord r = Named("\xE9t\xE9 \"q\"\\");
+       TrainRecord r = Named("\xC3\xA9t\xE9 \"q\"\\");  // \u00e9 in UTF-8, \xE9 the byte
        r.notes = "\xE9\x80\xFF\t";
        return r;
      }()}},

@@ -179,6 +179,71 @@ TEST_F(LoadTrainTableTest, SyntaxErrorKeepsTheTrainsBeforeItAndSaysTheLine) {
   EXPECT_EQ(result.errorColumn, 10);
 }
 
+TEST_F(LoadTrainTableTest, SyntaxErrorIsPlacedInTheFileAfterTheLeadIn) {
+  // The lead-in held two line breaks and three characters after the last.
+  SetTrainsJsonText("[{\"name\":\"A\"} {", 2, 3);
+  TrainLoadResult result = LoadTrainTable();
+  EXPECT_TRUE(result.syntaxError);
+  EXPECT_EQ(result.errorLine, 3);
+  EXPECT_EQ(result.errorColumn, 3 + 15);
+  SetTrainsJsonText("[{\"name\":\"A\"},\n x]", 2, 3);
+  result = LoadTrainTable();
+  EXPECT_EQ(result.errorLine, 4);
+  EXPECT_EQ(result.errorColumn, 2);  // a later line starts in the text
+}
+
+// A text too long for its field is cut at the last whole character that fits,
+// characters as the program's code page (UTF-8) reads them: a UTF-8 sequence,
+// or a single byte that forms none (a Windows-1252 character).
+struct CutCase {
+  const char* label;
+  std::size_t field;  // index into kFields
+  std::string text;
+  std::string stored;
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.label; }
+
+std::string Repeat(const std::string& piece, std::size_t times) {
+  std::string text;
+  for (std::size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+const std::string kA254(254, 'a');
+const CutCase kCutCases[] = {
+    {"TwoByteCharacterAcrossTheEnd", 0, kA254 + "\xC3\xA9", kA254},
+    {"TwoByteCharacterThatFits", 0, kA254.substr(1) + "\xC3\xA9" + "b", kA254.substr(1) + "\xC3\xA9"},
+    {"ThreeByteCharacters", 0, "a" + Repeat("\xE6\x97\xA5", 85), "a" + Repeat("\xE6\x97\xA5", 84)},
+    {"ThreeByteCharactersThatFill", 0, Repeat("\xE6\x97\xA5", 86), Repeat("\xE6\x97\xA5", 85)},
+    {"FourByteCharacterAcrossTheEnd", 8, std::string(252, 'n') + "\xF0\x9F\x9A\x84", std::string(252, 'n')},
+    {"FourByteCharacterThatFits", 8, std::string(251, 'n') + "\xF0\x9F\x9A\x84" + "x",
+     std::string(251, 'n') + "\xF0\x9F\x9A\x84"},
+    {"TypeOfOneTwoByteCharacterIsEmpty", 5, "\xC3\x9C", ""},
+    {"TypeOfOneWindows1252Byte", 5, "\xDC" "x", "\xDC"},
+    {"TimeWithAnUmlautAcrossTheEnd", 2, std::string(13, '0') + "\xC3\xBC", std::string(13, '0')},
+    {"Windows1252BytesAreOneCharacterEach", 6, std::string(300, '\xE9'), std::string(255, '\xE9')},
+    {"Windows1252ByteBeforeUtf8", 7, kA254 + "\xE9\xC3\xA9", kA254 + "\xE9"},
+    {"BrokenSequenceIsBytes", 7, std::string(253, 's') + "\xE6\x97" + "x", std::string(253, 's') + "\xE6\x97"},
+};
+
+class FieldCutTest : public LoadTrainTableTest, public testing::WithParamInterface<CutCase> {};
+
+TEST_P(FieldCutTest, EndsOnAWholeCharacterAndCountsTheText) {
+  const CutCase& c = GetParam();
+  std::vector<std::string> texts(std::size(kFields));
+  texts[c.field] = c.text;
+  SetTrainsJsonText(ArrayOf({TrainJson(texts)}));
+  TrainLoadResult result = LoadTrainTable();
+  ASSERT_EQ(TrainCount, 1);
+  EXPECT_EQ(result.shortenedTexts, 1);
+  const Field& f = kFields[c.field];
+  EXPECT_EQ(std::string(FieldOf(TrainTable[0], f)), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, FieldCutTest, testing::ValuesIn(kCutCases),
+                         [](const testing::TestParamInfo<CutCase>& info) { return std::string(info.param.label); });
+
 TEST_F(LoadTrainTableTest, AccessorErrorsReachTheCallerWithTheTableUnchanged) {
   SetTrainsJsonText(NamedTrains(2));
   LoadTrainTable();

@@ -10,10 +10,17 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/win32/Resource.h"
 #include "state/AppState.h"
 #include "traindata/TrainTable.h"
 
 namespace {
+
+// The program's code page, so that texts are fitted by UTF-8 characters.
+const char kManifest[] =
+    "<assembly><application><windowsSettings><activeCodePage>UTF-8</activeCodePage>"
+    "</windowsSettings></application></assembly>";
+const platform::ResourceRegistration manifest(RT_MANIFEST, 1, kManifest, sizeof kManifest - 1);
 
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "LoadTrainTable fuzz: %s\n", what);
