@@ -8,6 +8,9 @@
 // answer where no browser is open, a browser with no answer next) are
 // reported on stderr, recorded in Failures() and skipped; the browser is then
 // cancelled.
+//
+// While it exists it also decides what a visible spreadsheet application
+// shows: the progress line of platform/headless/ProgressLine.h.
 #pragma once
 
 #include <deque>
@@ -15,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/ProgressLine.h"
+#include "platform/spreadsheet/ApplicationView.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Renderer.h"
 
@@ -25,6 +30,13 @@ class ScriptedUser : public Renderer {
   // Called each time a dialog is shown, after OnInitDialog and its first
   // paint, with the dialog's window.
   using Observer = std::function<void(HWND dialog)>;
+
+  // Installs the progress line as the application views; the destructor
+  // puts back the views that were set before.
+  ScriptedUser();
+  ~ScriptedUser() override;
+  ScriptedUser(const ScriptedUser&) = delete;
+  ScriptedUser& operator=(const ScriptedUser&) = delete;
 
   ScriptedUser& PressButton(int id);
   ScriptedUser& PickItem(int comboId, std::string text);  // selects, sends CBN_SELCHANGE
@@ -74,6 +86,8 @@ class ScriptedUser : public Renderer {
   std::vector<BrowserRequest> browserRequests_;
   HWND pendingShown_ = nullptr;
   int dialogsShown_ = 0;
+  ProgressLineViews progressLine_;
+  spreadsheet::ApplicationViews* previousViews_ = nullptr;
 };
 
 }  // namespace platform
