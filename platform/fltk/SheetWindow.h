@@ -56,6 +56,12 @@ class SheetWindow : public Fl_Double_Window {
   // page holding the selection, the status strip. Draws it at the next flush.
   void Take(const spreadsheet::ApplicationStatus& status);
 
+  // What the window shows now: the first row and column of its grid, and
+  // the status strip's text.
+  std::uint32_t FirstRowShown() const { return firstRow_; }
+  std::uint32_t FirstColumnShown() const { return firstColumn_; }
+  const std::string& StatusText() const { return status_; }
+
   void draw() override;
   int handle(int event) override;
 

@@ -16,7 +16,7 @@ namespace {
 constexpr int kGap = 16;
 constexpr int kPreferredColumns = 8;
 constexpr int kPreferredWidth = SheetLayout::kRowHeaderWidth + kPreferredColumns * SheetLayout::kColumnWidth;
-constexpr int kLeastHeight = 480;  // preferred: as tall as the dialog, at least this
+constexpr int kLeastHeight = 720;  // preferred: as tall as the dialog, at least this
 constexpr int kLeastSize = 200;    // shrunk to fit the room beside the dialog, never below this
 
 class SheetView final : public spreadsheet::ApplicationView {
@@ -31,6 +31,7 @@ class SheetView final : public spreadsheet::ApplicationView {
   void Show(spreadsheet::SpreadsheetApplication& application) override {
     if (!window_) OpenWindow();
     window_->Take(spreadsheet::StatusOf(application));
+    Fl::flush();  // drawn before anything else runs in the pump
     busy_->Pump();
   }
 
