@@ -55,7 +55,9 @@ class SpreadsheetApplication {
 
   // Every Automation call on the application's objects passes here: a
   // decrement and a branch, and once every kCallsPerCheck calls a look at the
-  // clock for the view's next frame.
+  // clock for the view's next frame. A clock read per call (about 30 ns) would
+  // nearly double the four-call read chain of about 140 ns (sheet_cell_chain_bench);
+  // the countdown costs it nothing measurable.
   void CountCall() {
     if (--callsUntilCheck_ == 0) CheckFrame();
   }
@@ -66,7 +68,6 @@ class SpreadsheetApplication {
   HRESULT Open(const std::string& path, Workbook*& workbook);
   std::size_t WorkbookCount() const { return workbooks_.size(); }
   Workbook* ActiveWorkbook() { return active_; }
-  const Workbook* ActiveWorkbook() const { return active_; }
   // The active sheet of the active workbook; nullptr while none is open.
   Worksheet* ActiveSheet();
 
