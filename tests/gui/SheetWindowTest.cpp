@@ -49,8 +49,9 @@ class GuiEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     if (!kxtest::XvfbServer::Installed()) return;
-    // Wide enough for the application's window beside the centred dialog.
-    display = server.Start(&startError, "1920x1200x24");
+    // Wide enough for the application's whole window beside the centred
+    // dialog: its first page of columns reaches the Stock column, H.
+    display = server.Start(&startError, "2560x1440x24");
     if (display.empty()) return;
     setenv("DISPLAY", display.c_str(), 1);
     renderer = std::make_unique<platform::FltkRenderer>();
@@ -79,7 +80,8 @@ std::string Name(int i) {
 
 // Train 0 enters at "Enter", the header text of its column, in plain face.
 // The first kSlowRows trains wait alternately for the last train (found, but
-// only by the last name read) and for none; the others for the first train.
+// only by the last name read) and for none, and name a stock that no train
+// has; the others wait for the first train and name no stock.
 std::string TrainsJson() {
   std::string text = "{ \"trains\": [";
   for (int i = 0; i < kTrains; ++i) {
@@ -87,7 +89,7 @@ std::string TrainsJson() {
     text += i ? ",\n" : "\n";
     text += "{\"name\": \"" + Name(i) + "\", \"entry\": \"" + (i == 0 ? "Enter" : "Veloran Central") +
             "\", \"timeIn\": \"06:02:00\", \"exit\": \"Ostbridge\", \"timeOut\": \"06:40:30\", \"type\": \"E\", "
-            "\"wait\": \"" + wait + "\", \"stock\": \"\", \"notes\": \"\"}";
+            "\"wait\": \"" + wait + "\", \"stock\": \"" + (i < kSlowRows ? "NONE" : "") + "\", \"notes\": \"\"}";
   }
   return text + "\n]\n}";
 }
@@ -293,14 +295,16 @@ struct ConversionUser {
     }
 
     // A frame of the Wait check on the first page: every cell was written and
-    // the selection is in the Wait column, a few rows down.
+    // the selection is in the Wait column a few rows down, or in the Stock
+    // column, after the Wait column's check.
     unsigned long written = 0;
     unsigned row = 0;
     char column = 0;
     const std::string status = sheet->StatusText();
     if (std::sscanf(status.c_str(), "Cells written: %lu Selected: %c%u", &written, &column, &row) != 3) return;
-    if (checkShot || written != static_cast<unsigned long>(kColumns * (kTrains + 1)) || column != 'C' ||
-        sheet->FirstRowShown() != 1 || row < 6 || row > static_cast<unsigned>(kSlowRows + 1))
+    if (checkShot || written != static_cast<unsigned long>(kColumns * (kTrains + 1)) ||
+        (column != 'C' && column != 'H') || sheet->FirstRowShown() != 1 || sheet->FirstColumnShown() != 1 ||
+        row > static_cast<unsigned>(kSlowRows + 1) || (column == 'C' && row < 6))
       return;
     XSync(fl_display, False);  // what the window drew has reached the server
     const ScreenCapture shot = ScreenCapture::Take(display, sheetRect);
@@ -309,19 +313,21 @@ struct ConversionUser {
                     std::max(dialogRect.right, sheetRect.right), std::max(dialogRect.bottom, sheetRect.bottom)};
     SaveShot(ScreenCapture::Take(display, both), "sheet-window-beside-dialog");
     checkShot = true;
-    const std::uint32_t firstColumn = sheet->FirstColumnShown();
     auto cell = [&](std::uint32_t r, std::uint32_t c) {
-      const int x = SheetLayout::CellX(c, firstColumn), y = SheetLayout::CellY(r, 1);
+      const int x = SheetLayout::CellX(c, 1), y = SheetLayout::CellY(r, 1);
       return RECT{x + 1, y + 1, x + SheetLayout::kColumnWidth - 2, y + SheetLayout::kRowHeight - 2};
     };
     // "Enter" in the header row, bold, and in train 0's row, plain.
     boldInk = CountWhere(shot, cell(1, kEnterColumn), IsInk);
     plainInk = CountWhere(shot, cell(2, kEnterColumn), IsInk);
-    // The Wait cells already checked: rows 2 .. row - 1.
-    for (unsigned r = 2; r < row; ++r) {
+    // The Wait cells already checked: rows 2 .. row - 1, or all on the page.
+    const int pageRows = SheetLayout::RowsShown(sheetRect.bottom - sheetRect.top);
+    const unsigned checkedBelow = column == 'C' ? row : static_cast<unsigned>(pageRows) + 1;
+    for (unsigned r = 2; r < checkedBelow; ++r) {
       ++waitsChecked;
       const RECT c = cell(r, kWaitColumn);
-      const bool found = (r - 2) % 2 == 0;  // even trains wait for the last one
+      const int train = static_cast<int>(r) - 2;
+      const bool found = train >= kSlowRows || train % 2 == 0;  // the even slow ones wait for the last train
       if (found && CountWhere(shot, c, IsGreen) > 8 && CountWhere(shot, c, IsRed) == 0) ++greenWaits;
       if (!found && CountWhere(shot, c, IsRed) > 8 && CountWhere(shot, c, IsGreen) == 0) ++redWaits;
     }
