@@ -39,20 +39,16 @@ class SheetView final : public spreadsheet::ApplicationView {
   void OpenWindow() {
     // The program's dialog: the innermost shown one is the only one shown.
     Fl_Window* dialog = Fl::first_window();
-    RECT work{};
     int x = 0, y = 0, w = 0, h = 0;
-    if (dialog != nullptr) {
-      Fl::screen_work_area(x, y, w, h, dialog->x() + dialog->w() / 2, dialog->y() + dialog->h() / 2);
-    } else {
-      Fl::screen_work_area(x, y, w, h);
-    }
-    work = RECT{x, y, x + w, y + h};
     RECT place{};
     if (dialog != nullptr) {
+      // The work area of the dialog's screen.
+      Fl::screen_work_area(x, y, w, h, dialog->x() + dialog->w() / 2, dialog->y() + dialog->h() / 2);
       const RECT beside{dialog->x(), dialog->y(), dialog->x() + dialog->w(), dialog->y() + dialog->h()};
-      place = PlaceBeside(&beside, work, kPreferredWidth, std::max(dialog->h(), kLeastHeight));
+      place = PlaceBeside(&beside, RECT{x, y, x + w, y + h}, kPreferredWidth, std::max(dialog->h(), kLeastHeight));
     } else {
-      place = PlaceBeside(nullptr, work, kPreferredWidth, kLeastHeight);
+      Fl::screen_work_area(x, y, w, h);
+      place = PlaceBeside(nullptr, RECT{x, y, x + w, y + h}, kPreferredWidth, kLeastHeight);
     }
     window_ = std::make_unique<SheetWindow>(place.left, place.top, place.right - place.left, place.bottom - place.top);
     window_->show();
