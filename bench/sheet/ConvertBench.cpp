@@ -2,7 +2,10 @@
 // folder choice and the conversion driven by a scripted user, with the real
 // spreadsheet application. 1,000 and 10,000 trains, each with a typical mix
 // (most references found, a fifth empty) and the worst case (none found, so
-// every search reads every name).
+// every search reads every name). The 10,000 typical trains run a second
+// time with the spreadsheet application's window shown on an X display (a
+// private Xvfb unless DISPLAY names one): the window's frames are to cost
+// at most 5% of the run without it.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -16,6 +19,8 @@
 #include <string>
 
 #include "platform/entry/Entry.h"
+#include "platform/fltk/FltkRenderer.h"
+#include "platform/fltk/SheetWindowViews.h"
 #include "platform/headless/ScriptedUser.h"
 #include "platform/mfc/CStatusBar.h"
 #include "platform/spreadsheet/Install.h"
@@ -23,8 +28,24 @@
 #include "platform/win32/Window.h"
 #include "res/Resource.h"
 #include "sheet/ExcelTally.h"
+#include "tests/gui/XvfbServer.h"
 
 namespace {
+
+// The display for the window: DISPLAY's when it opens, else a private Xvfb
+// started once; false when there is none.
+bool OpenDisplay() {
+  static const bool open = [] {
+    if (platform::FltkRenderer::DisplayAvailable()) return true;
+    static kxtest::XvfbServer server;
+    std::string error;
+    const std::string display = kxtest::XvfbServer::Installed() ? server.Start(&error, "1920x1200x24") : "";
+    if (display.empty()) return false;
+    setenv("DISPLAY", display.c_str(), 1);
+    return platform::FltkRenderer::DisplayAvailable();
+  }();
+  return open;
+}
 
 enum class Mix { Typical, Worst };
 
@@ -53,9 +74,13 @@ std::string TrainsJson(int count, Mix mix) {
   return text + "\n]\n}";
 }
 
-// Runs one conversion of folder from the working directory; the status shown after it.
-std::string ConvertOnce(const std::filesystem::path& folder) {
+// Runs one conversion of folder from the working directory; the status shown
+// after it. With window, the application shows its window instead of the
+// batch mode's progress line.
+std::string ConvertOnce(const std::filesystem::path& folder, bool window) {
   platform::ScriptedUser user;
+  platform::SheetWindowViews windowViews;
+  if (window) platform::spreadsheet::SetApplicationViews(&windowViews);
   user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(folder.string());
   user.PressButton(IDC_CONVERT);
   user.PressExit();
@@ -70,12 +95,18 @@ std::string ConvertOnce(const std::filesystem::path& folder) {
   char* argv[] = {name, nullptr};
   AfxWinMain(1, argv);
   platform::SetRenderer(nullptr);
+  platform::spreadsheet::SetApplicationViews(nullptr);
   return status;
 }
 
 void BM_Convert(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const Mix mix = state.range(1) ? Mix::Worst : Mix::Typical;
+  const bool window = state.range(2) != 0;
+  if (window && !OpenDisplay()) {
+    state.SkipWithError("no X display and no Xvfb for the window");
+    return;
+  }
   char pattern[] = "/tmp/kx-sheet-bench-XXXXXX";
   const std::filesystem::path work = mkdtemp(pattern);
   const std::filesystem::path folder = work / "sim";
@@ -90,7 +121,7 @@ void BM_Convert(benchmark::State& state) {
   long long calls = 0;
   for (auto _ : state) {
     ExcelTally = ExcelTallyRecord{};
-    const std::string status = ConvertOnce(folder);
+    const std::string status = ConvertOnce(folder, window);
     calls = ExcelTally.InvokeCalls;
     if (status != "Operation Done") state.SkipWithError(("status: " + status).c_str());
   }
@@ -109,13 +140,14 @@ void BM_Convert(benchmark::State& state) {
 
 }  // namespace
 
-// Arguments: trains, worst case (0 typical, 1 worst).
+// Arguments: trains, worst case (0 typical, 1 worst), window (0 none, 1 shown).
 BENCHMARK(BM_Convert)
-    ->ArgNames({"trains", "worst"})
-    ->Args({1000, 0})
-    ->Args({1000, 1})
-    ->Args({10000, 0})
-    ->Args({10000, 1})
+    ->ArgNames({"trains", "worst", "window"})
+    ->Args({1000, 0, 0})
+    ->Args({1000, 1, 0})
+    ->Args({10000, 0, 0})
+    ->Args({10000, 0, 1})
+    ->Args({10000, 1, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -12,6 +12,7 @@
 
 #include "platform/fltk/DialogWindow.h"
 #include "platform/fltk/FolderChooser.h"
+#include "platform/fltk/SheetWindowViews.h"
 #include "platform/fltk/WindowsLook.h"
 
 namespace platform {
@@ -20,6 +21,8 @@ struct FltkRenderer::Impl {
   std::map<HWND, std::unique_ptr<DialogWindow>> windows;
   // What the user did, oldest first, with the dialog it was done on.
   std::deque<std::pair<HWND, InputEvent>> inputs;
+  SheetWindowViews sheetViews;
+  spreadsheet::ApplicationViews* viewsBefore = nullptr;
 
   DialogWindow* Find(HWND dialog) {
     auto it = windows.find(dialog);
@@ -45,9 +48,11 @@ FltkRenderer::FltkRenderer() : impl_(std::make_unique<Impl>()) {
   Fl::background2(255, 255, 255);
   Fl::set_color(FL_SELECTION_COLOR, look::kSelection);
   FL_NORMAL_SIZE = look::kFontSize + 1;
+  impl_->viewsBefore = spreadsheet::SetApplicationViews(&impl_->sheetViews);
 }
 
 FltkRenderer::~FltkRenderer() {
+  if (spreadsheet::GetApplicationViews() == &impl_->sheetViews) spreadsheet::SetApplicationViews(impl_->viewsBefore);
   for (auto& [dialog, window] : impl_->windows) {
     (void)dialog;
     window->Withdraw();

@@ -4,7 +4,9 @@
 // the classic Windows controls with the 8-point dialog font's stand-in
 // (platform/fltk/WindowsLook.h). What the user does on the innermost shown
 // dialog becomes its next InputEvent; the folder browser is FLTK's own
-// directory chooser (platform/fltk/FolderChooser.h).
+// directory chooser (platform/fltk/FolderChooser.h). While it exists, a
+// visible spreadsheet application shows its own window
+// (platform/fltk/SheetWindowViews.h), and the dialogs are busy while it works.
 //
 // Differs from Windows: the folder browser is modal to every window of the
 // program (the shell's browser without an owner leaves the dialog enabled).

@@ -20,6 +20,13 @@ InputEvent Input(InputEvent::Kind kind, int id = 0, std::string text = std::stri
 
 }  // namespace
 
+ScriptedUser::ScriptedUser() : previousViews_(spreadsheet::SetApplicationViews(&progressLine_)) {}
+
+ScriptedUser::~ScriptedUser() {
+  // Only while these views are still the ones set: a test may have reset them.
+  if (spreadsheet::GetApplicationViews() == &progressLine_) spreadsheet::SetApplicationViews(previousViews_);
+}
+
 ScriptedUser& ScriptedUser::Add(Action action) {
   actions_.push_back(std::move(action));
   return *this;

@@ -9,6 +9,9 @@
 // reported on stderr, recorded in Failures() and skipped; the browser is then
 // cancelled. So is an answer that the browser would not offer: a folder that
 // the Windows side cannot name (platform::WindowsNameProblem).
+//
+// While it exists it also decides what a visible spreadsheet application
+// shows: the progress line of platform/headless/ProgressLine.h.
 #pragma once
 
 #include <deque>
@@ -16,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/ProgressLine.h"
+#include "platform/spreadsheet/ApplicationView.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/Renderer.h"
 
@@ -26,6 +31,13 @@ class ScriptedUser : public Renderer {
   // Called each time a dialog is shown, after OnInitDialog and its first
   // paint, with the dialog's window.
   using Observer = std::function<void(HWND dialog)>;
+
+  // Installs the progress line as the application views; the destructor
+  // puts back the views that were set before.
+  ScriptedUser();
+  ~ScriptedUser() override;
+  ScriptedUser(const ScriptedUser&) = delete;
+  ScriptedUser& operator=(const ScriptedUser&) = delete;
 
   ScriptedUser& PressButton(int id);
   ScriptedUser& PickItem(int comboId, std::string text);  // selects, sends CBN_SELCHANGE
@@ -75,6 +87,8 @@ class ScriptedUser : public Renderer {
   std::vector<BrowserRequest> browserRequests_;
   HWND pendingShown_ = nullptr;
   int dialogsShown_ = 0;
+  ProgressLineViews progressLine_;
+  spreadsheet::ApplicationViews* previousViews_ = nullptr;
 };
 
 }  // namespace platform

@@ -40,12 +40,12 @@ HRESULT ApplicationObject::Call(DISPID member, CallKind kind, const Arguments& a
   switch (member) {
     case kVisible:
       if (kind == CallKind::Get) {
-        ReturnBool(result, application_->visible);
+        ReturnBool(result, application_->Visible());
         return S_OK;
       } else {
         bool visible;
         HRESULT converted = BoolOf(*arguments.value, visible);
-        if (SUCCEEDED(converted)) application_->visible = visible;
+        if (SUCCEEDED(converted)) application_->SetVisible(visible);
         return converted;
       }
     case kWorkbooks:

@@ -98,6 +98,7 @@ HRESULT AutomationObject::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT c
 HRESULT AutomationObject::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
                                  VARIANT* pVarResult, EXCEPINFO*, UINT*) {
   if (application_->Ended()) return RPC_E_DISCONNECTED;
+  application_->CountCall();
   if (!IsNullIid(riid)) return DISP_E_UNKNOWNINTERFACE;
   if (!pDispParams) return E_INVALIDARG;
   std::size_t index = static_cast<std::size_t>(dispIdMember) - 1;

@@ -99,6 +99,7 @@ HRESULT RangeObject::Call(DISPID member, CallKind kind, const Arguments& argumen
 
 HRESULT RangeObject::GetValue(VARIANT* result) const {
   if (!result) return S_OK;
+  application_->NoteValueRead();
   const Cell* cell = sheet_->Find(position_);
   switch (cell ? cell->kind : CellKind::Empty) {
     case CellKind::Empty:
@@ -121,6 +122,12 @@ HRESULT RangeObject::GetValue(VARIANT* result) const {
 }
 
 HRESULT RangeObject::PutValue(const VARIANTARG& value) {
+  HRESULT result = PutValueOfKind(value);
+  if (SUCCEEDED(result)) application_->NoteValueWritten(position_.row);
+  return result;
+}
+
+HRESULT RangeObject::PutValueOfKind(const VARIANTARG& value) {
   switch (value.vt) {
     case VT_BSTR:
       // Kept as given: a text is never read as a formula, number or date.

@@ -20,7 +20,8 @@ class RangeObject final : public AutomationObject {
   static HRESULT Make(SpreadsheetApplication* application, Worksheet& sheet, CellPosition position, VARIANT* result);
   HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) override;
   HRESULT GetValue(VARIANT* result) const;
-  HRESULT PutValue(const VARIANTARG& value);
+  HRESULT PutValue(const VARIANTARG& value);  // counted in the application's Activity
+  HRESULT PutValueOfKind(const VARIANTARG& value);
   void Recycle() override;
 
   Worksheet* sheet_ = nullptr;

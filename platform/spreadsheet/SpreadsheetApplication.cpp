@@ -18,6 +18,36 @@ SpreadsheetApplication* SpreadsheetApplication::Start() { return new Spreadsheet
 
 void SpreadsheetApplication::End() { delete this; }
 
+void SpreadsheetApplication::SetVisible(bool visible) {
+  visible_ = visible;
+  if (!visible) {
+    view_.reset();
+    callsUntilCheck_ = kNoView;
+    return;
+  }
+  if (view_ || ended_) return;
+  if (ApplicationViews* views = GetApplicationViews()) view_ = views->Open();
+  ShowFrame();
+}
+
+void SpreadsheetApplication::CheckFrame() {
+  if (!view_) {
+    callsUntilCheck_ = kNoView;
+    return;
+  }
+  callsUntilCheck_ = kCallsPerCheck;
+  if (std::chrono::steady_clock::now() >= nextFrame_) ShowFrame();
+}
+
+void SpreadsheetApplication::ShowFrame() {
+  if (!view_) return;
+  // The next frame is due one interval after this one has been shown, so a
+  // slow frame does not make the next follow at once.
+  view_->Show(*this);
+  nextFrame_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000 / kFramesPerSecond);
+  callsUntilCheck_ = kCallsPerCheck;
+}
+
 HRESULT SpreadsheetApplication::Open(const std::string& path, Workbook*& workbook) {
   workbook = nullptr;
   std::string identity = FileIdentity(path);
@@ -32,6 +62,7 @@ HRESULT SpreadsheetApplication::Open(const std::string& path, Workbook*& workboo
   if (FAILED(result)) return result;
   workbooks_.push_back(std::move(opened));
   active_ = workbook = workbooks_.back().get();
+  ShowFrame();
   return S_OK;
 }
 
@@ -40,6 +71,7 @@ Worksheet* SpreadsheetApplication::ActiveSheet() {
 }
 
 HRESULT SpreadsheetApplication::Quit() {
+  ShowFrame();  // the last cells, shown while the workbook is saved
   HRESULT result = S_OK;
   for (const auto& workbook : workbooks_) {
     if (!workbook->Changed()) continue;
@@ -47,6 +79,8 @@ HRESULT SpreadsheetApplication::Quit() {
     if (FAILED(saved) && SUCCEEDED(result)) result = saved;
   }
   ended_ = true;
+  view_.reset();
+  callsUntilCheck_ = kNoView;
   return result;
 }
 

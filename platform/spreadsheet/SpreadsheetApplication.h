@@ -3,13 +3,19 @@
 // lives until the last of them is released. After Quit the application has
 // ended: its objects can still be counted and queried for their interfaces,
 // as a proxy can, but answer every Automation call RPC_E_DISCONNECTED.
+//
+// While visible it shows itself through a view (platform/spreadsheet/
+// ApplicationView.h); Quit closes the view after the save.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/com/HResult.h"
+#include "platform/spreadsheet/ApplicationView.h"
 #include "platform/spreadsheet/Workbook.h"
 
 namespace platform::spreadsheet {
@@ -25,7 +31,36 @@ class SpreadsheetApplication {
   }
 
   bool Ended() const { return ended_; }
-  bool visible = false;
+  bool Visible() const { return visible_; }
+  // Made visible, the application opens a view from the process's
+  // application views and shows its first frame; hidden, it closes the view.
+  void SetVisible(bool visible);
+
+  // What the Automation calls did to cells, as the views report it.
+  struct Activity {
+    std::uint64_t cellsWritten = 0;      // values put into cells
+    std::uint32_t lastRowWritten = 0;    // the highest row a value was put into
+    std::uint64_t valuesRead = 0;        // cell values read
+    std::uint64_t readsAtLastWrite = 0;  // valuesRead when the latest value was put
+    // Values are being read back rather than written: some were read since the last write.
+    bool Reading() const { return valuesRead > readsAtLastWrite; }
+  };
+  const Activity& GetActivity() const { return activity_; }
+  void NoteValueWritten(std::uint32_t row) {
+    ++activity_.cellsWritten;
+    if (row > activity_.lastRowWritten) activity_.lastRowWritten = row;
+    activity_.readsAtLastWrite = activity_.valuesRead;
+  }
+  void NoteValueRead() { ++activity_.valuesRead; }
+
+  // Every Automation call on the application's objects passes here: a
+  // decrement and a branch, and once every kCallsPerCheck calls a look at the
+  // clock for the view's next frame. A clock read per call (about 30 ns) would
+  // nearly double the four-call read chain of about 140 ns (sheet_cell_chain_bench);
+  // the countdown costs it nothing measurable.
+  void CountCall() {
+    if (--callsUntilCheck_ == 0) CheckFrame();
+  }
 
   // Opens the workbook file at the POSIX path and makes it the active one; a
   // workbook already open from that file is made active again, not reread.
@@ -47,11 +82,22 @@ class SpreadsheetApplication {
   SpreadsheetApplication() = default;
   ~SpreadsheetApplication() = default;
   void End();  // deletes the application, out of the way of the counting
+  void CheckFrame();
+  void ShowFrame();
+
+  // Without a view the countdown runs from the largest count: a check every
+  // four billion calls finds nothing to do.
+  static constexpr std::uint32_t kNoView = UINT32_MAX;
 
   unsigned long references_ = 1;
   bool ended_ = false;
   std::vector<std::unique_ptr<Workbook>> workbooks_;
   Workbook* active_ = nullptr;
+  bool visible_ = false;
+  Activity activity_;
+  std::unique_ptr<ApplicationView> view_;
+  std::uint32_t callsUntilCheck_ = kNoView;
+  std::chrono::steady_clock::time_point nextFrame_{};
 };
 
 }  // namespace platform::spreadsheet

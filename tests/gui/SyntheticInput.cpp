@@ -12,40 +12,49 @@ namespace {
 
 ::Window ShownWindow() { return fl_xid(Fl::first_window()); }
 
-// The screen position of a point of the shown window, as the server reports it.
-POINT OnScreen(POINT at) { return POINT{Fl::first_window()->x() + at.x, Fl::first_window()->y() + at.y}; }
+// The screen position of a point of the window, as the server reports it.
+POINT OnScreen(::Window window, POINT at) {
+  int x = 0, y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(fl_display, window, DefaultRootWindow(fl_display), at.x, at.y, &x, &y, &child);
+  return POINT{x, y};
+}
 
 }  // namespace
 
 unsigned long ShownWindowId() { return Fl::first_window() != nullptr ? ShownWindow() : 0; }
 
-void ClickAt(POINT at) {
+void ClickAt(POINT at) { ClickAt(ShownWindow(), at); }
+
+void ClickAt(unsigned long window, POINT at) {
   for (int type : {ButtonPress, ButtonRelease}) {
     XEvent event{};
     event.xbutton.type = type;
-    event.xbutton.window = ShownWindow();
+    event.xbutton.window = window;
     event.xbutton.root = DefaultRootWindow(fl_display);
     event.xbutton.x = at.x;
     event.xbutton.y = at.y;
-    event.xbutton.x_root = OnScreen(at).x;
-    event.xbutton.y_root = OnScreen(at).y;
+    event.xbutton.x_root = OnScreen(window, at).x;
+    event.xbutton.y_root = OnScreen(window, at).y;
     event.xbutton.button = Button1;
     event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
     event.xbutton.same_screen = True;
-    XSendEvent(fl_display, ShownWindow(), True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    XSendEvent(fl_display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
   }
   XFlush(fl_display);
 }
 
-void PressKey(const char* keyName) {
+void PressKey(const char* keyName) { PressKey(ShownWindow(), keyName); }
+
+void PressKey(unsigned long window, const char* keyName) {
   for (int type : {KeyPress, KeyRelease}) {
     XEvent event{};
     event.xkey.type = type;
-    event.xkey.window = ShownWindow();
+    event.xkey.window = window;
     event.xkey.root = DefaultRootWindow(fl_display);
     event.xkey.keycode = XKeysymToKeycode(fl_display, XStringToKeysym(keyName));
     event.xkey.same_screen = True;
-    XSendEvent(fl_display, ShownWindow(), True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    XSendEvent(fl_display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
   }
   XFlush(fl_display);
 }

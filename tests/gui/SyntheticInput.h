@@ -17,4 +17,8 @@ void PressKey(const char* keyName);
 // The window manager's WM_DELETE_WINDOW.
 void UseCloseBox();
 
+// The same on a window of this process that need not be the only one shown.
+void ClickAt(unsigned long window, POINT at);
+void PressKey(unsigned long window, const char* keyName);
+
 }  // namespace kxtest

@@ -29,7 +29,7 @@ std::string FindOnPath(const std::string& program) {
 
 bool XvfbServer::Installed() { return !FindOnPath("Xvfb").empty(); }
 
-std::string XvfbServer::Start(std::string* error) {
+std::string XvfbServer::Start(std::string* error, const std::string& screen) {
   const std::string program = FindOnPath("Xvfb");
   int fds[2];
   if (program.empty() || pipe(fds) != 0) {
@@ -38,7 +38,7 @@ std::string XvfbServer::Start(std::string* error) {
   }
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
   const std::string displayFd = std::to_string(fds[1]);
-  const char* argv[] = {program.c_str(), "-displayfd", displayFd.c_str(), "-screen", "0", "1280x1024x24",
+  const char* argv[] = {program.c_str(), "-displayfd", displayFd.c_str(), "-screen", "0", screen.c_str(),
                         "-nolisten", "tcp", "-noreset", nullptr};
   pid_ = fork();
   if (pid_ == 0) {

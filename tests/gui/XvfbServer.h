@@ -17,8 +17,9 @@ class XvfbServer {
 
   // True when an Xvfb program is on the PATH.
   static bool Installed();
-  // Starts the server; its display name (":N"), or "" with *error set.
-  std::string Start(std::string* error);
+  // Starts the server with one screen of that size ("WxHxDEPTH"); its
+  // display name (":N"), or "" with *error set.
+  std::string Start(std::string* error, const std::string& screen = "1280x1024x24");
 
  private:
   pid_t pid_ = -1;

@@ -1,0 +1,29 @@
+// The FLTK renderer's view of a visible spreadsheet application: its own
+// window (platform/fltk/SheetWindow.h), opened beside the program's shown
+// dialog rather than over it, updated at each frame the application gives
+// it, and closed when the application quits. At each frame the program's
+// other windows are pumped as busy windows (platform/fltk/BusyWindows.h):
+// the application's frames are the only moments in a conversion at which
+// the display is served at all.
+#pragma once
+
+#include <memory>
+
+#include "platform/spreadsheet/ApplicationView.h"
+#include "platform/win32/Types.h"
+
+namespace platform {
+
+class SheetWindowViews : public spreadsheet::ApplicationViews {
+ public:
+  // Needs the display open (FltkRenderer opens it).
+  std::unique_ptr<spreadsheet::ApplicationView> Open() override;
+};
+
+// Where a window of the preferred size goes beside the window `beside`
+// within the work area: right of it, else left, below or above, whichever
+// side has the most room, shrunk to that room down to a least size (and
+// only then over it). Without a window to go beside, centred.
+RECT PlaceBeside(const RECT* beside, const RECT& workArea, int preferredWidth, int preferredHeight);
+
+}  // namespace platform

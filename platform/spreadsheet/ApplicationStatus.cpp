@@ -1,0 +1,31 @@
+#include "platform/spreadsheet/ApplicationStatus.h"
+
+namespace platform::spreadsheet {
+
+ApplicationStatus StatusOf(SpreadsheetApplication& application) {
+  ApplicationStatus status;
+  status.activity = application.GetActivity();
+  Workbook* workbook = application.ActiveWorkbook();
+  if (!workbook) return status;
+  const std::string& path = workbook->Path();
+  const std::size_t slash = path.find_last_of('/');
+  status.workbookName = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (workbook->SheetCount() == 0) return status;
+  status.sheet = &workbook->Sheet(0);
+  status.selection = status.sheet->Selection();
+  return status;
+}
+
+std::string ColumnLetters(std::uint32_t column) {
+  std::string letters;
+  for (; column > 0; column = (column - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (column - 1) % 26));
+  return letters;
+}
+
+std::string ReferenceText(CellPosition position) {
+  char text[16];
+  FormatCellReference(position, text);
+  return text;
+}
+
+}  // namespace platform::spreadsheet
