@@ -345,6 +345,7 @@ class SheetWindowTest : public kxtest::ProcessStateTest {
  protected:
   void SetUp() override {
     ProcessStateTest::SetUp();
+    InstallSpreadsheetApplication();
     platform::SetRenderer(gui->renderer.get());
   }
 };
