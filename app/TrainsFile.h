@@ -11,7 +11,7 @@ std::int32_t FileSizeOf();
 
 // Sets size to FileSizeOf() and fills TrainsJsonText; false only when the
 // buffer for it was not obtained. A missing, unreadable or too short file gives
-// an empty text.
+// an empty text and sets TrainsFileMissing (cleared otherwise).
 bool UnwrapTrainsJson(std::int32_t& size);
 
 // Obtains the buffer for TrainsJsonText; nullptr when the memory is not there.

@@ -31,6 +31,10 @@ struct AppStateRecord {
   // taken once at start-up and kept until the process ends.
   char* TrainsJsonText;
   int TrainsJsonLength;
+  // 1 when start-up found no trains.json in the working directory, or one
+  // shorter than its lead-in and tail: the convert command then says so
+  // instead of reading an empty text.
+  int TrainsFileMissing;
   ColumnSettingsRecord ColumnSettings;
   // The nine combo boxes of the generation initialised last, in the order of
   // the column table (state/ColumnTable.h), as the settings above.

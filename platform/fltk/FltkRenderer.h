@@ -26,14 +26,14 @@ namespace platform {
 
 class FltkRenderer : public Renderer {
  public:
-  // Opens the display; aborts with a message when it cannot be opened.
-  FltkRenderer();
+  // Opens the X display named by DISPLAY, the one time the process opens it,
+  // and hands it to FLTK. Null when there is none; then *why (if given) says
+  // so in one line: no DISPLAY set, or the display that could not be opened.
+  // Only one renderer may be opened in a process.
+  static std::unique_ptr<FltkRenderer> Open(std::string* why = nullptr);
   ~FltkRenderer() override;
   FltkRenderer(const FltkRenderer&) = delete;
   FltkRenderer& operator=(const FltkRenderer&) = delete;
-
-  // True when DISPLAY names an X display that can be opened.
-  static bool DisplayAvailable();
 
   void ShowDialog(HWND dialog) override;
   void HideDialog(HWND dialog) override;
@@ -47,6 +47,7 @@ class FltkRenderer : public Renderer {
   std::optional<RECT> ClientAreaOnScreen(HWND dialog);
 
  private:
+  FltkRenderer();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

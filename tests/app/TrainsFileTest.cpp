@@ -17,6 +17,7 @@ struct UnwrapCase {
   const char* name;
   std::string bytes;
   std::string text;
+  bool missing = false;  // too short to hold the lead-in and the tail
 };
 
 // Names the case in test output.
@@ -29,11 +30,11 @@ const UnwrapCase UnwrapCases[] = {
     {"CrLfInsideTheArray", LeadIn + "[1,\r\n2]" + "}\n", "[1,\n2]"},
     {"CrLfInsideTheLeadIn", "{\r\n \"Trains\"" + std::string("[1]") + "}\n", "[1]"},
     {"LoneCrStays", LeadIn + "[1,\r2]" + "}\n", "[1,\r2]"},
-    {"OnlyTheLeadIn", LeadIn, ""},
-    {"LeadInAndOneCharacter", LeadIn + "]", ""},
+    {"OnlyTheLeadIn", LeadIn, "", true},
+    {"LeadInAndOneCharacter", LeadIn + "]", "", true},
     {"LeadInAndTheTail", LeadIn + "}\n", ""},
-    {"ShorterThanTheLeadIn", "abc", ""},
-    {"Empty", "", ""},
+    {"ShorterThanTheLeadIn", "abc", "", true},
+    {"Empty", "", "", true},
 };
 
 class UnwrapTest : public WorkingDirectoryTest, public ::testing::WithParamInterface<UnwrapCase> {
@@ -53,6 +54,7 @@ TEST_P(UnwrapTest, KeepsWhatLiesBetweenLeadInAndTail) {
   ASSERT_NE(AppState.TrainsJsonText, nullptr);
   EXPECT_EQ(std::string(AppState.TrainsJsonText, AppState.TrainsJsonLength), c.text);
   EXPECT_EQ(AppState.TrainsJsonText[AppState.TrainsJsonLength], '\0');
+  EXPECT_EQ(AppState.TrainsFileMissing, c.missing ? 1 : 0);
   EXPECT_EQ(ReadFile("trains.json"), c.bytes);
 }
 
@@ -68,6 +70,7 @@ TEST_F(TrainsFileTest, MissingFileGivesAnEmptyText) {
   EXPECT_EQ(FileSizeOf(), 0);
   EXPECT_STREQ(AppState.TrainsJsonText, "");
   EXPECT_EQ(AppState.TrainsJsonLength, 0);
+  EXPECT_EQ(AppState.TrainsFileMissing, 1);
 }
 
 TEST_F(TrainsFileTest, SameFileGivesTheSameTextTwice) {

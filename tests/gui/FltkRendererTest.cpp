@@ -50,7 +50,7 @@ class GuiEnvironment : public ::testing::Environment {
     display = server.Start(&startError);
     if (display.empty()) return;
     setenv("DISPLAY", display.c_str(), 1);
-    renderer = std::make_unique<platform::FltkRenderer>();
+    renderer = platform::FltkRenderer::Open(&startError);
   }
   void TearDown() override { renderer.reset(); }
 
