@@ -274,6 +274,46 @@ TEST_F(ConvertEndToEndTest, NoSummaryWithoutAWorkbook) {
   EXPECT_EQ(run.summary, "");
 }
 
+// The sheet's layout as openpyxl reads it: column widths, frozen panes and the
+// filter (see tests/spreadsheet/read_workbook.py).
+std::vector<std::string> Layout(const std::filesystem::path& path) {
+  const char* python = std::getenv("KESTRIX_PYTHON");
+  const char* source = std::getenv("KESTRIX_SOURCE_DIR");
+  const std::string command = ShellQuoted(python ? python : "/usr/bin/python3") + " " +
+                              ShellQuoted(std::string(source ? source : ".") + "/tests/spreadsheet/read_workbook.py") +
+                              " " + ShellQuoted(path.string());
+  std::vector<std::string> lines;
+  FILE* output = popen(command.c_str(), "r");
+  if (output == nullptr) return lines;
+  char line[4096];
+  while (std::fgets(line, sizeof line, output)) {
+    std::string text = line;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    for (const char* kind : {"width ", "frozen ", "filter "})
+      if (text.rfind(kind, 0) == 0) lines.push_back(text);
+  }
+  EXPECT_EQ(pclose(output), 0) << "openpyxl could not read " << path;
+  return lines;
+}
+
+// The template's widths, frozen header row and filter reach the user's workbook.
+TEST_F(ConvertEndToEndTest, TheTemplatesLayoutSurvivesTheConversion) {
+  const char* source = std::getenv("KESTRIX_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const std::filesystem::path shipped = std::filesystem::path(source) / "res/Empty.xlsx";
+  std::filesystem::copy_file(shipped, folders.Work() / "Empty.xlsx", std::filesystem::copy_options::overwrite_existing);
+  folders.WriteTrains("[" + Train("IC12", "IC1", "IC12") + ",\n" + Train("IC14", "IC12", "X") + "]");
+  EXPECT_THAT(Convert().statuses, ElementsAre("Operation Done"));
+
+  const std::vector<std::string> layout = Layout(shipped);
+  EXPECT_THAT(layout, ::testing::Contains("frozen Sheet1 A2"));
+  EXPECT_THAT(layout, ::testing::Contains("filter Sheet1 A1:K1"));
+  for (char column = 'A'; column <= 'K'; ++column)
+    EXPECT_THAT(layout, ::testing::Contains(::testing::StartsWith(std::string("width Sheet1!") + column + " ")));
+  EXPECT_EQ(Layout(folders.Workbook()), layout);
+  EXPECT_EQ(ReadWorkbook(folders.Workbook()).at("A3"), Cell("A3", "IC14", false, kBlack));
+}
+
 TEST_F(ConvertEndToEndTest, AnExistingWorkbookIsReplaced) {
   folders.WriteTrains("[]");
   ConversionFolders::Write(folders.Workbook(), "not a workbook");
