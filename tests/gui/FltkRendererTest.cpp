@@ -202,7 +202,10 @@ TEST_F(FltkRendererTest, WindowIsCaptionedFixedInSizeWithTheIconImages) {
   EXPECT_EQ(view.title, "Kestrix");
   EXPECT_TRUE(view.fixedSize);
   std::vector<std::pair<int, int>> expected;
-  for (const platform::IconImage& image : platform::GetIconImages(icon_)) expected.emplace_back(image.width, image.height);
+  // One image per size: the window manager gets each size once.
+  for (const platform::IconImage& image : platform::GetIconImages(icon_))
+    if (std::find(expected.begin(), expected.end(), std::make_pair(image.width, image.height)) == expected.end())
+      expected.emplace_back(image.width, image.height);
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(view.icons, expected);
 }
