@@ -3,8 +3,8 @@
 // size, its controls at their window-model rectangles, drawn in the manner of
 // the classic Windows controls with the 8-point dialog font's stand-in
 // (platform/fltk/WindowsLook.h). What the user does on the innermost shown
-// dialog becomes its next InputEvent; the folder browser is FLTK's own
-// directory chooser (platform/fltk/FolderChooser.h).
+// dialog becomes its next InputEvent; the folder browser is the shell's
+// new-style browser drawn with FLTK widgets (platform/fltk/FolderChooser.h).
 //
 // Differs from Windows: the folder browser is modal to every window of the
 // program (the shell's browser without an owner leaves the dialog enabled).
