@@ -8,15 +8,29 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/TrainsFile.h"
 #include "platform/entry/Entry.h"
 #include "platform/mfc/CStatusBar.h"
 #include "platform/win32/ComboBox.h"
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
 #include "res/Resource.h"
+#include "state/AppState.h"
 #include "state/ColumnTable.h"
 
+namespace {
+
+// The allocator the program starts with, for tests that make it fail.
+const TrainsBufferAllocator StartingAllocator = AllocateTrainsBuffer;
+
+}  // namespace
+
 void WorkingDirectoryTest::SetUp() {
+  // Every test starts from the state of a fresh process: AppState all zero,
+  // the train buffer obtained the normal way.
+  delete[] AppState.TrainsJsonText;
+  AppState = AppStateRecord{};
+  AllocateTrainsBuffer = StartingAllocator;
   char buffer[PATH_MAX];
   ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
   previous_ = buffer;
