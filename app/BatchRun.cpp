@@ -18,11 +18,15 @@
 
 namespace {
 
-// Paths as this system writes them: "sim\\trains.xlsx" is shown as "sim/trains.xlsx".
-std::string Shown(std::string path) {
-  for (char& c : path)
+// Paths as this system writes them: "sim\\trains.xlsx" is shown as
+// "sim/trains.xlsx", and "sim/\\trains.xlsx" too.
+std::string Shown(const std::string& path) {
+  std::string shown;
+  for (char c : path) {
     if (c == '\\') c = '/';
-  return path;
+    if (c != '/' || shown.empty() || shown.back() != '/') shown += c;
+  }
+  return shown;
 }
 
 // What the name finds: 0 nothing, 1 a file, 2 a folder.

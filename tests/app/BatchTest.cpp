@@ -154,6 +154,11 @@ const RunCase RunCases[] = {
      "Wrote without/trains.xlsx: 0 trains from ./trains.json; Wait 0 found, 0 not found; "
      "Stock 0 found, 0 not found\n",
      "kestrix: No trains.json File found\n"},
+    {"FolderWithTrailingSlash", {"--folder", "with/", "--convert"}, 0,
+     "Operation Done\n"
+     "Wrote with/trains.xlsx: 0 trains from ./trains.json; Wait 0 found, 0 not found; "
+     "Stock 0 found, 0 not found\n",
+     ""},
     {"MissingFolderCannotTakeTheCopy", {"--folder", "missing", "--convert"}, 1, "",
      "kestrix: No trains.json File found\n"
      "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
