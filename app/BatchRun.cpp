@@ -5,11 +5,55 @@
 
 #include "platform/entry/Entry.h"
 #include "platform/mfc/CStatusBar.h"
+#include "platform/version/Version.h"
+#include "platform/win32/FileApi.h"
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
 #include "res/Resource.h"
+#include "sheet/ConversionReport.h"
+#include "sheet/CrossCheck.h"
+#include "state/AppState.h"
 #include "state/ColumnTable.h"
 #include "ui/KestrixDlg.h"
+
+namespace {
+
+// Paths as this system writes them: "sim\\trains.xlsx" is shown as
+// "sim/trains.xlsx", and "sim/\\trains.xlsx" too.
+std::string Shown(const std::string& path) {
+  std::string shown;
+  for (char c : path) {
+    if (c == '\\') c = '/';
+    if (c != '/' || shown.empty() || shown.back() != '/') shown += c;
+  }
+  return shown;
+}
+
+// What the name finds: 0 nothing, 1 a file, 2 a folder.
+int Lookup(const std::string& path) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  FindClose(search);
+  return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 2 : 1;
+}
+
+// The template that `make install` puts beside the program: PREFIX/bin/kestrix
+// has it in PREFIX/share/kestrix. Empty when there is none.
+std::string InstalledTemplate() {
+  char program[256];
+  DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
+  if (length == 0 || length >= sizeof program) return "";
+  std::string folder(program, length);
+  folder.erase(folder.find_last_of("/\\") + 1);  // ".../bin/"
+  if (folder.size() < 5 || folder.compare(folder.size() - 5, 5, "/bin/") != 0) return "";
+  std::string candidate = folder.substr(0, folder.size() - 4) + "share/kestrix/Empty.xlsx";
+  return Lookup(candidate) == 1 ? candidate : "";
+}
+
+std::string Hint(const std::string& text) { return "kestrix: hint: " + text + "\n"; }
+
+}  // namespace
 
 void ScriptBatchRun(const CommandLine& line, platform::ScriptedUser& user) {
   for (const ColumnChoice& choice : line.columns)
@@ -17,6 +61,35 @@ void ScriptBatchRun(const CommandLine& line, platform::ScriptedUser& user) {
   if (line.chooseFolder) user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(line.folder);
   if (line.convert) user.PressButton(IDC_CONVERT);
   user.PressExit();
+}
+
+std::string HintsFor(const std::string& status, const CommandLine& line) {
+  if (status == "Invalid SCH folder or File" && !line.chooseFolder)
+    return Hint("no simulation folder was chosen: give it with --folder DIR");
+  if (status == "Cannot copy Empty.xlsx to trains.xlsx") {
+    if (Lookup(".\\Empty.xlsx") != 1) {
+      std::string hints = Hint("the working directory holds no Empty.xlsx, the template to copy");
+      std::string installed = InstalledTemplate();
+      if (!installed.empty()) hints += Hint("copy the installed one, " + Shown(installed) + ", there");
+      return hints;
+    }
+    const std::string folder = Shown(AppState.SimulationFolder);
+    if (Lookup(AppState.SimulationFolder) != 2) return Hint("there is no folder " + folder);
+    return Hint("the folder " + folder + " cannot be written");
+  }
+  return "";
+}
+
+std::string ConversionSummary() {
+  if (ConversionReport.Written == 0) return "";
+  auto counts = [](const char* name, const ReferenceCounts& counts) {
+    return std::string(name) + " " + std::to_string(counts.Found) + " found, " +
+           std::to_string(counts.NotFound) + " not found";
+  };
+  const int trains = ConversionReport.Trains;
+  return "Wrote " + Shown(ConversionReport.Path) + ": " + std::to_string(trains) +
+         (trains == 1 ? " train" : " trains") + " from ./" + Shown(AppState.TrainsFileName) + "; " +
+         counts("Wait", CrossCheckCounts.Wait) + "; " + counts("Stock", CrossCheckCounts.Stock);
 }
 
 void StatusReporter::Watch(platform::ScriptedUser& user) {
@@ -32,18 +105,27 @@ void StatusReporter::Report(HWND dialog) {
   if (!text.empty() && text.back() == '\n') text.pop_back();
   if (!text.empty() && text.back() == '\r') text.pop_back();
   bool error = platform::GetStatusBarBkColor(bar) == StatusErrorBackground;
-  std::printf("%s\n", text.c_str());
-  std::fflush(stdout);
-  if (error) std::fprintf(stderr, "%s\n", text.c_str());
+  // One stream per line, flushed, so that the two read in order when joined.
+  if (error) {
+    std::fprintf(stderr, "kestrix: %s\n%s", text.c_str(), HintsFor(text, line_).c_str());
+  } else {
+    std::printf("%s\n", text.c_str());
+    std::fflush(stdout);
+  }
   lastWasError_ = error;
 }
 
 int RunBatch(const CommandLine& line, int argc, char** argv) {
   platform::ScriptedUser user;
   ScriptBatchRun(line, user);
-  StatusReporter reporter;
+  StatusReporter reporter(line);
   reporter.Watch(user);
   platform::SetRenderer(&user);
+  ConversionReport = ConversionReportRecord{};
   AfxWinMain(argc, argv);
+  if (std::string summary = ConversionSummary(); !summary.empty()) {
+    std::printf("%s\n", summary.c_str());
+    std::fflush(stdout);
+  }
   return reporter.LastStatusWasError() ? 1 : 0;
 }

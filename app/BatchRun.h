@@ -2,6 +2,8 @@
 // by the scripted user instead of a person at a display.
 #pragma once
 
+#include <string>
+
 #include "app/CommandLine.h"
 #include "platform/headless/ScriptedUser.h"
 
@@ -9,18 +11,30 @@
 // column choices (while the lists are filled), the folder, the conversion, Exit.
 void ScriptBatchRun(const CommandLine& line, platform::ScriptedUser& user);
 
-// Watches every generation the user is shown and reports its status message:
-// on stdout, one line without the text's line end; errors (red) on stderr too.
+// Watches every generation the user is shown and reports its status message
+// once, without the text's line end: a plain one on stdout, an error (red) on
+// stderr as "kestrix: TEXT", followed there by a hint where the user is stuck.
 class StatusReporter {
  public:
+  explicit StatusReporter(const CommandLine& line) : line_(line) {}
   void Watch(platform::ScriptedUser& user);
   // Whether the last status shown was an error.
   bool LastStatusWasError() const { return lastWasError_; }
 
  private:
   void Report(HWND dialog);
+  const CommandLine& line_;
   bool lastWasError_ = false;
 };
+
+// For the error status text, the hint lines ("kestrix: hint: ...", each ending
+// in "\n") that say what to do; empty where there is nothing to add.
+std::string HintsFor(const std::string& status, const CommandLine& line);
+
+// The line that sums up the latest conversion that wrote its workbook, such as
+// "Wrote sim/trains.xlsx: 12 trains from ./trains.json; Wait 9 found, 3 not
+// found; Stock 9 found, 3 not found"; empty when none did.
+std::string ConversionSummary();
 
 // Runs the program headlessly for these options; the process exit status:
 // 1 when the last status shown was an error, else 0.

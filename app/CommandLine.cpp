@@ -3,6 +3,8 @@
 #include <strings.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/win32/Path.h"
 #include "state/ColumnTable.h"
@@ -15,12 +17,18 @@ int ColumnOfAttribute(const std::string& name) {
   return -1;
 }
 
-// The lists offer "01" to "11".
-bool IsListItem(const std::string& item) {
-  if (item.size() != 2 || item[0] < '0' || item[0] > '1' || item[1] < '0' || item[1] > '9')
-    return false;
-  int number = (item[0] - '0') * 10 + (item[1] - '0');
-  return number >= 1 && number <= 11;
+// The lists offer "01" to "11"; the option takes the number with or without
+// its leading zero ("3" or "03"). The list item, or empty when it is none.
+std::string ListItem(const std::string& number) {
+  if (number.empty() || number.size() > 2) return "";
+  int value = 0;
+  for (char c : number) {
+    if (c < '0' || c > '9') return "";
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > 11) return "";
+  char item[3] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10), '\0'};
+  return item;
 }
 
 }  // namespace
@@ -74,9 +82,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
       std::string item = value->substr(equals + 1);
       int column = ColumnOfAttribute(attribute);
       if (column < 0) return fail("unknown column attribute '" + attribute + "'");
-      if (!IsListItem(item)) return fail("column number '" + item + "' is not 01 to 11");
+      std::string listItem = ListItem(item);
+      if (listItem.empty()) return fail("column number '" + item + "' is not 1 to 11");
       batch = true;
-      line.columns.push_back({column, item});
+      line.columns.push_back({column, listItem});
     } else {
       return fail("unknown option '" + option + "'");
     }
@@ -92,18 +101,58 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
   return result;
 }
 
+std::vector<std::string> SharedColumnWarnings(const CommandLine& line) {
+  std::string items[ColumnCount];
+  for (int column = 0; column < ColumnCount; ++column) items[column] = ColumnTable[column].defaultSetting;
+  for (const ColumnChoice& choice : line.columns) items[choice.column] = choice.item;
+
+  std::vector<std::string> warnings;
+  bool told[ColumnCount] = {};
+  for (int first = 0; first < ColumnCount; ++first) {
+    if (told[first]) continue;
+    std::vector<int> sharing = {first};
+    for (int other = first + 1; other < ColumnCount; ++other)
+      if (items[other] == items[first]) {
+        sharing.push_back(other);
+        told[other] = true;
+      }
+    if (sharing.size() < 2) continue;
+    std::string names;
+    for (std::size_t i = 0; i < sharing.size(); ++i) {
+      if (i > 0) names += i + 1 == sharing.size() ? " and " : ", ";
+      names += ColumnTable[sharing[i]].attribute;
+    }
+    // The export writes the columns in the table's order, so the last one stays.
+    const char* last = ColumnTable[sharing.back()].attribute;
+    warnings.push_back(names + (sharing.size() == 2 ? " are both" : " are all") + " in column " +
+                       items[first] + "; " + last + " is written last, so the column shows " + last);
+  }
+  return warnings;
+}
+
 const char* UsageText() {
-  return "usage: kestrix                               the dialog (needs a display)\n"
-         "       kestrix [--column ATTR=NN]... [--folder DIR] [--convert]\n"
+  return "usage: kestrix                               the dialog (needs an X display)\n"
+         "       kestrix [--column ATTR=N]... [--folder DIR] [--convert]\n"
          "       kestrix --help | --version\n"
          "\n"
-         "  --column ATTR=NN  pick column NN (01 to 11) for ATTR: TrainName, Type, Wait,\n"
-         "                    Enter, EnterTime, Exit, ExitTime, Stock or Notes (any case);\n"
-         "                    repeatable\n"
+         "Kestrix reads trains.json and the template Empty.xlsx from the working\n"
+         "directory, copies the template to DIR/trains.xlsx, fills it with a header row\n"
+         "and one row per train, and marks every Wait and Stock cell green (a train's\n"
+         "name begins with it) or red. DIR's own trains.json is only tested for presence.\n"
+         "\n"
+         "  --column ATTR=N   put ATTR in column N (1 to 11, or 01 to 11); ATTR is\n"
+         "                    TrainName, Type, Wait, Enter, EnterTime, Exit, ExitTime,\n"
+         "                    Stock or Notes (any letter case), at first in columns 1 to 9\n"
+         "                    in that order; repeatable\n"
          "  --folder DIR      choose DIR as the simulation folder\n"
-         "  --convert         convert trains.json to DIR\\trains.xlsx and check Wait and Stock\n"
+         "  --convert         write DIR/trains.xlsx from ./trains.json, then check the\n"
+         "                    Wait and Stock cells\n"
+         "  --help            print this text\n"
+         "  --version         print the program's version\n"
          "\n"
          "The column choices come first, then the folder, then the conversion, then Exit.\n"
-         "Each status message is printed on standard output, errors on standard error too.\n"
-         "Exit status: 0, 1 when the last status was an error, 2 for a bad option.\n";
+         "Each status is printed once: on standard output, or on standard error as\n"
+         "\"kestrix: ...\" when it is an error; a conversion ends with a summary line.\n"
+         "Exit status: 0, 1 when the last status was an error, 2 for a bad option or\n"
+         "when the dialog finds no display.\n";
 }

@@ -25,7 +25,14 @@ struct CommandLineResult {
   std::string error;  // one line, set when !ok
 };
 
+// --column takes the column number with or without its leading zero ("3" or
+// "03"); the choice holds the list item, "03".
 CommandLineResult ParseCommandLine(int argc, const char* const* argv);
+
+// One line (without "kestrix: " and line end) for each column that the line's
+// choices and the defaults give to more than one attribute, naming the one
+// that the column shows: the export writes them in the table's order.
+std::vector<std::string> SharedColumnWarnings(const CommandLine& line);
 
 // The usage text printed by --help, several lines each ending in "\n".
 const char* UsageText();

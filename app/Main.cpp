@@ -1,5 +1,7 @@
 // The program's entry: the dialog with a display, the batch mode without one.
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "app/BatchRun.h"
 #include "app/CommandLine.h"
@@ -29,18 +31,22 @@ int main(int argc, char** argv) {
       std::printf("kestrix %s\n", AppState.VersionText);
       return 0;
     case CommandLine::Mode::Batch:
+      for (const std::string& warning : SharedColumnWarnings(parsed.line))
+        std::fprintf(stderr, "kestrix: warning: %s\n", warning.c_str());
       return RunBatch(parsed.line, argc, argv);
     case CommandLine::Mode::Dialog:
       break;
   }
 
-  if (!platform::FltkRenderer::DisplayAvailable()) {
+  std::string why;
+  std::unique_ptr<platform::FltkRenderer> renderer = platform::FltkRenderer::Open(&why);
+  if (renderer == nullptr) {
     std::fprintf(stderr,
-                 "kestrix: no display for the dialog; without one use the batch options "
-                 "--column ATTR=NN, --folder DIR and --convert (see kestrix --help)\n");
+                 "kestrix: %s; without a display use the batch options "
+                 "--column ATTR=N, --folder DIR and --convert (see kestrix --help)\n",
+                 why.c_str());
     return 2;
   }
-  platform::FltkRenderer renderer;
-  platform::SetRenderer(&renderer);
+  platform::SetRenderer(renderer.get());
   return AfxWinMain(argc, argv);
 }

@@ -57,7 +57,8 @@ bool UnwrapTrainsJson(std::int32_t& size) {
 
   std::size_t count = 0;
   FILE* file = crt::fopen(AppState.TrainsFileName, "r");
-  if (file != nullptr) {
+  const bool opened = file != nullptr;
+  if (opened) {
     crt::fseek(file, LeadInBytes, SEEK_SET);
     // Text mode only shrinks the file, but the bound also holds if the file
     // grew since its size was taken.
@@ -69,6 +70,7 @@ bool UnwrapTrainsJson(std::int32_t& size) {
     crt::fclose(file);
   }
 
+  AppState.TrainsFileMissing = !opened || count < TailCharacters ? 1 : 0;
   std::size_t length = count >= TailCharacters ? count - TailCharacters : 0;
   text[length] = '\0';
   AppState.TrainsJsonText = text;

@@ -14,7 +14,7 @@ const unsigned char kIcoFile[] = {
 };
 
 constexpr int kIconGroupId = 128;
-constexpr int kMaxImages = 8;
+constexpr int kMaxImages = 16;
 
 unsigned Read(const unsigned char* p, int bytes) {
   unsigned v = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/com/Com.h"
 #include "platform/win32/FileApi.h"
+#include "sheet/ConversionReport.h"
 #include "sheet/CrossCheck.h"
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelOperations.h"
@@ -61,7 +62,8 @@ bool ExportAndCheck() {
     for (int column = 0; column < ColumnCount; ++column)
       PutCell(ColumnSetting(column), i + 2, ColumnTable[column].field(TrainTable[i]), false);
   CheckWaitAndStock();
-  QuitExcel();
+  ConversionReport.Trains = TrainCount;
+  ConversionReport.Written = SUCCEEDED(QuitExcel()) ? 1 : 0;
   SetDoneStatus(loaded);
   return true;
 }
@@ -72,6 +74,7 @@ constexpr std::size_t kLongestFolder = 260 - 13;
 }  // namespace
 
 void ConvertTrains() {
+  ConversionReport = ConversionReportRecord{};
   if (std::strcmp(AppState.SimulationFolder, "Choose Folder") == 0) {
     SetStatus(true, "Invalid SCH folder or File");
     return;
@@ -80,8 +83,14 @@ void ConvertTrains() {
     SetStatus(true, "Folder path too long");
     return;
   }
+  // Nothing to convert: the folder's trains.xlsx is left as it was.
+  if (AppState.TrainsFileMissing != 0) {
+    SetStatus(true, "No trains.json in the working directory");
+    return;
+  }
   char path[260];
   std::snprintf(path, sizeof path, "%s\\trains.xlsx", AppState.SimulationFolder);
+  std::snprintf(ConversionReport.Path, sizeof ConversionReport.Path, "%s", path);
   if (!CopyFileA(".\\Empty.xlsx", path, FALSE)) {
     SetStatus(true, "Cannot copy Empty.xlsx to trains.xlsx");
     return;

@@ -9,9 +9,13 @@
 #include "state/AppState.h"
 #include "traindata/TrainTable.h"
 
+CrossCheckCountsRecord CrossCheckCounts;
+
 void CheckWaitAndStock() {
   CheckReferenceColumn(AppState.ColumnSettings.ColWait, false);
+  CrossCheckCounts.Wait = CrossCheckCounts.LastPass;
   CheckReferenceColumn(AppState.ColumnSettings.ColStock, true);
+  CrossCheckCounts.Stock = CrossCheckCounts.LastPass;
 }
 
 void CheckReferenceColumn(const char* setting, bool skipEmpty) {
@@ -21,6 +25,7 @@ void CheckReferenceColumn(const char* setting, bool skipEmpty) {
   // The reference is kept whole as read (all that CellText holds), so that a
   // long reference is green only when a name begins with all of it.
   char reference[CellTextWidth];
+  CrossCheckCounts.LastPass = ReferenceCounts{0, lastRow > 1 ? lastRow - 1 : 0};
 
   for (int row = 2; row <= lastRow; ++row) {
     MakeCellAddress(referenceColumn, row);
@@ -40,6 +45,8 @@ void CheckReferenceColumn(const char* setting, bool skipEmpty) {
       if (std::strncmp(CellText, reference, referenceLength) == 0) {
         MakeCellAddress(referenceColumn, row);
         FormatCell(CellAddress, CrossCheckGreen, true);
+        ++CrossCheckCounts.LastPass.Found;
+        --CrossCheckCounts.LastPass.NotFound;
         break;
       }
     }

@@ -36,6 +36,10 @@ struct AppStateRecord {
   // told as a line and column of trains.json.
   int TrainsLeadInLines;
   int TrainsLeadInColumns;
+  // 1 when start-up found no trains.json in the working directory, or one
+  // shorter than its lead-in and tail: the convert command then says so
+  // instead of reading an empty text.
+  int TrainsFileMissing;
   ColumnSettingsRecord ColumnSettings;
   // The nine combo boxes of the generation initialised last, in the order of
   // the column table (state/ColumnTable.h), as the settings above.

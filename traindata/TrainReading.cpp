@@ -1,6 +1,7 @@
 #include "traindata/TrainReading.h"
 
 #include <istream>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -33,13 +34,21 @@ constexpr KeyField kKeyFields[] = {
     {"notes", &TrainRecord::notes},
 };
 
-}  // namespace
+// The failures are told in the user's terms: the file, the train by its
+// number counted from 1, and the key as it stands in the file.
+[[noreturn]] void Refuse(const std::string& reason) { throw std::runtime_error(reason); }
 
-TrainRecord TrainFromObject(const json_spirit::Object& object) {
+std::string TrainName(std::size_t number) { return "train " + std::to_string(number); }
+
+// TrainFromObject's work; number (from 1, or 0 for none) names the train in a failure.
+TrainRecord RecordOf(const json_spirit::Object& object, std::size_t number) {
   TrainRecord record;
   for (const json_spirit::Pair& pair : object) {
     for (const KeyField& kf : kKeyFields) {
       if (pair.name_ == kf.key) {
+        if (pair.value_.type() != json_spirit::str_type)
+          Refuse((number > 0 ? TrainName(number) + ": " : std::string()) + "\"" +
+                 std::string(kf.key) + "\" is not a text");
         record.*kf.field = pair.value_.get_str();
         break;
       }
@@ -47,6 +56,10 @@ TrainRecord TrainFromObject(const json_spirit::Object& object) {
   }
   return record;
 }
+
+}  // namespace
+
+TrainRecord TrainFromObject(const json_spirit::Object& object) { return RecordOf(object, 0); }
 
 std::vector<TrainRecord> ReadTrainsJson(std::optional<json_spirit::Error_position>* syntaxError) {
   // A text never obtained, or of no length, reads as empty: there is no array.
@@ -67,10 +80,13 @@ std::vector<TrainRecord> ReadTrainsJson(std::optional<json_spirit::Error_positio
     }
   }
 
+  if (value.type() != json_spirit::array_type) Refuse("the file holds no train list");
   const json_spirit::Array& trains = value.get_array();
   std::vector<TrainRecord> records;
   records.reserve(trains.size());
-  for (const json_spirit::Value& train : trains)
-    records.push_back(TrainFromObject(train.get_obj()));
+  for (std::size_t i = 0; i < trains.size(); ++i) {
+    if (trains[i].type() != json_spirit::obj_type) Refuse(TrainName(i + 1) + " is not an object");
+    records.push_back(RecordOf(trains[i].get_obj(), i + 1));
+  }
   return records;
 }

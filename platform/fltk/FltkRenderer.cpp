@@ -36,14 +36,27 @@ struct FltkRenderer::Impl {
   }
 };
 
-FltkRenderer::FltkRenderer() : impl_(std::make_unique<Impl>()) {
-  if (!DisplayAvailable()) {
-    const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "FltkRenderer: cannot open the X display \"%s\"\n", display ? display : "");
-    std::abort();
+std::unique_ptr<FltkRenderer> FltkRenderer::Open(std::string* why) {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || name[0] == '\0') {
+    if (why != nullptr) *why = "no X display: DISPLAY is not set";
+    return nullptr;
   }
-  fl_open_display();
-  // The file chooser and menus follow the dialog's colours and font.
+  if (fl_display == nullptr) {
+    // Opened here alone: FLTK takes this connection instead of opening its own,
+    // so a display that refuses is a result, never FLTK's fatal error.
+    Display* display = XOpenDisplay(name);
+    if (display == nullptr) {
+      if (why != nullptr) *why = std::string("cannot open the X display \"") + name + "\"";
+      return nullptr;
+    }
+    fl_open_display(display);
+  }
+  return std::unique_ptr<FltkRenderer>(new FltkRenderer());
+}
+
+FltkRenderer::FltkRenderer() : impl_(std::make_unique<Impl>()) {
+  // The folder browser and menus follow the dialog's colours and font.
   Fl::background(240, 240, 240);
   Fl::background2(255, 255, 255);
   Fl::set_color(FL_SELECTION_COLOR, look::kSelection);
@@ -58,13 +71,6 @@ FltkRenderer::~FltkRenderer() {
     window->Withdraw();
   }
   impl_->windows.clear();
-}
-
-bool FltkRenderer::DisplayAvailable() {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return false;
-  XCloseDisplay(display);
-  return true;
 }
 
 void FltkRenderer::ShowDialog(HWND dialog) {

@@ -3,8 +3,8 @@
 // size, its controls at their window-model rectangles, drawn in the manner of
 // the classic Windows controls with the 8-point dialog font's stand-in
 // (platform/fltk/WindowsLook.h). What the user does on the innermost shown
-// dialog becomes its next InputEvent; the folder browser is FLTK's own
-// directory chooser (platform/fltk/FolderChooser.h). While it exists, a
+// dialog becomes its next InputEvent; the folder browser is the shell's
+// new-style browser drawn with FLTK widgets (platform/fltk/FolderChooser.h). While it exists, a
 // visible spreadsheet application shows its own window
 // (platform/fltk/SheetWindowViews.h), and the dialogs are busy while it works.
 //
@@ -28,14 +28,14 @@ namespace platform {
 
 class FltkRenderer : public Renderer {
  public:
-  // Opens the display; aborts with a message when it cannot be opened.
-  FltkRenderer();
+  // Opens the X display named by DISPLAY, the one time the process opens it,
+  // and hands it to FLTK. Null when there is none; then *why (if given) says
+  // so in one line: no DISPLAY set, or the display that could not be opened.
+  // Only one renderer may be opened in a process.
+  static std::unique_ptr<FltkRenderer> Open(std::string* why = nullptr);
   ~FltkRenderer() override;
   FltkRenderer(const FltkRenderer&) = delete;
   FltkRenderer& operator=(const FltkRenderer&) = delete;
-
-  // True when DISPLAY names an X display that can be opened.
-  static bool DisplayAvailable();
 
   void ShowDialog(HWND dialog) override;
   void HideDialog(HWND dialog) override;
@@ -49,6 +49,7 @@ class FltkRenderer : public Renderer {
   std::optional<RECT> ClientAreaOnScreen(HWND dialog);
 
  private:
+  FltkRenderer();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

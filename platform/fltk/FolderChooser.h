@@ -1,11 +1,22 @@
-// The folder browser: FLTK's own directory chooser (drawn by FLTK, so it
-// needs nothing beyond the X display), with its edit field for the folder's
-// name and its button for a new folder. It starts in the home directory, the
-// desktop's stand-in, and runs modally until the user picks an existing
-// folder or cancels. A name typed into the edit field is taken in the shown
-// folder; one that names no folder is refused with a beep and the chooser
-// stays. So is a folder that the Windows side cannot name (a backslash in its
-// path, see platform::WindowsNameProblem), with a message saying why.
+// The folder browser: the shell's new-style browser with an edit box, drawn
+// with FLTK widgets: the title above a tree of the file system's folders, an
+// edit field "Folder:" holding the chosen folder's path, and the buttons
+// "Make New Folder", "OK" and "Cancel". What the user types into the field
+// stays as typed (nothing completes it); Enter or OK picks the folder it
+// names, a relative name taken in the folder selected in the tree. A text
+// that names no existing folder is refused with a beep and the browser stays.
+// A folder that the Windows side cannot name (a backslash in its name, see
+// platform::WindowsNameProblem) is neither listed nor taken: typed, it is
+// refused with a message saying why. Escape, Cancel and the close box cancel.
+//
+// Differs from Windows: the caption is "Browse For Folder" and the tree's top
+// is the file system's root (there is no desktop with its virtual folders);
+// hidden folders (names beginning with '.') are not listed. The browser
+// starts in the folder it answered last in this process when that still
+// exists, else in the working directory; the program's only answer is its
+// simulation folder, so that is where a second browsing starts. "Make New
+// Folder" makes "New Folder" (or "New Folder (2)", ...) in the selected
+// folder and selects it; it is renamed only in a file manager, not in place.
 #pragma once
 
 #include <optional>
@@ -19,5 +30,14 @@ namespace platform {
 // nullopt when the user cancelled. Only BIF_RETURNONLYFSDIRS, BIF_EDITBOX and
 // BIF_NEWDIALOGSTYLE are supported in flags; others abort with a message.
 std::optional<std::string> ChooseFolder(const std::string& ansiTitle, UINT flags);
+
+// The one place where an answer is accepted: the text of the edit field
+// (UTF-8), relative names taken in shownFolder. The folder's absolute,
+// normalised path without a trailing separator (UTF-8), or nullopt when the
+// text names no existing folder.
+std::optional<std::string> AcceptedFolder(const std::string& typed, const std::string& shownFolder);
+
+// Whether the tree lists a folder of this name.
+bool OfferedInTree(const std::string& name);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/fltk/IconPictures.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -31,8 +32,15 @@ const Fl_RGB_Image* Picture(HICON icon, const IconImage& image, int cx, int cy) 
 
 std::vector<const Fl_RGB_Image*> IconPictures(HICON icon) {
   std::vector<const Fl_RGB_Image*> pictures;
-  for (const IconImage& image : GetIconImages(icon))
-    pictures.push_back(Picture(icon, image, image.width, image.height));
+  std::vector<std::pair<int, int>> sizes;
+  const std::vector<IconImage>& images = GetIconImages(icon);
+  for (const IconImage& image : images) {
+    std::pair<int, int> size{image.width, image.height};
+    if (std::find(sizes.begin(), sizes.end(), size) != sizes.end()) continue;
+    sizes.push_back(size);
+    // Of the images of one size, the one of most colours.
+    pictures.push_back(Picture(icon, *PickIconImage(images, image.width, image.height), image.width, image.height));
+  }
   return pictures;
 }
 

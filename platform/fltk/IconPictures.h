@@ -10,7 +10,8 @@
 
 namespace platform {
 
-// Every image of the icon, in resource order (for a window's title bar).
+// One picture per size of the icon, from its image of most colours, in
+// resource order (for a window's title bar).
 std::vector<const Fl_RGB_Image*> IconPictures(HICON icon);
 // The icon at cx x cy pixels, from its best-fitting image; nullptr for an
 // icon without images.

@@ -1,9 +1,11 @@
 // Icons: decoding of .ico files and of icon resources (RT_GROUP_ICON with its
 // RT_ICON images) into RGBA pictures.
 //
-// Supported images are the ones our icon uses: 32-bit BI_RGB bitmaps (alpha
-// from the pixels, or from the AND mask when every alpha byte is 0). Anything
-// else (PNG entries, palette bitmaps) is rejected with a message on stderr.
+// Supported images are the uncompressed (BI_RGB) bitmaps of 4 and 8 bits per
+// pixel (with their colour table), 24 bits and 32 bits; the AND mask gives
+// the transparency, except for a 32-bit image whose pixels carry alpha.
+// Anything else (PNG entries, 1-bit or compressed bitmaps) is rejected with a
+// message on stderr.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +17,7 @@ namespace platform {
 struct IconImage {
   int width = 0;
   int height = 0;
+  int bitCount = 0;  // bits per pixel of the stored image: 4, 8, 24 or 32
   // width * height pixels, top row first, 4 bytes each: R, G, B, A.
   std::vector<std::uint8_t> rgba;
 };
@@ -27,7 +30,8 @@ std::vector<IconImage> DecodeIcoFile(const void* data, std::size_t size);
 std::vector<IconImage> LoadIconGroup(int groupId);
 
 // The image that fits cx x cy best: that size exactly, else the smallest larger
-// one, else the largest. NULL for an empty list.
+// one, else the largest; among images of that size the one of most colours.
+// NULL for an empty list.
 const IconImage* PickIconImage(const std::vector<IconImage>& images, int cx, int cy);
 
 }  // namespace platform

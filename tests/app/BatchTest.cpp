@@ -100,7 +100,9 @@ const BadOptionCase BadOptions[] = {
     {"UnknownOption", {"--folder", "with", "--colour"}},
     {"ColumnBeyondTheList", {"--column", "Wait=12"}},
     {"ColumnZero", {"--column", "Wait=00"}},
-    {"ColumnOneDigit", {"--column", "Wait=5"}},
+    {"ColumnOfThreeDigits", {"--column", "Wait=011"}},
+    {"ColumnNotANumber", {"--column", "Wait=+5"}},
+    {"ColumnEmpty", {"--column", "Wait="}},
     {"UnknownAttribute", {"--column", "Colour=01"}},
     {"ColumnWithoutNumber", {"--column", "Wait"}},
     {"ColumnWithoutValue", {"--column"}},
@@ -139,15 +141,39 @@ TEST_P(RunTest, PrintsTheStatusesAndExits) {
 const RunCase RunCases[] = {
     {"Version", {"--version"}, 0, "kestrix 2.1.0\n", ""},
     {"FolderWithTrainsFile", {"--folder", "with"}, 0, "", ""},
-    {"FolderWithoutTrainsFile", {"--folder", "without"}, 1, "No trains.json File found\n",
-     "No trains.json File found\n"},
-    {"FolderAfterColumns", {"--folder=without", "--column", "stock=11", "--column=WAIT=01"}, 1,
-     "No trains.json File found\n", "No trains.json File found\n"},
+    {"FolderWithoutTrainsFile", {"--folder", "without"}, 1, "", "kestrix: No trains.json File found\n"},
+    {"FolderAfterColumns", {"--folder=without", "--column", "stock=11", "--column=WAIT=01"}, 1, "",
+     "kestrix: warning: TrainName and Wait are both in column 01; Wait is written last, so the column "
+     "shows Wait\n"
+     "kestrix: No trains.json File found\n"},
     {"ColumnsOnly", {"--column", "EnterTime=10"}, 0, "", ""},
-    {"ConvertWithoutFolder", {"--convert"}, 1, "Invalid SCH folder or File\n",
-     "Invalid SCH folder or File\n"},
+    {"ColumnWithoutLeadingZero", {"--column", "EnterTime=5", "--column", "exit=6"}, 0, "", ""},
+    {"ConvertWithoutFolder", {"--convert"}, 1, "",
+     "kestrix: Invalid SCH folder or File\n"
+     "kestrix: hint: no simulation folder was chosen: give it with --folder DIR\n"},
     {"ErrorThenDone", {"--convert", "--folder=without"}, 0,
-     "No trains.json File found\nOperation Done\n", "No trains.json File found\n"},
+     "Operation Done\n"
+     "Wrote without/trains.xlsx: 0 trains from ./trains.json; Wait 0 found, 0 not found; "
+     "Stock 0 found, 0 not found\n",
+     "kestrix: No trains.json File found\n"},
+    {"FolderWithTrailingSlash", {"--folder", "with/", "--convert"}, 0,
+     "Operation Done\n"
+     "Wrote with/trains.xlsx: 0 trains from ./trains.json; Wait 0 found, 0 not found; "
+     "Stock 0 found, 0 not found\n",
+     ""},
+    {"MissingFolderCannotTakeTheCopy", {"--folder", "missing", "--convert"}, 1, "",
+     "kestrix: No trains.json File found\n"
+     "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
+     "kestrix: hint: there is no folder missing\n"},
+    // Not even root may create a file there.
+    {"FolderThatCannotBeWritten", {"--folder", "/proc", "--convert"}, 1, "",
+     "kestrix: No trains.json File found\n"
+     "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
+     "kestrix: hint: the folder /proc cannot be written\n"},
+    {"TwoAttributesInOneColumn", {"--column", "notes=3", "--column", "TrainName=03"}, 0, "",
+     "kestrix: warning: TrainName, Wait and Notes are all in column 03; Notes is written last, "
+     "so the column shows Notes\n"},
+    {"SwappedColumnsShareNone", {"--column", "wait=5", "--column", "EnterTime=3"}, 0, "", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, RunTest, ::testing::ValuesIn(RunCases),
@@ -157,8 +183,59 @@ TEST_F(BatchTest, HelpPrintsTheUsage) {
   Outcome outcome = Run({"--help"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out.rfind("usage: kestrix", 0), 0u) << outcome.out;
-  EXPECT_NE(outcome.out.find("--column ATTR=NN"), std::string::npos);
+  EXPECT_NE(outcome.out.find("--column ATTR=N "), std::string::npos);
   EXPECT_EQ(outcome.err, "");
+}
+
+// Where the inputs come from and where the workbook goes, in this system's paths.
+TEST_F(BatchTest, HelpSaysWhereTheFilesAre) {
+  std::string help = Run({"--help"}).out;
+  // One paragraph, however the lines are broken.
+  for (char& c : help)
+    if (c == '\n') c = ' ';
+  std::string joined;
+  for (char c : help)
+    if (c != ' ' || joined.empty() || joined.back() != ' ') joined += c;
+  for (const char* text : {"reads trains.json and the template Empty.xlsx from the working directory",
+                           "DIR/trains.xlsx", "DIR's own trains.json is only tested for presence",
+                           "1 to 11, or 01 to 11", "on standard error as \"kestrix: ...\""})
+    EXPECT_NE(joined.find(text), std::string::npos) << text << "\nin: " << joined;
+  EXPECT_EQ(help.find('\\'), std::string::npos) << "paths use /";
+}
+
+// The working directory's trains.json is the one converted; without it (or
+// with one too short for its lead-in and tail) the folder's workbook stays.
+TEST_F(BatchTest, NoTrainsFileInTheWorkingDirectoryLeavesTheWorkbook) {
+  for (const char* bytes : {"", "{ \"Trains\": ]"}) {
+    SCOPED_TRACE(bytes);
+    std::filesystem::remove("trains.json");
+    if (bytes[0] != '\0') WriteFile("trains.json", bytes);
+    WriteFile("with/trains.xlsx", "the old workbook");
+    Outcome outcome = Run({"--folder", "with", "--convert"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "kestrix: No trains.json in the working directory\n");
+    EXPECT_EQ(ReadFile("with/trains.xlsx"), "the old workbook");
+  }
+}
+
+TEST_F(BatchTest, WithoutTheTemplateTheHintSaysSo) {
+  std::filesystem::remove("Empty.xlsx");
+  Outcome outcome = Run({"--folder", "with", "--convert"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "");
+  // The built program has no installed template beside it.
+  EXPECT_EQ(outcome.err,
+            "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
+            "kestrix: hint: the working directory holds no Empty.xlsx, the template to copy\n");
+}
+
+TEST_F(BatchTest, InvalidTrainsNameTheTrainInTheUsersTerms) {
+  WriteFile("trains.json", "{ \"Trains\": [{\"name\": \"IC1\"}, {\"name\": \"IC2\", \"wait\": 7}]}\n");
+  Outcome outcome = Run({"--folder", "with", "--convert"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "kestrix: Invalid trains.json: train 2: \"wait\" is not a text\n");
 }
 
 TEST_F(BatchTest, NoOptionAndNoDisplayNamesTheBatchOptions) {
@@ -211,7 +288,7 @@ TEST_F(BatchTest, AFolderNameWithABackslashIsRefusedUntouched) {
 TEST_F(BatchTest, ColumnsComeBeforeTheFolder) {
   const std::string folder = Dir() + "/with";
   const char* argv[] = {"kestrix", "--folder", folder.c_str(), "--column", "wait=05",
-                        "--column", "NOTES=11", "--column", "Wait=07"};
+                        "--column", "NOTES=11", "--column", "Wait=7"};
   CommandLineResult parsed = ParseCommandLine(9, argv);
   ASSERT_TRUE(parsed.ok) << parsed.error;
   ASSERT_EQ(parsed.line.mode, CommandLine::Mode::Batch);

@@ -20,6 +20,7 @@ struct UnwrapCase {
   // Where the text begins in the file: line breaks of the lead-in, characters after the last.
   int leadInLines = 0;
   int leadInColumns = 12;
+  bool missing = false;  // too short to hold the lead-in and the tail
 };
 
 // Names the case in test output.
@@ -33,11 +34,11 @@ const UnwrapCase UnwrapCases[] = {
     {"CrLfInsideTheLeadIn", "{\r\n \"Trains\"" + std::string("[1]") + "}\n", "[1]", 1, 9},
     {"TwoLineBreaksInTheLeadIn", "{\n\n\"Trains\":" + std::string("[1]") + "}\n", "[1]", 2, 9},
     {"LoneCrStays", LeadIn + "[1,\r2]" + "}\n", "[1,\r2]"},
-    {"OnlyTheLeadIn", LeadIn, ""},
-    {"LeadInAndOneCharacter", LeadIn + "]", ""},
+    {"OnlyTheLeadIn", LeadIn, "", 0, 12, true},
+    {"LeadInAndOneCharacter", LeadIn + "]", "", 0, 12, true},
     {"LeadInAndTheTail", LeadIn + "}\n", ""},
-    {"ShorterThanTheLeadIn", "abc", "", 0, 3},
-    {"Empty", "", "", 0, 0},
+    {"ShorterThanTheLeadIn", "abc", "", 0, 3, true},
+    {"Empty", "", "", 0, 0, true},
 };
 
 class UnwrapTest : public WorkingDirectoryTest, public ::testing::WithParamInterface<UnwrapCase> {
@@ -59,6 +60,7 @@ TEST_P(UnwrapTest, KeepsWhatLiesBetweenLeadInAndTail) {
   EXPECT_EQ(AppState.TrainsJsonText[AppState.TrainsJsonLength], '\0');
   EXPECT_EQ(AppState.TrainsLeadInLines, c.leadInLines);
   EXPECT_EQ(AppState.TrainsLeadInColumns, c.leadInColumns);
+  EXPECT_EQ(AppState.TrainsFileMissing, c.missing ? 1 : 0);
   EXPECT_EQ(ReadFile("trains.json"), c.bytes);
 }
 
@@ -74,6 +76,7 @@ TEST_F(TrainsFileTest, MissingFileGivesAnEmptyText) {
   EXPECT_EQ(FileSizeOf(), 0);
   EXPECT_STREQ(AppState.TrainsJsonText, "");
   EXPECT_EQ(AppState.TrainsJsonLength, 0);
+  EXPECT_EQ(AppState.TrainsFileMissing, 1);
 }
 
 TEST_F(TrainsFileTest, SameFileGivesTheSameTextTwice) {

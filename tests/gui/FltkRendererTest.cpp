@@ -51,7 +51,7 @@ class GuiEnvironment : public ::testing::Environment {
     display = server.Start(&startError);
     if (display.empty()) return;
     setenv("DISPLAY", display.c_str(), 1);
-    renderer = std::make_unique<platform::FltkRenderer>();
+    renderer = platform::FltkRenderer::Open(&startError);
   }
   void TearDown() override { renderer.reset(); }
 
@@ -204,7 +204,10 @@ TEST_F(FltkRendererTest, WindowIsCaptionedFixedInSizeWithTheIconImages) {
   EXPECT_EQ(view.title, "Kestrix");
   EXPECT_TRUE(view.fixedSize);
   std::vector<std::pair<int, int>> expected;
-  for (const platform::IconImage& image : platform::GetIconImages(icon_)) expected.emplace_back(image.width, image.height);
+  // One image per size: the window manager gets each size once.
+  for (const platform::IconImage& image : platform::GetIconImages(icon_))
+    if (std::find(expected.begin(), expected.end(), std::make_pair(image.width, image.height)) == expected.end())
+      expected.emplace_back(image.width, image.height);
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(view.icons, expected);
 }
@@ -281,66 +284,139 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
 // The folder browser is acted on while it is on the screen: a timer looks for
-// its window by the title and, once per tick, presses the keys of the next step.
+// its window by its caption and, once per tick, takes the next step: a key
+// (an X keysym name) or a click "@x,y" in the window.
 struct BrowserUser {
-  std::string title;
-  std::vector<std::vector<const char*>> steps;
+  std::vector<std::vector<std::string>> steps;
   std::string display;
+  std::string screenshot;  // where the browser's picture is saved before each step
+  double tick = 0.05;
   int stepsTaken = 0;
+  int idleTicks = 0;  // ticks the browser stayed after the last step
 };
 
 void ActOnBrowser(void* data) {
   auto* user = static_cast<BrowserUser*>(data);
   Fl_Window* window = Fl::first_window();
-  if (window != nullptr && window->label() != nullptr && user->title == window->label() &&
+  if (window != nullptr && window->label() != nullptr && std::string(window->label()) == "Browse For Folder" &&
       user->stepsTaken < static_cast<int>(user->steps.size())) {
     const RECT area{window->x(), window->y(), window->x() + window->w(), window->y() + window->h()};
-    ScreenCapture::Take(user->display, area).SavePpm("fltk-folder-browser.ppm");
-    for (const char* key : user->steps[static_cast<std::size_t>(user->stepsTaken)]) kxtest::PressKey(key);
+    ScreenCapture::Take(user->display, area).SavePpm(user->screenshot);
+    for (const std::string& step : user->steps[static_cast<std::size_t>(user->stepsTaken)]) {
+      int x = 0, y = 0;
+      if (std::sscanf(step.c_str(), "@%d,%d", &x, &y) == 2)
+        kxtest::ClickAt(POINT{x, y});
+      else
+        kxtest::PressKey(step.c_str());
+    }
     ++user->stepsTaken;
+  } else if (window != nullptr && ++user->idleTicks > 40) {
+    // The steps did not close it: cancel, so that the test fails instead of hanging.
+    kxtest::PressKey("Escape");
   }
-  Fl::repeat_timeout(0.05, ActOnBrowser, data);
+  Fl::repeat_timeout(user->tick, ActOnBrowser, data);
+}
+
+// The keys that type the text, one step each.
+std::vector<std::vector<std::string>> Typed(const std::string& text) {
+  std::vector<std::vector<std::string>> steps;
+  for (char c : text)
+    steps.push_back({c == '/' ? "slash" : c == ' ' ? "space" : c == '.' ? "period" : std::string(1, c)});
+  return steps;
 }
 
 struct BrowserCase {
   const char* name;
-  std::vector<std::vector<const char*>> steps;  // keys, step by step
-  bool picks;  // the home folder, where the browser starts
+  std::vector<std::vector<std::string>> steps;
+  const char* picks;  // the answer relative to the working directory ("." for it), or null for none
 };
 
 void PrintTo(const BrowserCase& c, std::ostream* os) { *os << c.name; }
 
-class FltkFolderBrowserTest : public FltkRendererTest, public ::testing::WithParamInterface<BrowserCase> {};
+// Each case in a fresh working directory holding srv/sim and srv/simulations,
+// names a completing chooser would mix up.
+class FltkFolderBrowserTest : public FltkRendererTest, public ::testing::WithParamInterface<BrowserCase> {
+ protected:
+  void SetUp() override {
+    FltkRendererTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    previous_ = std::filesystem::current_path();
+    char work[] = "/tmp/kx-gui-work-XXXXXX";
+    ASSERT_NE(mkdtemp(work), nullptr);
+    work_ = work;
+    std::filesystem::create_directories(work_ / "srv" / "sim");
+    std::filesystem::create_directories(work_ / "srv" / "simulations");
+    std::filesystem::current_path(work_);
+  }
+  void TearDown() override {
+    if (!work_.empty()) {
+      std::filesystem::current_path(previous_);
+      std::filesystem::remove_all(work_);
+    }
+    FltkRendererTest::TearDown();
+  }
+
+  std::optional<std::string> Browse(std::vector<std::vector<std::string>> steps, int* stepsTaken = nullptr) {
+    BrowserUser user{std::move(steps), display_, (previous_ / "fltk-folder-browser.ppm").string(), 0.03};
+    Fl::add_timeout(user.tick, ActOnBrowser, &user);
+    std::optional<std::string> answer =
+        renderer_->BrowseForFolder(nullptr, "Select Simulation folder", BIF_NEWDIALOGSTYLE | BIF_EDITBOX);
+    Fl::remove_timeout(ActOnBrowser, &user);
+    // Every step found the browser on the screen.
+    EXPECT_EQ(user.stepsTaken, static_cast<int>(user.steps.size()));
+    if (stepsTaken != nullptr) *stepsTaken = user.stepsTaken;
+    return answer;
+  }
+
+  std::filesystem::path previous_;
+  std::filesystem::path work_;
+};
 
 TEST_P(FltkFolderBrowserTest, AnswersWithAnExistingFolderOrNothing) {
   const BrowserCase& c = GetParam();
-  char home[] = "/tmp/kx-gui-home-XXXXXX";
-  ASSERT_NE(mkdtemp(home), nullptr);
-  const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-  setenv("HOME", home, 1);
-  BrowserUser user{"Select Simulation folder", c.steps, display_};
-  Fl::add_timeout(0.05, ActOnBrowser, &user);
-  const std::optional<std::string> answer =
-      renderer_->BrowseForFolder(nullptr, user.title, BIF_NEWDIALOGSTYLE | BIF_EDITBOX);
-  Fl::remove_timeout(ActOnBrowser, &user);
-  setenv("HOME", oldHome.c_str(), 1);
-  std::filesystem::remove_all(home);  // FLTK keeps its chooser settings in ~/.fltk
-  // Every step found the browser on the screen, by its title.
-  EXPECT_EQ(user.stepsTaken, static_cast<int>(c.steps.size()));
-  if (c.picks) {
-    EXPECT_EQ(answer, std::optional<std::string>(home));
+  const std::optional<std::string> answer = Browse(c.steps);
+  if (c.picks != nullptr) {
+    std::string expected = (work_ / c.picks).lexically_normal().string();
+    if (expected.size() > 1 && expected.back() == '/') expected.pop_back();
+    EXPECT_EQ(answer, std::optional<std::string>(expected));
+    EXPECT_TRUE(std::filesystem::is_directory(work_ / c.picks));
   } else {
     EXPECT_EQ(answer, std::nullopt);
   }
 }
 
+std::vector<std::vector<std::string>> Then(std::vector<std::vector<std::string>> steps,
+                                           std::vector<std::vector<std::string>> more) {
+  steps.insert(steps.end(), more.begin(), more.end());
+  return steps;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Answers, FltkFolderBrowserTest,
-    ::testing::Values(BrowserCase{"EnterPicksTheShownFolder", {{"Return"}}, true},
-                      BrowserCase{"EscapeCancels", {{"Escape"}}, false},
-                      // A typed name of no folder is refused: the browser stays for the next step.
-                      BrowserCase{"MissingFolderIsRefused", {{"n", "o", "Return"}, {"Escape"}}, false}),
+    ::testing::Values(
+        // It starts in the working directory, shown in the field.
+        BrowserCase{"EnterPicksTheShownFolder", {{"Return"}}, "."},
+        BrowserCase{"EscapeCancels", {{"Escape"}}, nullptr},
+        // A typed name of no folder is refused: the browser stays for the next step.
+        BrowserCase{"MissingFolderIsRefused", {{"n", "o", "Return"}, {"Escape"}}, nullptr},
+        // Key by key, 30 ms apart: the path stays as typed, taken in the shown folder.
+        BrowserCase{"TypedPathStaysAsTyped", Then(Typed("srv/sim/"), {{"Return"}}), "srv/sim"},
+        BrowserCase{"TypedPathThenOk", Then(Typed("srv/simulations"), {{"@206,392"}}), "srv/simulations"},
+        BrowserCase{"CancelButton", Then(Typed("srv"), {{"@290,392"}}), nullptr},
+        // Make New Folder makes one in the shown folder and selects it.
+        BrowserCase{"MakeNewFolder", {{"@72,392"}, {"Return"}}, "New Folder"}),
     [](const ::testing::TestParamInfo<BrowserCase>& info) { return std::string(info.param.name); });
+
+// The next browsing starts where the last one answered; once that folder is
+// gone, in the working directory again.
+TEST_F(FltkFolderBrowserTest, StartsInTheFolderAnsweredLast) {
+  ASSERT_EQ(Browse(Then(Typed("srv/sim"), {{"Return"}})), std::optional<std::string>((work_ / "srv/sim").string()));
+  EXPECT_EQ(Browse({{"Return"}}), std::optional<std::string>((work_ / "srv/sim").string()));
+  EXPECT_EQ(Browse(Then(Typed("../simulations"), {{"Return"}})),
+            std::optional<std::string>((work_ / "srv/simulations").string()));
+  std::filesystem::remove(work_ / "srv/simulations");
+  EXPECT_EQ(Browse({{"Return"}}), std::optional<std::string>(work_.string()));
+}
 
 // Generations of the main dialog run modally through the real windows, each
 // opened from a command of the one before (after it ended, as the program's

@@ -100,12 +100,15 @@ TEST_F(VersionBlockTest, LaysOutNodesAsTheResourceCompilerDoes) {
 
 using ResourcesTest = kxtest::PlatformStateTest;
 
-TEST_F(ResourcesTest, IconGroup128HoldsThreeSizes) {
+TEST_F(ResourcesTest, IconGroup128HoldsThreeSizesAtThreeDepths) {
   auto images = platform::LoadIconGroup(128);
-  ASSERT_EQ(images.size(), 3u);
-  EXPECT_EQ(images[0].width, 48);
-  EXPECT_EQ(images[1].width, 32);
-  EXPECT_EQ(images[2].width, 16);
+  ASSERT_EQ(images.size(), 9u);
+  const int sizes[] = {48, 32, 16};
+  const int depths[] = {4, 8, 24};
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    EXPECT_EQ(images[i].width, sizes[i / 3]) << i;
+    EXPECT_EQ(images[i].bitCount, depths[i % 3]) << i;
+  }
   EXPECT_TRUE(platform::LoadIconGroup(129).empty());
 }
 

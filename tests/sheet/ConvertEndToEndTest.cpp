@@ -33,14 +33,17 @@ std::string ShellQuoted(const std::string& text) {
 
 struct RunResult {
   int exitCode = -1;
-  std::vector<std::string> statuses;  // the lines kestrix printed
+  std::vector<std::string> statuses;  // the statuses kestrix printed, errors without "kestrix: "
+  std::vector<std::string> hints;     // the "kestrix: hint: " lines, without that
+  std::string summary;                // the line a conversion ends with, if any
 };
 
 // Runs kestrix in the working directory with the options.
 RunResult RunKestrix(const ConversionFolders& folders, const std::vector<std::string>& options) {
   std::string command = "cd " + ShellQuoted(folders.Work().string()) + " && " + ShellQuoted(KESTRIX_PROGRAM);
   for (const std::string& option : options) command += " " + ShellQuoted(option);
-  command += " 2>/dev/null";
+  // Both streams in one pipe: kestrix flushes every line, so they keep their order.
+  command += " 2>&1";
   RunResult result;
   FILE* output = popen(command.c_str(), "r");
   if (output == nullptr) return result;
@@ -48,7 +51,12 @@ RunResult RunKestrix(const ConversionFolders& folders, const std::vector<std::st
   while (std::fgets(line, sizeof line, output)) {
     std::string text = line;
     if (!text.empty() && text.back() == '\n') text.pop_back();
-    result.statuses.push_back(text);
+    if (text.rfind("kestrix: hint: ", 0) == 0)
+      result.hints.push_back(text.substr(15));
+    else if (text.rfind("Wrote ", 0) == 0)
+      result.summary = text;
+    else if (text.rfind("kestrix: warning: ", 0) != 0)
+      result.statuses.push_back(text.rfind("kestrix: ", 0) == 0 ? text.substr(9) : text);
   }
   const int status = pclose(output);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -221,6 +229,91 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"BelowAnEmptyName", {{"IC1", "RX", "IC1"}, {"", "IC1", "S"}, {"RX5", "", "RX"}},
                   {kRed, kGreen, kGreen}, {kGreen, kRed, kRed}}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+// The summary line counts what the cross-check coloured: the example's twelve
+// trains, each Wait and Stock cell counted green or red as openpyxl reads it.
+TEST_F(ConvertEndToEndTest, TheSummaryCountsTheColoursOfTheExample) {
+  const char* source = std::getenv("KESTRIX_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const std::string example = ConversionFolders::Read(std::filesystem::path(source) / "examples/veloran/trains.json");
+  ConversionFolders::Write(folders.Work() / "trains.json", example);
+  ConversionFolders::Write(folders.Folder() / "trains.json", example);
+  RunResult run = RunKestrix(folders, {"--folder", "sim", "--convert"});
+  EXPECT_THAT(run.statuses, ElementsAre("Operation Done"));
+
+  const auto cells = ReadWorkbook(folders.Workbook());
+  int counts[2][2] = {};  // [Wait, Stock][green, red]
+  for (int row = 2; row <= 13; ++row)
+    for (int pass = 0; pass < 2; ++pass) {
+      const std::vector<std::string> fields = Fields(cells.at((pass == 0 ? "C" : "H") + std::to_string(row)));
+      ASSERT_TRUE(fields[3] == kGreen || fields[3] == kRed) << fields[0];
+      ++counts[pass][fields[3] == kGreen ? 0 : 1];
+    }
+  EXPECT_EQ(cells.count("A14"), 0u);
+  // The example's README lists nine green and three red in each column.
+  EXPECT_EQ(counts[0][0], 9);
+  EXPECT_EQ(counts[1][1], 3);
+  EXPECT_EQ(run.summary, "Wrote sim/trains.xlsx: 12 trains from ./trains.json; Wait " +
+                             std::to_string(counts[0][0]) + " found, " + std::to_string(counts[0][1]) +
+                             " not found; Stock " + std::to_string(counts[1][0]) + " found, " +
+                             std::to_string(counts[1][1]) + " not found");
+}
+
+TEST_F(ConvertEndToEndTest, OneTrainIsOneTrainInTheSummary) {
+  folders.WriteTrains("[" + Train("IC12", "IC1", "") + "]");
+  RunResult run = Convert();
+  EXPECT_THAT(run.statuses, ElementsAre("Operation Done"));
+  EXPECT_EQ(run.summary, "Wrote " + folders.Workbook().string() +
+                             ": 1 train from ./trains.json; Wait 1 found, 0 not found; Stock 0 found, 1 not found");
+}
+
+// A conversion that writes no workbook sums nothing up.
+TEST_F(ConvertEndToEndTest, NoSummaryWithoutAWorkbook) {
+  folders.WriteTrains("[1]");
+  RunResult run = Convert();
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.summary, "");
+}
+
+// The sheet's layout as openpyxl reads it: column widths, frozen panes and the
+// filter (see tests/spreadsheet/read_workbook.py).
+std::vector<std::string> Layout(const std::filesystem::path& path) {
+  const char* python = std::getenv("KESTRIX_PYTHON");
+  const char* source = std::getenv("KESTRIX_SOURCE_DIR");
+  const std::string command = ShellQuoted(python ? python : "/usr/bin/python3") + " " +
+                              ShellQuoted(std::string(source ? source : ".") + "/tests/spreadsheet/read_workbook.py") +
+                              " " + ShellQuoted(path.string());
+  std::vector<std::string> lines;
+  FILE* output = popen(command.c_str(), "r");
+  if (output == nullptr) return lines;
+  char line[4096];
+  while (std::fgets(line, sizeof line, output)) {
+    std::string text = line;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    for (const char* kind : {"width ", "frozen ", "filter "})
+      if (text.rfind(kind, 0) == 0) lines.push_back(text);
+  }
+  EXPECT_EQ(pclose(output), 0) << "openpyxl could not read " << path;
+  return lines;
+}
+
+// The template's widths, frozen header row and filter reach the user's workbook.
+TEST_F(ConvertEndToEndTest, TheTemplatesLayoutSurvivesTheConversion) {
+  const char* source = std::getenv("KESTRIX_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const std::filesystem::path shipped = std::filesystem::path(source) / "res/Empty.xlsx";
+  std::filesystem::copy_file(shipped, folders.Work() / "Empty.xlsx", std::filesystem::copy_options::overwrite_existing);
+  folders.WriteTrains("[" + Train("IC12", "IC1", "IC12") + ",\n" + Train("IC14", "IC12", "X") + "]");
+  EXPECT_THAT(Convert().statuses, ElementsAre("Operation Done"));
+
+  const std::vector<std::string> layout = Layout(shipped);
+  EXPECT_THAT(layout, ::testing::Contains("frozen Sheet1 A2"));
+  EXPECT_THAT(layout, ::testing::Contains("filter Sheet1 A1:K1"));
+  for (char column = 'A'; column <= 'K'; ++column)
+    EXPECT_THAT(layout, ::testing::Contains(::testing::StartsWith(std::string("width Sheet1!") + column + " ")));
+  EXPECT_EQ(Layout(folders.Workbook()), layout);
+  EXPECT_EQ(ReadWorkbook(folders.Workbook()).at("A3"), Cell("A3", "IC14", false, kBlack));
+}
 
 TEST_F(ConvertEndToEndTest, AnExistingWorkbookIsReplaced) {
   folders.WriteTrains("[]");

@@ -8,6 +8,8 @@ one line per fact, for the tests to compare.
                                              own unescape undoes them)
   selection Sheet1 C2
   width Other!C 25.0
+  frozen Sheet1 A2                           (the top left cell below and right of the frozen panes)
+  filter Sheet1 A1:K1
   height Other!2 30.0
   name Stations Other!$A$1:$A$3
   title Trains
@@ -46,6 +48,10 @@ def main(path):
         for letter, dimension in sorted(sheet.column_dimensions.items()):
             if dimension.customWidth:
                 print(f"width {sheet.title}!{letter} {dimension.width}")
+        if sheet.freeze_panes:
+            print(f"frozen {sheet.title} {sheet.freeze_panes}")
+        if sheet.auto_filter.ref:
+            print(f"filter {sheet.title} {sheet.auto_filter.ref}")
         for number, dimension in sorted(sheet.row_dimensions.items()):
             if dimension.ht is not None:
                 print(f"height {sheet.title}!{number} {dimension.ht}")

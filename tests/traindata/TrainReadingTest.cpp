@@ -113,23 +113,24 @@ TEST_F(ReadTrainsJsonTextTest, ReadsExactlyTheTextLength) {
 
 struct BadCase {
   const char* text;
-  const char* expected;
-  const char* actual;
+  const char* reason;  // what the user reads after "Invalid trains.json: "
 };
 
 TEST_F(ReadTrainsJsonTextTest, ThrowsWhenThereIsNoArrayOfTrainObjects) {
   const BadCase cases[] = {
-      {"", "array", "null"},
-      {"   // nothing\n", "array", "null"},
-      {"x[]", "array", "null"},
-      {R"({"name":"A"})", "array", "object"},
-      {R"("trains")", "array", "string"},
-      {R"([{"name":"A"},1])", "object", "integer"},
-      {R"([[]])", "object", "array"},
-      {R"([{"name":1}])", "string", "integer"},
-      {R"([{"type":null}])", "string", "null"},
-      {R"([{"notes":{"a":"b"}}])", "string", "object"},
-      {R"([{"wait":["A"]}])", "string", "array"},
+      {"", "the file holds no train list"},
+      {"   // nothing\n", "the file holds no train list"},
+      {"x[]", "the file holds no train list"},
+      {R"({"name":"A"})", "the file holds no train list"},
+      {R"("trains")", "the file holds no train list"},
+      {R"([{"name":"A"},1])", "train 2 is not an object"},
+      {R"([[]])", "train 1 is not an object"},
+      {R"([{"name":1}])", "train 1: \"name\" is not a text"},
+      {R"([{"name":"A"},{"name":"B","type":null}])", "train 2: \"type\" is not a text"},
+      {R"([{"notes":{"a":"b"}}])", "train 1: \"notes\" is not a text"},
+      {R"([{"wait":["A"]}])", "train 1: \"wait\" is not a text"},
+      // The first fault in the text's order is the one told.
+      {R"([{},{},{"stock":true,"wait":1},2])", "train 3: \"stock\" is not a text"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -138,9 +139,20 @@ TEST_F(ReadTrainsJsonTextTest, ThrowsWhenThereIsNoArrayOfTrainObjects) {
       ReadTrainsJson();
       ADD_FAILURE() << "nothing thrown";
     } catch (const std::runtime_error& e) {
-      EXPECT_THAT(e.what(),
-                  testing::AllOf(testing::HasSubstr(c.expected), testing::HasSubstr(c.actual)));
+      EXPECT_STREQ(e.what(), c.reason);
     }
+  }
+}
+
+using TrainFromObjectTest = kxtest::ProcessStateTest;
+
+TEST_F(TrainFromObjectTest, NamesTheKeyWhoseValueIsNotAText) {
+  json_spirit::Object object{{"name", "A"}, {"timeIn", std::int64_t{600}}};
+  try {
+    TrainFromObject(object);
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "\"timeIn\" is not a text");
   }
 }
 

@@ -1,0 +1,3 @@
+#include "sheet/ConversionReport.h"
+
+ConversionReportRecord ConversionReport;

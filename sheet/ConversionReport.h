@@ -1,0 +1,12 @@
+// What the latest convert command wrote, for the batch mode's summary line.
+// Only the command writes it; nothing of the command acts on it.
+#pragma once
+
+struct ConversionReportRecord {
+  int Written;      // 1 when the workbook was filled and saved to its end
+  char Path[260];   // the workbook's path, as the command formatted it
+  int Trains;       // the data rows written
+};
+
+// Zero at start; the convert command empties it at the start of each run.
+extern ConversionReportRecord ConversionReport;

@@ -1,0 +1,135 @@
+// The install: what `make install` puts under a temporary DESTDIR, the
+// installed program converting the example, and `make uninstall`.
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/app/ShellHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+struct Output {
+  int status = -1;
+  std::string text;  // stdout and stderr together
+};
+
+Output Shell(const std::string& command) {
+  Output output;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.text.append(buffer, n);
+  int status = pclose(pipe);
+  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return output;
+}
+
+// Width and height of a PNG file, from its IHDR chunk; 0 x 0 for anything else.
+std::array<unsigned, 2> PngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    return {0, 0};
+  auto word = [&](std::size_t at) {
+    unsigned v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return {word(16), word(20)};
+}
+
+class InstallTest : public WorkingDirectoryTest {
+ protected:
+  void SetUp() override {
+    WorkingDirectoryTest::SetUp();
+    source_ = std::getenv("KESTRIX_SOURCE_DIR");
+    root_ = Dir() + "/stage/usr/local";
+  }
+  std::string Script() const { return Quoted(source_ + "/scripts/install-kestrix"); }
+
+  std::string source_;
+  std::string root_;
+};
+
+const char* const kInstalled[] = {
+    "bin/kestrix",
+    "share/kestrix/Empty.xlsx",
+    "share/man/man1/kestrix.1",
+    "share/applications/kestrix.desktop",
+    "share/icons/hicolor/48x48/apps/kestrix.png",
+    "share/icons/hicolor/32x32/apps/kestrix.png",
+    "share/icons/hicolor/16x16/apps/kestrix.png",
+};
+
+TEST_F(InstallTest, MakeInstallPassesPrefixAndDestdirToTheScript) {
+  Output plan = Shell("make -n -C " + Quoted(source_) + " install DESTDIR=/tmp/stage PREFIX=/opt/kx");
+  ASSERT_EQ(plan.status, 0) << plan.text;
+  EXPECT_NE(plan.text.find("scripts/install-kestrix install build/kestrix \"/tmp/stage/opt/kx\""), std::string::npos)
+      << plan.text;
+  Output removal = Shell("make -n -C " + Quoted(source_) + " uninstall DESTDIR=/tmp/stage");
+  EXPECT_NE(removal.text.find("scripts/install-kestrix uninstall \"/tmp/stage/usr/local\""), std::string::npos)
+      << removal.text;
+}
+
+TEST_F(InstallTest, InstallsRunsTheExampleAndUninstalls) {
+  Output install = Shell(Script() + " install " + Quoted(KESTRIX_PROGRAM) + " " + Quoted(root_));
+  ASSERT_EQ(install.status, 0) << install.text;
+
+  for (const char* file : kInstalled) EXPECT_TRUE(fs::is_regular_file(root_ + "/" + file)) << file;
+  struct stat program {};
+  ASSERT_EQ(stat((root_ + "/bin/kestrix").c_str(), &program), 0);
+  EXPECT_NE(program.st_mode & S_IXOTH, 0u);
+  EXPECT_EQ(ReadFile(root_ + "/share/kestrix/Empty.xlsx"), ReadFile(source_ + "/res/Empty.xlsx"));
+  const std::string manual = ReadFile(root_ + "/share/man/man1/kestrix.1");
+  for (const char* section : {".SH SYNOPSIS", ".SH OPTIONS", ".SH FILES", ".SH EXIT STATUS", ".SH EXAMPLES"})
+    EXPECT_NE(manual.find(section), std::string::npos) << section;
+  const std::string entry = ReadFile(root_ + "/share/applications/kestrix.desktop");
+  for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=kestrix\n", "\nIcon=kestrix\n"})
+    EXPECT_NE(entry.find(line), std::string::npos) << line;
+  for (unsigned size : {48u, 32u, 16u}) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    EXPECT_EQ(PngSize(ReadFile(root_ + "/share/icons/hicolor/" + name + "/apps/kestrix.png")),
+              (std::array<unsigned, 2>{size, size}))
+        << name;
+  }
+
+  // A user's working directory: the example's trains and the installed template.
+  fs::create_directories("veloran");
+  fs::copy_file(source_ + "/examples/veloran/trains.json", "trains.json");
+  fs::copy_file(source_ + "/examples/veloran/trains.json", "veloran/trains.json");
+  Output missing = Shell(Quoted(root_ + "/bin/kestrix") + " --folder veloran --convert");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.text,
+            "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
+            "kestrix: hint: the working directory holds no Empty.xlsx, the template to copy\n"
+            "kestrix: hint: copy the installed one, " +
+                root_ + "/share/kestrix/Empty.xlsx, there\n");
+  fs::copy_file(root_ + "/share/kestrix/Empty.xlsx", "Empty.xlsx");
+  Output run = Shell(Quoted(root_ + "/bin/kestrix") + " --folder veloran --convert");
+  EXPECT_EQ(run.status, 0) << run.text;
+  EXPECT_EQ(run.text,
+            "Operation Done\n"
+            "Wrote veloran/trains.xlsx: 12 trains from ./trains.json; Wait 9 found, 3 not found; "
+            "Stock 9 found, 3 not found\n");
+  EXPECT_TRUE(fs::is_regular_file("veloran/trains.xlsx"));
+
+  Output uninstall = Shell(Script() + " uninstall " + Quoted(root_));
+  ASSERT_EQ(uninstall.status, 0) << uninstall.text;
+  for (const char* file : kInstalled) EXPECT_FALSE(fs::exists(root_ + "/" + file)) << file;
+  EXPECT_FALSE(fs::exists(root_ + "/share/kestrix"));
+}
+
+}  // namespace
