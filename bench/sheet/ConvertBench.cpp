@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -35,14 +36,18 @@ namespace {
 // The display for the window: DISPLAY's when it opens, else a private Xvfb
 // started once; false when there is none.
 bool OpenDisplay() {
+  // The renderer holds the process's one connection to the display.
+  static std::unique_ptr<platform::FltkRenderer> renderer;
   static const bool open = [] {
-    if (platform::FltkRenderer::DisplayAvailable()) return true;
     static kxtest::XvfbServer server;
-    std::string error;
-    const std::string display = kxtest::XvfbServer::Installed() ? server.Start(&error, "1920x1200x24") : "";
-    if (display.empty()) return false;
-    setenv("DISPLAY", display.c_str(), 1);
-    return platform::FltkRenderer::DisplayAvailable();
+    if (std::getenv("DISPLAY") == nullptr) {
+      std::string error;
+      const std::string display = kxtest::XvfbServer::Installed() ? server.Start(&error, "1920x1200x24") : "";
+      if (display.empty()) return false;
+      setenv("DISPLAY", display.c_str(), 1);
+    }
+    renderer = platform::FltkRenderer::Open();
+    return renderer != nullptr;
   }();
   return open;
 }

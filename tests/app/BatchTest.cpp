@@ -257,7 +257,9 @@ TEST_F(BatchTest, FoldersNamedInEveryScriptAreFoundAndConverted) {
     WriteFile(folder + "/trains.json", "[]");
     Outcome outcome = Run({"--folder", folder, "--convert"});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out, "Operation Done\n");
+    EXPECT_EQ(outcome.out, "Operation Done\nWrote " + folder +
+                               "/trains.xlsx: 0 trains from ./trains.json; Wait 0 found, 0 not found; "
+                               "Stock 0 found, 0 not found\n");
     EXPECT_EQ(outcome.err, "");
     EXPECT_TRUE(std::filesystem::exists(folder + "/trains.xlsx"));
   }

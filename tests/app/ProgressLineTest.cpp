@@ -152,9 +152,12 @@ TEST_P(ProgressLineTest, ShowsTheConversionInPlaceAndLeavesTheStatusesAsBefore) 
   const TerminalOutcome outcome = Run(c, {"--folder", "sim", "--convert"});
   EXPECT_EQ(outcome.status, 0);
 
-  // What stays on the terminal is the statuses alone, as without the line.
+  // What stays on the terminal is the status and the summary alone, as without the line.
   const Screen screen = Show(outcome.terminal);
-  EXPECT_EQ(screen.lines, std::vector<std::string>{"Operation Done"}) << outcome.terminal;
+  const std::vector<std::string> shown = {
+      "Operation Done",
+      "Wrote sim/trains.xlsx: 3 trains from ./trains.json; Wait 3 found, 0 not found; Stock 0 found, 3 not found"};
+  EXPECT_EQ(screen.lines, shown) << outcome.terminal;
 
   const std::string last = "\r\033[K";  // the line erased
   const std::size_t done = outcome.terminal.find("Operation Done");

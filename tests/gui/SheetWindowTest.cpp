@@ -55,9 +55,7 @@ class GuiEnvironment : public ::testing::Environment {
     display = server.Start(&startError, "2560x1440x24");
     if (display.empty()) return;
     setenv("DISPLAY", display.c_str(), 1);
-    renderer = std::make_unique<platform::FltkRenderer>();
-    platform::SetRenderer(renderer.get());
-    InstallSpreadsheetApplication();
+    renderer = platform::FltkRenderer::Open(&startError);
   }
   void TearDown() override {
     platform::SetRenderer(nullptr);
@@ -232,8 +230,8 @@ struct ConversionUser {
         }
         break;
       case Stage::Browser:
-        if (Fl_Window* browser = WindowTitled("Select Simulation folder")) {
-          kxtest::PressKey(fl_xid(browser), "Return");  // the shown folder, HOME
+        if (Fl_Window* browser = WindowTitled("Browse For Folder")) {
+          kxtest::PressKey(fl_xid(browser), "Return");  // the shown folder, the working directory
           stage = Stage::ChosenDialog;
         }
         break;
@@ -362,13 +360,10 @@ TEST_F(SheetWindowTest, ShowsTheSheetFillingBesideTheBusyDialogAndGoesWhenDone) 
   std::filesystem::create_directories(sim);
   const char* source = std::getenv("KESTRIX_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
-  std::filesystem::copy_file(std::filesystem::path(source) / "res" / "Empty.xlsx", work / "Empty.xlsx");
-  const std::string json = TrainsJson();
-  std::ofstream(work / "trains.json", std::ios::binary) << json;
-  std::ofstream(sim / "trains.json", std::ios::binary) << json;
-  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-  setenv("HOME", sim.c_str(), 1);  // where the folder browser starts
-  std::filesystem::current_path(work);
+  // The simulation folder is the working directory, where the folder browser starts.
+  std::filesystem::copy_file(std::filesystem::path(source) / "res" / "Empty.xlsx", sim / "Empty.xlsx");
+  std::ofstream(sim / "trains.json", std::ios::binary) << TrainsJson();
+  std::filesystem::current_path(sim);
 
   ConversionUser user;
   user.display = gui->display;
@@ -380,7 +375,6 @@ TEST_F(SheetWindowTest, ShowsTheSheetFillingBesideTheBusyDialogAndGoesWhenDone) 
   Fl::remove_timeout(ActAgain, &user);
 
   std::filesystem::current_path(before);
-  setenv("HOME", home.c_str(), 1);
   const bool converted = std::filesystem::exists(sim / "trains.xlsx");
   std::filesystem::remove_all(work);
 

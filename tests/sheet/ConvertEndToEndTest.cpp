@@ -23,6 +23,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 std::string ShellQuoted(const std::string& text) {
@@ -572,7 +573,8 @@ TEST_F(ConvertEndToEndTest, AFolderWithABackslashIsRefusedAndNothingIsWritten) {
   ConversionFolders::Write(folder / "trains.json", "{ \"trains\": []\n}");
   RunResult run = RunKestrix(folders, {"--folder", folder.string(), "--convert"});
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_THAT(run.statuses, IsEmpty());
+  // One usage line naming the reason, and no status.
+  EXPECT_THAT(run.statuses, ElementsAre(HasSubstr("holds a backslash")));
   EXPECT_THAT(Listing(folder), ElementsAre("trains.json"));
   EXPECT_THAT(Listing(folders.Work() / "back" / "slash"), IsEmpty());
 }
