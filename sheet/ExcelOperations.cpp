@@ -3,12 +3,16 @@
 #include <cstring>
 
 #include "platform/win32/CodePage.h"
-#include "sheet/ArgumentVariant.h"
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelTally.h"
 #include "sheet/InvokeByName.h"
 
 namespace {
+
+void SetI4(VARIANT& v, LONG value) {
+  v.vt = VT_I4;
+  v.lVal = value;
+}
 
 // An 8-bit ANSI text as a VT_BSTR. The ANSI code page is single-byte, so each
 // byte becomes one UTF-16 unit.
@@ -16,7 +20,8 @@ void SetAnsiBstr(VARIANT& v, LPCSTR text) {
   const int length = static_cast<int>(std::strlen(text));
   BSTR bstr = SysAllocStringLen(nullptr, static_cast<UINT>(length));
   if (bstr != nullptr && length > 0) MultiByteToWideChar(CP_ACP, 0, text, length, bstr, length);
-  SetBstr(v, bstr);
+  v.vt = VT_BSTR;
+  v.bstrVal = bstr;
 }
 
 void ReleaseIfSet(IDispatch* object) {

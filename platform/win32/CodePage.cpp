@@ -1,7 +1,6 @@
 #include "platform/win32/CodePage.h"
 
 #include <cstring>
-#include <vector>
 
 #include "platform/win32/LastError.h"
 
@@ -16,21 +15,18 @@ constexpr char16_t k1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
 };
 
-constexpr char16_t WideFrom1252(unsigned char b) {
-  return (b >= 0x80 && b <= 0x9F) ? k1252High[b - 0x80] : char16_t(b);
-}
-
-// Every byte's character, for the conversions of whole texts.
+// Every byte's character.
 constexpr struct WideTable {
   char16_t of[256];
   constexpr WideTable() : of() {
-    for (int b = 0; b < 256; ++b) of[b] = WideFrom1252(static_cast<unsigned char>(b));
+    for (int b = 0; b < 256; ++b) of[b] = b >= 0x80 && b <= 0x9F ? k1252High[b - 0x80] : char16_t(b);
   }
 } kWideOf1252;
 
 // The 1252 byte of a UTF-16 unit, or -1 when 1252 has none.
 int ByteFor1252(char16_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+  if (c < 0x80) return c;
+  if (c >= 0xA0 && c <= 0xFF) return c;
   for (int i = 0; i < 32; ++i)
     if (k1252High[i] == c) return 0x80 + i;
   return -1;
@@ -109,81 +105,122 @@ bool EncodeUtf8(const char16_t* s, std::size_t n, bool strict, std::string& out)
   return true;
 }
 
-// 1252 encoding; a surrogate pair is one character and gives one default char.
-std::string Encode1252(const char16_t* s, std::size_t n, char defaultChar, bool* usedDefault) {
-  std::string out;
-  out.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    int b = ByteFor1252(s[i]);
-    if (b < 0) {
-      *usedDefault = true;
-      out.push_back(defaultChar);
-      if (IsHigh(s[i]) && i + 1 < n && IsLow(s[i + 1])) ++i;
-    } else {
-      out.push_back(char(b));
+// 1252 bytes to UTF-16 into out, which has room for n units: one unit a byte.
+void Decode1252(const unsigned char* bytes, std::size_t n, char16_t* out) {
+  for (std::size_t i = 0; i < n; ++i) out[i] = kWideOf1252.of[bytes[i]];
+}
+
+// UTF-16 to 1252 into out, which has room for n bytes: no unit gives more than
+// one byte, and a character that 1252 lacks (a surrogate pair is one) gives one
+// defaultChar. Returns the bytes written.
+std::size_t Encode1252(const char16_t* s, std::size_t n, char* out, char defaultChar, bool& usedDefault) {
+  const char16_t* const end = s + n;
+  char* o = out;
+  while (s != end) {
+    const char16_t c = *s++;
+    const int b = ByteFor1252(c);
+    if (b >= 0) {
+      *o++ = char(b);
+      continue;
     }
+    usedDefault = true;
+    *o++ = defaultChar;
+    if (IsHigh(c) && s != end && IsLow(*s)) ++s;
   }
-  return out;
+  return std::size_t(o - out);
+}
+
+// The length of a result of needed units for a destination of capacity units
+// (0: the caller asks for the size), or 0 and the error when it does not fit.
+int ResultLength(std::size_t needed, int capacity) {
+  if (needed > 0x7FFFFFFF) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if (capacity != 0 && capacity < int(needed)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  return int(needed);
 }
 
 template <typename Unit>
 int Deliver(const std::basic_string<Unit>& text, Unit* dest, int capacity) {
-  if (text.size() > 0x7FFFFFFF) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return 0;
-  }
-  int needed = int(text.size());
-  if (capacity == 0) return needed;
-  if (capacity < needed) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  std::memcpy(dest, text.data(), text.size() * sizeof(Unit));
-  return needed;
+  const int length = ResultLength(text.size(), capacity);
+  if (length > 0 && capacity > 0) std::memcpy(dest, text.data(), text.size() * sizeof(Unit));
+  return length;
 }
 
-// The general conversions, out of line: the usual calls below need no stack frame.
-[[gnu::noinline]] int MultiByteToWideCharSlowly(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
-                                                LPWSTR lpWideCharStr, int cchWideChar) {
-  if (lpMultiByteStr == nullptr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0 ||
-      (cchWideChar > 0 && lpWideCharStr == nullptr)) {
-    SetLastError(ERROR_INVALID_PARAMETER);
+// The conversions that need a text in between.
+int Utf8ToWide(DWORD dwFlags, const unsigned char* bytes, std::size_t n, LPWSTR lpWideCharStr, int cchWideChar) {
+  if ((dwFlags & ~DWORD(MB_ERR_INVALID_CHARS)) != 0) {
+    SetLastError(ERROR_INVALID_FLAGS);
     return 0;
   }
-  std::size_t n = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1 : std::size_t(cbMultiByte);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(lpMultiByteStr);
   std::u16string wide;
-  if (IsAnsi(CodePage)) {
-    if ((dwFlags & ~DWORD(MB_PRECOMPOSED | MB_ERR_INVALID_CHARS)) != 0) {
-      SetLastError(ERROR_INVALID_FLAGS);
-      return 0;
-    }
-    // Every byte has its character: into a destination with room, directly.
-    if (cchWideChar > 0 && n <= std::size_t(cchWideChar)) {
-      for (std::size_t i = 0; i < n; ++i) lpWideCharStr[i] = WideFrom1252(bytes[i]);
-      return int(n);
-    }
-    wide.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) wide.push_back(WideFrom1252(bytes[i]));
-  } else if (CodePage == CP_UTF8) {
-    if ((dwFlags & ~DWORD(MB_ERR_INVALID_CHARS)) != 0) {
-      SetLastError(ERROR_INVALID_FLAGS);
-      return 0;
-    }
-    if (!DecodeUtf8(bytes, n, (dwFlags & MB_ERR_INVALID_CHARS) != 0, wide)) {
-      SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-      return 0;
-    }
-  } else {
-    SetLastError(ERROR_INVALID_PARAMETER);
+  if (!DecodeUtf8(bytes, n, (dwFlags & MB_ERR_INVALID_CHARS) != 0, wide)) {
+    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
     return 0;
   }
   return Deliver(wide, lpWideCharStr, cchWideChar);
 }
 
-[[gnu::noinline]] int WideCharToMultiByteSlowly(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
-                                                LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
-                                                LPBOOL lpUsedDefaultChar) {
+int WideToUtf8(DWORD dwFlags, LPCWCH lpWideCharStr, std::size_t n, LPSTR lpMultiByteStr, int cbMultiByte,
+               LPCCH lpDefaultChar, LPBOOL lpUsedDefaultChar) {
+  if (lpDefaultChar != nullptr || lpUsedDefaultChar != nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if ((dwFlags & ~DWORD(WC_ERR_INVALID_CHARS)) != 0) {
+    SetLastError(ERROR_INVALID_FLAGS);
+    return 0;
+  }
+  std::string text;
+  if (!EncodeUtf8(lpWideCharStr, n, (dwFlags & WC_ERR_INVALID_CHARS) != 0, text)) {
+    SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+    return 0;
+  }
+  return Deliver(text, lpMultiByteStr, cbMultiByte);
+}
+
+// 1252 for a destination without room for a byte a unit: it may still fit, or
+// the caller asks for the size.
+int Encode1252Counted(LPCWCH lpWideCharStr, std::size_t n, LPSTR lpMultiByteStr, int cbMultiByte, char defaultChar,
+                      bool& usedDefault) {
+  std::string text(n, '\0');
+  text.resize(Encode1252(lpWideCharStr, n, text.data(), defaultChar, usedDefault));
+  return Deliver(text, lpMultiByteStr, cbMultiByte);
+}
+
+}  // namespace
+
+int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
+                        LPWSTR lpWideCharStr, int cchWideChar) {
+  if (lpMultiByteStr == nullptr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0 ||
+      (cchWideChar > 0 && lpWideCharStr == nullptr)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  const std::size_t n = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1 : std::size_t(cbMultiByte);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(lpMultiByteStr);
+  if (CodePage == CP_UTF8) return Utf8ToWide(dwFlags, bytes, n, lpWideCharStr, cchWideChar);
+  if (!IsAnsi(CodePage)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  if ((dwFlags & ~DWORD(MB_PRECOMPOSED | MB_ERR_INVALID_CHARS)) != 0) {
+    SetLastError(ERROR_INVALID_FLAGS);
+    return 0;
+  }
+  // A unit a byte.
+  const int length = ResultLength(n, cchWideChar);
+  if (length > 0 && cchWideChar > 0) Decode1252(bytes, n, lpWideCharStr);
+  return length;
+}
+
+int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
+                        LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
+                        LPBOOL lpUsedDefaultChar) {
   if (lpWideCharStr == nullptr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0 ||
       (cbMultiByte > 0 && lpMultiByteStr == nullptr)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -196,91 +233,31 @@ int Deliver(const std::basic_string<Unit>& text, Unit* dest, int capacity) {
   } else {
     n = std::size_t(cchWideChar);
   }
-  std::string text;
-  if (IsAnsi(CodePage)) {
-    if ((dwFlags & ~DWORD(WC_NO_BEST_FIT_CHARS)) != 0) {
-      SetLastError(ERROR_INVALID_FLAGS);
-      return 0;
-    }
-    bool usedDefault = false;
-    const char defaultChar = lpDefaultChar ? *lpDefaultChar : '?';
-    // No unit gives more than one byte: into a destination with room for all, directly.
-    if (cbMultiByte > 0 && n <= std::size_t(cbMultiByte)) {
-      int length = 0;
-      for (std::size_t i = 0; i < n; ++i) {
-        int b = ByteFor1252(lpWideCharStr[i]);
-        if (b < 0) {
-          usedDefault = true;
-          lpMultiByteStr[length++] = defaultChar;
-          if (IsHigh(lpWideCharStr[i]) && i + 1 < n && IsLow(lpWideCharStr[i + 1])) ++i;
-        } else {
-          lpMultiByteStr[length++] = char(b);
-        }
-      }
-      if (lpUsedDefaultChar) *lpUsedDefaultChar = usedDefault ? TRUE : FALSE;
-      return length;
-    }
-    text = Encode1252(lpWideCharStr, n, defaultChar, &usedDefault);
-    if (lpUsedDefaultChar) *lpUsedDefaultChar = usedDefault ? TRUE : FALSE;
-  } else if (CodePage == CP_UTF8) {
-    if (lpDefaultChar != nullptr || lpUsedDefaultChar != nullptr) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return 0;
-    }
-    if ((dwFlags & ~DWORD(WC_ERR_INVALID_CHARS)) != 0) {
-      SetLastError(ERROR_INVALID_FLAGS);
-      return 0;
-    }
-    if (!EncodeUtf8(lpWideCharStr, n, (dwFlags & WC_ERR_INVALID_CHARS) != 0, text)) {
-      SetLastError(ERROR_NO_UNICODE_TRANSLATION);
-      return 0;
-    }
-  } else {
+  if (CodePage == CP_UTF8)
+    return WideToUtf8(dwFlags, lpWideCharStr, n, lpMultiByteStr, cbMultiByte, lpDefaultChar, lpUsedDefaultChar);
+  if (!IsAnsi(CodePage)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  return Deliver(text, lpMultiByteStr, cbMultiByte);
-}
-
-}  // namespace
-
-int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
-                        LPWSTR lpWideCharStr, int cchWideChar) {
-  // The usual call, a counted ANSI text into a buffer with room for it:
-  // every byte has its character, directly.
-  if (IsAnsi(CodePage) && (dwFlags & ~DWORD(MB_PRECOMPOSED | MB_ERR_INVALID_CHARS)) == 0 &&
-      lpMultiByteStr != nullptr && cbMultiByte > 0 && lpWideCharStr != nullptr && cchWideChar >= cbMultiByte) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(lpMultiByteStr);
-    for (int i = 0; i < cbMultiByte; ++i) lpWideCharStr[i] = kWideOf1252.of[bytes[i]];
-    return cbMultiByte;
+  if ((dwFlags & ~DWORD(WC_NO_BEST_FIT_CHARS)) != 0) {
+    SetLastError(ERROR_INVALID_FLAGS);
+    return 0;
   }
-  return MultiByteToWideCharSlowly(CodePage, dwFlags, lpMultiByteStr, cbMultiByte, lpWideCharStr, cchWideChar);
-}
-
-int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
-                        LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
-                        LPBOOL lpUsedDefaultChar) {
-  // The usual call, a counted ASCII text into a buffer with room for it:
-  // each unit is its byte. Any other text starts again below.
-  if (IsAnsi(CodePage) && (dwFlags & ~DWORD(WC_NO_BEST_FIT_CHARS)) == 0 && lpWideCharStr != nullptr &&
-      cchWideChar > 0 && lpMultiByteStr != nullptr && cbMultiByte >= cchWideChar) {
-    int i = 0;
-    for (; i < cchWideChar && lpWideCharStr[i] < 0x80; ++i) lpMultiByteStr[i] = char(lpWideCharStr[i]);
-    if (i == cchWideChar) {
-      if (lpUsedDefaultChar) *lpUsedDefaultChar = FALSE;
-      return i;
-    }
-  }
-  return WideCharToMultiByteSlowly(CodePage, dwFlags, lpWideCharStr, cchWideChar, lpMultiByteStr, cbMultiByte,
-                                   lpDefaultChar, lpUsedDefaultChar);
+  bool usedDefault = false;
+  const char defaultChar = lpDefaultChar ? *lpDefaultChar : '?';
+  // No unit gives more than one byte: into a destination with room for all, directly.
+  const int length = cbMultiByte > 0 && n <= std::size_t(cbMultiByte)
+                         ? int(Encode1252(lpWideCharStr, n, lpMultiByteStr, defaultChar, usedDefault))
+                         : Encode1252Counted(lpWideCharStr, n, lpMultiByteStr, cbMultiByte, defaultChar, usedDefault);
+  if (lpUsedDefaultChar) *lpUsedDefaultChar = usedDefault ? TRUE : FALSE;
+  return length;
 }
 
 namespace platform {
 
 std::string AnsiToUtf8(std::string_view ansi) {
-  std::u16string wide;
-  wide.reserve(ansi.size());
-  for (unsigned char b : ansi) wide.push_back(WideFrom1252(b));
+  std::u16string wide(ansi.size(), u'\0');
+  Decode1252(reinterpret_cast<const unsigned char*>(ansi.data()), ansi.size(), wide.data());
   std::string out;
   EncodeUtf8(wide.data(), wide.size(), false, out);
   return out;
@@ -298,12 +275,14 @@ std::string Utf8ToAnsi(std::string_view utf8) {
       wide += piece;
       i += len;
     } else {
-      wide.push_back(WideFrom1252(s[i]));
+      wide.push_back(kWideOf1252.of[s[i]]);
       ++i;
     }
   }
+  std::string out(wide.size(), '\0');
   bool usedDefault = false;
-  return Encode1252(wide.data(), wide.size(), '?', &usedDefault);
+  out.resize(Encode1252(wide.data(), wide.size(), out.data(), '?', usedDefault));
+  return out;
 }
 
 }  // namespace platform
