@@ -4,13 +4,17 @@
 #include <string>
 
 #include "platform/win32/CodePage.h"
-#include "sheet/ArgumentVariant.h"
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelTally.h"
 #include "sheet/InvokeByName.h"
 #include "state/FittingText.h"
 
 namespace {
+
+void SetI4(VARIANT& v, LONG value) {
+  v.vt = VT_I4;
+  v.lVal = value;
+}
 
 // An 8-bit ANSI text as a VT_BSTR. In UTF-8 a character may take several
 // bytes, so the units are counted before the string is made.
@@ -19,7 +23,8 @@ void SetAnsiBstr(VARIANT& v, LPCSTR text) {
   const int units = length > 0 ? MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0) : 0;
   BSTR bstr = SysAllocStringLen(nullptr, static_cast<UINT>(units));
   if (bstr != nullptr && units > 0) MultiByteToWideChar(CP_ACP, 0, text, length, bstr, units);
-  SetBstr(v, bstr);
+  v.vt = VT_BSTR;
+  v.bstrVal = bstr;
 }
 
 void ReleaseIfSet(IDispatch* object) {

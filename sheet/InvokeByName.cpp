@@ -3,7 +3,6 @@
 #include <memory>
 #include <new>
 
-#include "sheet/ArgumentVariant.h"
 #include "sheet/ExcelTally.h"
 
 namespace {
@@ -11,7 +10,7 @@ namespace {
 // The invoke of a found member, with the arguments copied into slots.
 HRESULT InvokeWith(VARIANTARG* slots, WORD kind, VARIANT* result, IDispatch* object, DISPID memberId, int count,
                    const VARIANT* arguments) {
-  for (int i = 0; i < count; ++i) CopyVariantWords(slots[i], arguments[i]);
+  for (int i = 0; i < count; ++i) slots[i] = arguments[i];
   DISPID putId = DISPID_PROPERTYPUT;
   DISPPARAMS parameters{slots, nullptr, static_cast<UINT>(count), 0};
   if (kind & DISPATCH_PROPERTYPUT) {

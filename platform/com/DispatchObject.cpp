@@ -15,7 +15,7 @@ HRESULT DispatchObject::QueryInterface(REFIID riid, void** ppvObject) {
 
 ULONG DispatchObject::Release() {
   const ULONG left = --references_;
-  if (left == 0) delete this;
+  if (left == 0) Recycle();
   return left;
 }
 

@@ -1,6 +1,7 @@
 // A base for IDispatch implementations: reference counting, QueryInterface for
 // IUnknown and IDispatch, and no type information. A new object holds one
-// reference, its creator's; the last Release deletes it.
+// reference, its creator's; the last Release calls Recycle, which deletes the
+// object unless its class keeps it for reuse.
 // Objects live in a single-threaded apartment, so the count is a plain integer.
 #pragma once
 
@@ -23,6 +24,11 @@ class DispatchObject : public IDispatch {
 
  protected:
   virtual ~DispatchObject() = default;
+
+  // After the last Release.
+  virtual void Recycle() { delete this; }
+  // An object taken back into use holds one reference again, its taker's.
+  void Revive() { references_ = 1; }
 
  private:
   ULONG references_ = 1;

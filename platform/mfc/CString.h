@@ -1,7 +1,6 @@
 // The framework's string: a growable NUL-terminated 8-bit text. Format
-// rewrites it in place and is fast: it reuses the buffer (no allocation when
-// the capacity suffices) and formats %c, %d, %s (with optional '-', '0' and a
-// width) itself, leaving any other conversion to vsnprintf.
+// rewrites it in place, reusing the buffer when the text fits, with the
+// C library's printf conversions.
 #pragma once
 
 #include <cstdarg>
@@ -38,13 +37,9 @@ class CString {
   int Compare(LPCSTR psz) const;
 
  private:
-  void Reserve(int nCapacity, bool keepText);
+  // A buffer of its own for nCapacity characters, keeping what of the text fits.
+  void Reserve(int nCapacity);
   void Assign(const char* text, int length);
-  // False, with args partly used, when the format is one for vsnprintf.
-  bool FormatFast(LPCSTR lpszFormat, va_list args);
-  void FormatSlow(LPCSTR lpszFormat, va_list args);
-  // The text's length, or -1 when the format is not one of ours or does not fit.
-  static int FormatInto(char* out, int capacity, LPCSTR lpszFormat, va_list args);
 
   char* m_pszData;  // never null; the shared empty text while m_nCapacity is 0
   int m_nLength;

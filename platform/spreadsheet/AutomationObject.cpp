@@ -1,6 +1,5 @@
 #include "platform/spreadsheet/AutomationObject.h"
 
-
 #include <cstring>
 
 namespace platform::spreadsheet {
@@ -31,27 +30,10 @@ bool IsNullIid(REFIID riid) {
 
 }  // namespace
 
-HRESULT AutomationObject::QueryInterface(REFIID riid, void** ppvObject) {
-  if (!ppvObject) return E_POINTER;
-  if (riid == IID_IUnknown || riid == IID_IDispatch) {
-    *ppvObject = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *ppvObject = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG AutomationObject::Release() {
-  ULONG left = --references_;
-  if (left == 0) Recycle();
-  return left;
-}
-
 void AutomationObject::Attach(SpreadsheetApplication* application) {
   application->AddRef();
   application_ = application;
-  references_ = 1;
+  Revive();
 }
 
 void AutomationObject::Detach() {
@@ -62,15 +44,12 @@ void AutomationObject::Detach() {
 
 HRESULT AutomationObject::GetTypeInfoCount(UINT* pctinfo) {
   if (application_->Ended()) return RPC_E_DISCONNECTED;
-  if (!pctinfo) return E_INVALIDARG;
-  *pctinfo = 0;
-  return S_OK;
+  return DispatchObject::GetTypeInfoCount(pctinfo);
 }
 
-HRESULT AutomationObject::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) {
+HRESULT AutomationObject::GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) {
   if (application_->Ended()) return RPC_E_DISCONNECTED;
-  if (ppTInfo) *ppTInfo = nullptr;
-  return DISP_E_BADINDEX;
+  return DispatchObject::GetTypeInfo(iTInfo, lcid, ppTInfo);
 }
 
 HRESULT AutomationObject::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) {

@@ -1,16 +1,17 @@
-// The base of the application's IDispatch objects: reference counting, name
-// lookup against each class's static member table (case-insensitive, without
-// allocation), and the checks every Invoke makes before a member runs: the
-// application still running, the call kind the member takes, named arguments
-// and argument count. Objects are recycled through a per-thread free list, so
-// handing one out costs no heap allocation once the list is warm.
+// The base of the application's IDispatch objects. To DispatchObject's
+// reference counting it adds name lookup against each class's static member
+// table (case-insensitive, without allocation), and the checks every call
+// makes before a member runs: the application still running, the call kind the
+// member takes, named arguments and argument count. Objects are recycled
+// through a per-thread free list, so handing one out costs no heap allocation
+// once the list is warm.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "platform/com/Dispatch.h"
+#include "platform/com/DispatchObject.h"
 #include "platform/spreadsheet/SpreadsheetApplication.h"
 
 namespace platform::spreadsheet {
@@ -33,14 +34,9 @@ struct Arguments {
   const VARIANTARG& operator[](UINT parameter) const { return reversed[count - 1 - parameter]; }
 };
 
-class AutomationObject : public IDispatch {
+class AutomationObject : public com::DispatchObject {
  public:
-  AutomationObject(const AutomationObject&) = delete;
-  AutomationObject& operator=(const AutomationObject&) = delete;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override;
+  // Each fails with RPC_E_DISCONNECTED once the application has ended.
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override;
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
@@ -50,15 +46,16 @@ class AutomationObject : public IDispatch {
 
  protected:
   explicit AutomationObject(std::span<const Member> members) : members_(members) {}
-  virtual ~AutomationObject() = default;
+  ~AutomationObject() override = default;
 
-  // Takes a count on the application; every object starts with one reference.
+  // Takes a count on the application; the object, new or taken from its free
+  // list, holds one reference.
   void Attach(SpreadsheetApplication* application);
   // The member's work, after the common checks. A result is written only on success.
   virtual HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) = 0;
   // After the last Release: drop what the object holds (Detach included), then
   // hand it back to its free list.
-  virtual void Recycle() = 0;
+  void Recycle() override = 0;
   void Detach();
 
   SpreadsheetApplication* application_ = nullptr;
@@ -69,7 +66,6 @@ class AutomationObject : public IDispatch {
 
   std::span<const Member> members_;
   AutomationObject* poolNext_ = nullptr;
-  ULONG references_ = 0;
 };
 
 // Free lists of one object class, per thread, linked through the objects.

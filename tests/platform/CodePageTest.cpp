@@ -77,6 +77,52 @@ TEST_F(CodePageTest, UnmappableCharactersBecomeTheDefaultChar) {
   EXPECT_EQ(std::string(out, 2), "A*");
 }
 
+TEST_F(CodePageTest, APairCountsAsOneByteInSizeQueriesAndTightBuffers) {
+  const char16_t text[] = u"A\U0001F686";  // three units, two characters
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, text, 3, nullptr, 0, nullptr, nullptr), 2);
+  char out[2] = {};
+  BOOL usedDefault = FALSE;
+  ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, text, 3, out, 2, nullptr, &usedDefault), 2);
+  EXPECT_EQ(std::string(out, 2), "A?");
+  EXPECT_TRUE(usedDefault);
+}
+
+TEST_F(CodePageTest, BadArgumentsFailWithTheirError) {
+  WCHAR wide[4];
+  char narrow[4];
+  const struct Case {
+    const char* what;
+    int (*call)(WCHAR* wide, char* narrow);
+    DWORD error;
+  } cases[] = {
+      {"to UTF-16 from code page 437",
+       [](WCHAR* w, char*) { return MultiByteToWideChar(437, 0, "a", 1, w, 4); }, ERROR_INVALID_PARAMETER},
+      {"to UTF-16 without text", [](WCHAR* w, char*) { return MultiByteToWideChar(CP_ACP, 0, nullptr, 1, w, 4); },
+       ERROR_INVALID_PARAMETER},
+      {"to UTF-16 from an empty text", [](WCHAR* w, char*) { return MultiByteToWideChar(CP_ACP, 0, "a", 0, w, 4); },
+       ERROR_INVALID_PARAMETER},
+      {"to UTF-16 from 1252 with a UTF-8 flag",
+       [](WCHAR* w, char*) { return MultiByteToWideChar(CP_ACP, 0x4, "a", 1, w, 4); }, ERROR_INVALID_FLAGS},
+      {"to UTF-16 from UTF-8 with MB_PRECOMPOSED",
+       [](WCHAR* w, char*) { return MultiByteToWideChar(CP_UTF8, MB_PRECOMPOSED, "a", 1, w, 4); },
+       ERROR_INVALID_FLAGS},
+      {"from UTF-16 to code page 437",
+       [](WCHAR*, char* n) { return WideCharToMultiByte(437, 0, u"a", 1, n, 4, nullptr, nullptr); },
+       ERROR_INVALID_PARAMETER},
+      {"from UTF-16 into no buffer",
+       [](WCHAR*, char*) { return WideCharToMultiByte(CP_ACP, 0, u"a", 1, nullptr, 4, nullptr, nullptr); },
+       ERROR_INVALID_PARAMETER},
+      {"from UTF-16 to 1252 with WC_ERR_INVALID_CHARS",
+       [](WCHAR*, char* n) { return WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, u"a", 1, n, 4, nullptr, nullptr); },
+       ERROR_INVALID_FLAGS},
+  };
+  for (const Case& c : cases) {
+    SetLastError(0);
+    EXPECT_EQ(c.call(wide, narrow), 0) << c.what;
+    EXPECT_EQ(GetLastError(), c.error) << c.what;
+  }
+}
+
 TEST_F(CodePageTest, Utf8ConvertsBothWaysAndRejectsDefaultChar) {
   const char* utf8 = "Z\xC3\xBCrich \xE2\x82\xAC";
   WCHAR wide[16];
