@@ -7,7 +7,6 @@
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/DispatchObject.h"
-#include "platform/com/MemberName.h"
 
 namespace kxtest {
 
