@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 
 #include "platform/spreadsheet/CellTextCodec.h"
 #include "platform/spreadsheet/Workbook.h"
@@ -183,7 +184,7 @@ bool ReadSheetCells(Worksheet& sheet, StyleTable& styles, const std::vector<std:
     if (LocalName(rowElement.name()) != "row") continue;
     rowNumber = rowElement.attribute("r").as_uint(rowNumber + 1);
     if (rowNumber == 0 || rowNumber > kMaxRows) return false;
-    sheet.RowSource(rowNumber) = rowElement;
+    sheet.SetRowSource(rowNumber, rowElement);
     std::uint32_t column = 0;
     for (pugi::xml_node element : rowElement.children()) {
       if (LocalName(element.name()) != "c") continue;
@@ -193,13 +194,17 @@ bool ReadSheetCells(Worksheet& sheet, StyleTable& styles, const std::vector<std:
       }
       if (position.column > kMaxColumns) return false;
       column = position.column;
-      Cell& cell = sheet.At(position);
-      cell = Cell{};
+      // A cell of no value, format or content holds nothing to keep; in a
+      // hostile file there may be a million of them.
+      const pugi::xml_attribute first = element.first_attribute();
+      if (!element.first_child() && (!first || (LocalName(first.name()) == "r" && !first.next_attribute()))) continue;
+      Cell& cell = sheet.ReadCell(position);
       cell.style = styles.FromFile(element.attribute("s").as_uint(0));
       cell.source = element;
       if (!ReadCellValue(element, sharedStrings, cell)) return false;
     }
   }
+  sheet.FinishReading();
   return true;
 }
 
@@ -207,14 +212,24 @@ bool ReadSheetCells(Worksheet& sheet, StyleTable& styles, const std::vector<std:
 
 HRESULT Workbook::Open(const std::string& path, std::unique_ptr<Workbook>& workbook) {
   workbook.reset();
-  std::unique_ptr<Workbook> opened(new Workbook(path));
-  HRESULT result = ReadPackage(path, opened->entries_);
-  if (SUCCEEDED(result)) result = opened->Load();
-  if (SUCCEEDED(result)) workbook = std::move(opened);
-  return result;
+  try {
+    std::unique_ptr<Workbook> opened(new Workbook(path));
+    HRESULT result = ReadPackage(path, opened->entries_);
+    if (SUCCEEDED(result)) result = opened->Load();
+    if (SUCCEEDED(result)) workbook = std::move(opened);
+    return result;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
 }
 
 HRESULT Workbook::Load() {
+  // Every part is counted, before any is parsed: a relationship may name any
+  // part as a sheet.
+  std::size_t xmlMemory = 0;
+  for (const PackageEntry& entry : entries_) xmlMemory += XmlMemoryEstimate(entry.data);
+  if (xmlMemory > kXmlMemoryLimit) return HRESULT_FROM_WIN32(223);  // ERROR_FILE_TOO_LARGE
+
   PartIndex parts(entries_);
   pugi::xml_document types;
   const PackageEntry* typesEntry = parts.Find("[Content_Types].xml");

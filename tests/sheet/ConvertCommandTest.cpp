@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -118,8 +119,7 @@ TEST_F(ConvertCommandTest, WithoutTheApplicationTheStatusSaysSo) {
   ASSERT_EQ(statuses.size(), 1u);
   EXPECT_EQ(statuses[0].text, "Cannot start the spreadsheet application");
   EXPECT_TRUE(statuses[0].error);
-  EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), ConversionFolders::Read(folders.Work() / "Empty.xlsx"))
-      << "the template copy stays";
+  EXPECT_FALSE(std::filesystem::exists(folders.Workbook())) << "the folder held no workbook before";
 }
 
 TEST_F(ConvertCommandTest, AWorkbookThatDoesNotOpenIsReportedAndTheApplicationQuits) {
@@ -129,7 +129,7 @@ TEST_F(ConvertCommandTest, AWorkbookThatDoesNotOpenIsReportedAndTheApplicationQu
   ASSERT_EQ(statuses.size(), 1u);
   EXPECT_EQ(statuses[0].text, "Cannot open trains.xlsx");
   EXPECT_TRUE(statuses[0].error);
-  EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), ConversionFolders::Read(folders.Work() / "Empty.xlsx"));
+  EXPECT_FALSE(std::filesystem::exists(folders.Workbook())) << "the folder held no workbook before";
   EXPECT_THAT(Invokes(), ElementsAre("Application.Visible", "Application.Workbooks", "Workbooks.Open",
                                      "Application.Quit"));
   EXPECT_EQ(server.LiveObjects(), 0);
@@ -175,7 +175,7 @@ TEST_P(ConvertFailureTest, FailedOperationsAreCountedInTheStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ConvertFailureTest,
-    ::testing::Values(FailureCase{"Quit", "Application", "Quit", "Operation Done, but 1 spreadsheet operations failed"},
+    ::testing::Values(FailureCase{"Quit", "Application", "Quit", "Cannot save trains.xlsx"},
                       FailureCase{"Italic", "Font", "Italic", "Operation Done, but 20 spreadsheet operations failed"},
                       FailureCase{"Select", "Cell", "Select", "Operation Done, but 20 spreadsheet operations failed"},
                       FailureCase{"Alignment", "Range", "HorizontalAlignment",
