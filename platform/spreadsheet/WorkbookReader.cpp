@@ -224,15 +224,19 @@ HRESULT Workbook::Open(const std::string& path, std::unique_ptr<Workbook>& workb
 }
 
 HRESULT Workbook::Load() {
-  // Every part is counted, before any is parsed: a relationship may name any
-  // part as a sheet.
+  // Each part is counted before it is parsed; the parts that are only kept
+  // (pictures, say) take no more than their bytes.
   std::size_t xmlMemory = 0;
-  for (const PackageEntry& entry : entries_) xmlMemory += XmlMemoryEstimate(entry.data);
-  if (xmlMemory > kXmlMemoryLimit) return HRESULT_FROM_WIN32(223);  // ERROR_FILE_TOO_LARGE
+  auto fits = [&xmlMemory](const PackageEntry* entry) {
+    if (entry) xmlMemory += XmlMemoryEstimate(entry->data);
+    return xmlMemory <= kXmlMemoryLimit;
+  };
+  constexpr HRESULT kTooLarge = HRESULT_FROM_WIN32(223);  // ERROR_FILE_TOO_LARGE
 
   PartIndex parts(entries_);
   pugi::xml_document types;
   const PackageEntry* typesEntry = parts.Find("[Content_Types].xml");
+  if (!fits(typesEntry) || !fits(parts.Find(RelationshipsPartOf("")))) return kTooLarge;
   if (!typesEntry || !ParseXmlPart(typesEntry->data, types) || !RootElement(types, "Types")) return kNotAWorkbook;
   contentTypesPart_ = typesEntry->name;
 
@@ -242,6 +246,7 @@ HRESULT Workbook::Load() {
   for (const auto& [id, relationship] : packageRelationships)
     if (EndsWith(relationship.type, "/officeDocument")) workbookPart = relationship.part;
   const PackageEntry* workbookEntry = parts.Find(workbookPart);
+  if (!fits(workbookEntry) || !fits(parts.Find(RelationshipsPartOf(workbookPart)))) return kTooLarge;
   if (!workbookEntry || !IsWorkbookContentType(ContentTypeOf(types, workbookPart))) return kNotAWorkbook;
   workbookPart = workbookEntry->name;
   pugi::xml_document workbookDocument;
@@ -257,6 +262,8 @@ HRESULT Workbook::Load() {
   bool stylesFound = false;
   for (const auto& [id, relationship] : relationships) {
     const PackageEntry* entry = parts.Find(relationship.part);
+    const bool parsed = EndsWith(relationship.type, "/sharedStrings") || EndsWith(relationship.type, "/styles");
+    if (parsed && !fits(entry)) return kTooLarge;
     if (EndsWith(relationship.type, "/sharedStrings")) {
       if (!entry || !ReadSharedStrings(entry->data, sharedStrings)) return kNotAWorkbook;
     } else if (EndsWith(relationship.type, "/calcChain")) {
@@ -281,6 +288,7 @@ HRESULT Workbook::Load() {
     const PackageEntry* entry = parts.Find(relationship.part);
     if (!entry) return kNotAWorkbook;
     bool holdsCells = EndsWith(relationship.type, "/worksheet");
+    if (holdsCells && !fits(entry)) return kTooLarge;
     auto sheet = std::make_unique<Worksheet>(*this, Utf8ToUtf16(sheetElement.attribute("name").value()), entry->name,
                                              holdsCells);
     if (holdsCells && (!ParseXmlPart(entry->data, sheet->Document()) ||

@@ -135,6 +135,33 @@ TEST_F(ConvertCommandTest, AWorkbookThatDoesNotOpenIsReportedAndTheApplicationQu
   EXPECT_EQ(server.LiveObjects(), 0);
 }
 
+TEST_F(ConvertCommandTest, AnEmptyFolderTextNeverReachesTheFileSystem) {
+  // The browser answers a folder whose path does not fit: the shell gives no
+  // path back and the folder text is left empty.
+  folders.WriteTrains("[]");
+  platform::ScriptedUser user;
+  user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser("/" + std::string(300, 'x'));
+  user.PressButton(IDC_CONVERT);
+  user.PressExit();
+  std::vector<Status> statuses;
+  user.OnDialogShown([&](HWND dialog) {
+    server.Register(u"Excel.Application", kTestExcelClsid, CLSCTX_LOCAL_SERVER, "Application");
+    HWND bar = GetDlgItem(dialog, AFX_IDW_STATUS_BAR);
+    std::vector<platform::StatusBarPart> parts = platform::GetStatusBarParts(bar);
+    if (!parts.empty() && !parts[0].text.empty())
+      statuses.push_back({parts[0].text, platform::GetStatusBarBkColor(bar) == 0x000000FF});
+  });
+  platform::SetRenderer(&user);
+  char name[] = "kestrix";
+  char* argv[] = {name, nullptr};
+  AfxWinMain(1, argv);
+  platform::SetRenderer(nullptr);
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.back().text, "Invalid SCH folder or File");
+  EXPECT_TRUE(statuses.back().error);
+  EXPECT_THAT(Invokes(), IsEmpty()) << "the spreadsheet application was started";
+}
+
 TEST_F(ConvertCommandTest, InvalidTrainsKeepTheHeaderRowAndQuit) {
   folders.WriteTrains("[1]");
   std::vector<Status> statuses = Convert();

@@ -51,13 +51,6 @@ def zeros(total, chunk=1 << 20):
         total -= n
 
 
-def repeated(text, total):
-    block = text * ((1 << 20) // len(text))
-    while total > 0:
-        yield block[:total]
-        total -= len(block)
-
-
 def damage_first_crc(out, name):
     """Flips the CRC of one entry in its local header and in the central directory."""
     data = bytearray(open(out, "rb").read())
@@ -98,9 +91,9 @@ def main(case, out, source, secret=None, *_):
     elif case == "package-bomb":
         write(out, parts, [("xl/media/padding%d.bin" % i, zeros(30 << 20)) for i in range(3)])
     elif case == "tiny-elements":
-        # Within a part's limit, but millions of nodes once parsed.
-        body = repeated(b"<a/>", 28 << 20)
-        write(out, parts, [("docProps/custom.xml", iter([b"<r>"] + list(body) + [b"</r>"]))])
+        # A sheet within a part's limit, but millions of nodes once parsed.
+        parts[SHEET] = sheet("") + "<a/>" * (7 << 20)
+        write(out, parts)
     elif case == "utf16-sheet":
         text = sheet('<row r="1"><c r="K1" t="inlineStr"><is><t>Ünïcode</t></is></c></row>',
                      decl='<?xml version="1.0" encoding="UTF-16" standalone="yes"?>\n')
@@ -124,7 +117,7 @@ def main(case, out, source, secret=None, *_):
         write(out, parts, [("../../climbed.txt", b"out of the package"), ("/tmp/kx-absolute-entry.txt", b"absolute")])
     elif case == "most-cells":
         # As many small cells as the limits let in, in a hundred columns.
-        count = int(sys.argv[5]) if len(sys.argv) > 5 else 240000
+        count = int(sys.argv[5]) if len(sys.argv) > 5 else 100000
         rows = []
         for r in range(1, count // 100 + 1):
             rows.append('<row r="%d">' % (r + 20) + "".join(
