@@ -19,8 +19,8 @@ struct PackageEntry {
 // for real workbooks, and what keeps a small hostile file (a zip bomb) from
 // taking the memory of the machine. The file itself may not be larger than the
 // whole package.
-inline constexpr std::size_t kPartLimit = std::size_t(32) << 20;
-inline constexpr std::size_t kPackageLimit = std::size_t(64) << 20;
+inline constexpr std::size_t kPartLimit = std::size_t(16) << 20;
+inline constexpr std::size_t kPackageLimit = std::size_t(32) << 20;
 
 // HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND / ERROR_PATH_NOT_FOUND) for a missing
 // file, HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED) for one that cannot be read or

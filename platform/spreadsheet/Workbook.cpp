@@ -14,6 +14,8 @@ const Cell* ColumnCells::Search(std::uint32_t row) const {
 }
 
 Cell& ColumnCells::At(std::uint32_t row) {
+  // A cell put again, as the export's format and select after its write, is found at once.
+  if (const Cell* found = Find(row)) return cells_[static_cast<std::size_t>(found - cells_.data())];
   if (rows_.empty() || rows_.back() < row) return Append(row);
   auto found = std::lower_bound(rows_.begin(), rows_.end(), row);
   const std::size_t index = static_cast<std::size_t>(found - rows_.begin());

@@ -126,7 +126,7 @@ class Worksheet {
 // What the XML parts of a workbook may take once parsed (XmlMemoryEstimate):
 // a sheet of some hundred thousand cells fits; a part of millions of tiny
 // elements is refused.
-inline constexpr std::size_t kXmlMemoryLimit = std::size_t(48) << 20;
+inline constexpr std::size_t kXmlMemoryLimit = std::size_t(40) << 20;
 
 class Workbook {
  public:

@@ -24,7 +24,7 @@ bool ParseXmlPart(std::string_view xml, pugi::xml_document& document) {
 std::size_t XmlMemoryEstimate(std::string_view xml) {
   constexpr std::size_t kNode = sizeof(void*) * 8;       // pugixml's node: eight words
   constexpr std::size_t kAttribute = sizeof(void*) * 5;  // and attribute: five
-  std::size_t nodes = 0, attributes = 0;
+  std::size_t nodes = 0, attributes = 0, text = 0;
   bool inTag = false, inText = false;
   for (std::size_t i = 0; i < xml.size(); ++i) {
     const char c = xml[i];
@@ -38,9 +38,11 @@ std::size_t XmlMemoryEstimate(std::string_view xml) {
       attributes += c == '=';
     } else {
       inText = true;
+      ++text;
     }
   }
-  return xml.size() + nodes * kNode + attributes * kAttribute;
+  // A cell's text is held again as UTF-16 (two bytes a character) and copied once more when saved.
+  return xml.size() + 3 * text + nodes * kNode + attributes * kAttribute;
 }
 
 std::string SerializeXmlPart(const pugi::xml_document& document) {

@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"entities", "Operation Done", {{"K20", "&secret;"}, {"L20", "&h;"}}},
         TemplateCase{"climbing-names", "Operation Done", {}},
         // As large as the limits let in: still converted.
-        TemplateCase{"most-cells", "Operation Done", {{"M21", "1"}, {"DG1020", "99"}}},
+        TemplateCase{"most-cells", "Operation Done", {{"M21", "1"}, {"DG920", "99"}}},
         TemplateCase{"most-empty-cells", "Operation Done", {}},
         TemplateCase{"longest-texts", "Operation Done", {}},
         TemplateCase{"largest-parts", "Operation Done", {}}),

@@ -89,10 +89,10 @@ def main(case, out, source, secret=None, *_):
     elif case == "part-bomb":
         write(out, parts, [("xl/media/padding.bin", zeros(100 << 20))])
     elif case == "package-bomb":
-        write(out, parts, [("xl/media/padding%d.bin" % i, zeros(30 << 20)) for i in range(3)])
+        write(out, parts, [("xl/media/padding%d.bin" % i, zeros(15 << 20)) for i in range(3)])
     elif case == "tiny-elements":
         # A sheet within a part's limit, but millions of nodes once parsed.
-        parts[SHEET] = sheet("") + "<a/>" * (7 << 20)
+        parts[SHEET] = sheet("") + "<a/>" * (3 << 20)
         write(out, parts)
     elif case == "utf16-sheet":
         text = sheet('<row r="1"><c r="K1" t="inlineStr"><is><t>Ünïcode</t></is></c></row>',
@@ -117,7 +117,7 @@ def main(case, out, source, secret=None, *_):
         write(out, parts, [("../../climbed.txt", b"out of the package"), ("/tmp/kx-absolute-entry.txt", b"absolute")])
     elif case == "most-cells":
         # As many small cells as the limits let in, in a hundred columns.
-        count = int(sys.argv[5]) if len(sys.argv) > 5 else 100000
+        count = int(sys.argv[5]) if len(sys.argv) > 5 else 90000
         rows = []
         for r in range(1, count // 100 + 1):
             rows.append('<row r="%d">' % (r + 20) + "".join(
@@ -126,19 +126,19 @@ def main(case, out, source, secret=None, *_):
         write(out, parts)
     elif case == "most-empty-cells":
         # The smallest cells that are kept (a format and nothing else), as many as the limits let in.
-        count = int(sys.argv[5]) if len(sys.argv) > 5 else 400000
+        count = int(sys.argv[5]) if len(sys.argv) > 5 else 350000
         row = '<c s="0"/>' * 16000
         parts[SHEET] = sheet("".join('<row r="%d">%s</row>' % (r, row) for r in range(30, 30 + count // 16000)))
         write(out, parts)
     elif case == "longest-texts":
         # Long texts in a few cells, as large as a part may be.
-        text = "t" * (7 << 20)
+        text = "t" * (2 << 20)
         parts[SHEET] = sheet("".join('<row r="%d"><c r="M%d" t="inlineStr"><is><t>%s</t></is></c></row>'
                                      % (r, r, text) for r in range(20, 24)))
         write(out, parts)
     elif case == "largest-parts":
         # Parts just within the limits, kept as they are.
-        write(out, parts, [("xl/media/padding%d.bin" % i, zeros((31 << 20))) for i in range(2)])
+        write(out, parts, [("xl/media/padding%d.bin" % i, zeros((15 << 20))) for i in range(2)])
     else:
         sys.exit("unknown case " + case)
 
