@@ -7,11 +7,14 @@
 
 #include "platform/com/Com.h"
 #include "platform/win32/FileApi.h"
+#include "platform/win32/LastError.h"
+#include "sheet/ConversionLock.h"
 #include "sheet/ConversionReport.h"
 #include "sheet/CrossCheck.h"
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelOperations.h"
 #include "sheet/ExcelTally.h"
+#include "sheet/PreviousWorkbook.h"
 #include "sheet/PutCell.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
@@ -46,7 +49,8 @@ void SetDoneStatus(const TrainLoadResult& loaded) {
     SetStatus(false, "Operation Done");
 }
 
-// Fills the open workbook; false with the status set when the trains cannot be read.
+// Fills the open workbook and has the application save it on quitting; true
+// when train rows reached the saved workbook.
 bool ExportAndCheck() {
   for (int column = 0; column < ColumnCount; ++column) PutCell(ColumnSetting(column), 1, ColumnTable[column].header, true);
 
@@ -55,6 +59,7 @@ bool ExportAndCheck() {
     loaded = LoadTrainTable();
   } catch (const std::exception& failure) {
     SetStatus(true, "Invalid trains.json: %s", failure.what());
+    QuitExcel();
     return false;
   }
 
@@ -63,19 +68,34 @@ bool ExportAndCheck() {
       PutCell(ColumnSetting(column), i + 2, ColumnTable[column].field(TrainTable[i]), false);
   CheckWaitAndStock();
   ConversionReport.Trains = TrainCount;
-  ConversionReport.Written = SUCCEEDED(QuitExcel()) ? 1 : 0;
+  // Quitting saves the workbook; a failed save left the file as it was.
+  if (FAILED(QuitExcel())) {
+    SetStatus(true, "Cannot save trains.xlsx");
+    return false;
+  }
+  ConversionReport.Written = 1;
   SetDoneStatus(loaded);
-  return true;
+  return TrainCount > 0;
 }
 
 // The folder may hold 247 characters: the path adds "\\trains.xlsx" and its NUL.
 constexpr std::size_t kLongestFolder = 260 - 13;
 
+// Why the template could not be put in place.
+void SetCopyStatus(DWORD error) {
+  if (error == ERROR_SHARING_VIOLATION)
+    SetStatus(true, "trains.xlsx is open in another program");
+  else
+    SetStatus(true, "Cannot copy Empty.xlsx to trains.xlsx");
+}
+
 }  // namespace
 
 void ConvertTrains() {
   ConversionReport = ConversionReportRecord{};
-  if (std::strcmp(AppState.SimulationFolder, "Choose Folder") == 0) {
+  // An empty folder text (a folder the shell could not give back) would make
+  // the path "\\trains.xlsx", at the root of the drive.
+  if (std::strcmp(AppState.SimulationFolder, "Choose Folder") == 0 || AppState.SimulationFolder[0] == '\0') {
     SetStatus(true, "Invalid SCH folder or File");
     return;
   }
@@ -91,21 +111,47 @@ void ConvertTrains() {
   char path[260];
   std::snprintf(path, sizeof path, "%s\\trains.xlsx", AppState.SimulationFolder);
   std::snprintf(ConversionReport.Path, sizeof ConversionReport.Path, "%s", path);
+
+  // Held to the end, so that no other conversion works on this trains.xlsx meanwhile.
+  ConversionLock lock(path);
+  if (!lock.Held()) {
+    if (lock.Error() == ERROR_SHARING_VIOLATION)
+      SetStatus(true, "trains.xlsx is in use by another conversion");
+    else
+      SetCopyStatus(lock.Error());
+    return;
+  }
+  PreviousWorkbook previous(path);
+  if (!previous.SetAside()) {
+    SetCopyStatus(GetLastError());
+    return;
+  }
   if (!CopyFileA(".\\Empty.xlsx", path, FALSE)) {
-    SetStatus(true, "Cannot copy Empty.xlsx to trains.xlsx");
+    const DWORD error = GetLastError();
+    previous.Drop();  // trains.xlsx was not replaced
+    SetCopyStatus(error);
     return;
   }
 
   ExcelTally = ExcelTallyRecord{};
   OpenWorkbook(path);
+  bool trainsSaved = false;
   if (ExcelLink.ExcelApp == nullptr) {
     SetStatus(true, "Cannot start the spreadsheet application");
   } else if (ExcelLink.ExcelBook == nullptr) {
     QuitExcel();
     SetStatus(true, "Cannot open trains.xlsx");
-  } else if (!ExportAndCheck()) {
-    QuitExcel();
+  } else {
+    trainsSaved = ExportAndCheck();
   }
   // Balances the initialisation made when the application was started.
   CoUninitialize();
+
+  // A failure that brought no train into the saved workbook leaves the folder as it was.
+  if (trainsSaved || !AppState.StatusIsError) {
+    previous.Drop();
+  } else {
+    previous.PutBack();
+    ConversionReport.Written = 0;
+  }
 }

@@ -1,6 +1,8 @@
 #include "platform/spreadsheet/AutomationObject.h"
 
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace platform::spreadsheet {
 namespace {
@@ -108,7 +110,17 @@ HRESULT AutomationObject::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wF
     return DISP_E_NONAMEDARGS;
   }
   if (arguments.count != member->parameters) return DISP_E_BADPARAMCOUNT;
-  return Call(member->id, kind, arguments, pVarResult);
+  // No exception crosses the Automation boundary: a member that runs out of
+  // memory fails with E_OUTOFMEMORY, as the application's calls do.
+  try {
+    return Call(member->id, kind, arguments, pVarResult);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (const std::length_error&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_UNEXPECTED;
+  }
 }
 
 HRESULT ReturnText(VARIANT* result, std::u16string_view text) {

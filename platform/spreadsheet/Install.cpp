@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/Install.h"
 
+#include <new>
+
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComRuntime.h"
 #include "platform/spreadsheet/ApplicationObject.h"
@@ -11,8 +13,15 @@ constexpr CLSID kApplicationClass = {0x00024500, 0x0000, 0x0000, {0xC0, 0, 0, 0,
 
 HRESULT StartApplication(REFIID riid, void** ppv) {
   using platform::spreadsheet::SpreadsheetApplication;
-  SpreadsheetApplication* application = SpreadsheetApplication::Start();
-  IDispatch* object = platform::spreadsheet::ApplicationObject::For(application);
+  SpreadsheetApplication* application = nullptr;
+  IDispatch* object = nullptr;
+  try {
+    application = SpreadsheetApplication::Start();
+    object = platform::spreadsheet::ApplicationObject::For(application);
+  } catch (const std::bad_alloc&) {
+    if (application) application->Release();
+    return E_OUTOFMEMORY;  // no exception leaves the server
+  }
   application->Release();  // the application object now holds it
   HRESULT result = object->QueryInterface(riid, ppv);
   object->Release();

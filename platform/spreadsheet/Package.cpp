@@ -3,9 +3,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <new>
+
 #include <zip.h>
+
+#include "platform/win32/FileInUse.h"
 
 namespace platform::spreadsheet {
 namespace {
@@ -15,8 +20,10 @@ constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
 constexpr DWORD ERROR_ACCESS_DENIED = 5;
 constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
 constexpr DWORD ERROR_BAD_FORMAT = 11;
+constexpr DWORD ERROR_SHARING_VIOLATION = 32;
 constexpr DWORD ERROR_WRITE_FAULT = 29;
 constexpr DWORD ERROR_DISK_FULL = 112;
+constexpr DWORD ERROR_FILE_TOO_LARGE = 223;
 
 HRESULT FromErrno(int error) {
   switch (error) {
@@ -30,14 +37,20 @@ HRESULT FromErrno(int error) {
 }
 
 HRESULT ReadFile(const std::string& path, std::string& bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not waiting on a FIFO: only a regular file is read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     return FromErrno(errno);
   }
-  char buffer[65536];
+  struct stat st;
   HRESULT result = S_OK;
-  for (;;) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    result = HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
+  else if (static_cast<unsigned long long>(st.st_size) > kPackageLimit)
+    result = HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+  char buffer[65536];
+  while (SUCCEEDED(result)) {
     ssize_t count = ::read(fd, buffer, sizeof buffer);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
@@ -45,29 +58,51 @@ HRESULT ReadFile(const std::string& path, std::string& bytes) {
       break;
     }
     if (count == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(count) > kPackageLimit) {
+      result = HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);  // it grew while read
+      break;
+    }
     bytes.append(buffer, static_cast<std::size_t>(count));
   }
   ::close(fd);
   return result;
 }
 
-bool ReadEntries(zip_t* archive, std::vector<PackageEntry>& entries) {
+// Each entry inflated in full, within the limits of a part and of the package.
+HRESULT ReadEntries(zip_t* archive, std::vector<PackageEntry>& entries) {
   zip_int64_t count = zip_get_num_entries(archive, 0);
+  std::size_t total = 0;
   for (zip_int64_t index = 0; index < count; ++index) {
     zip_stat_t stat;
-    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) return false;
+    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME))
+      return HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
+    // The sizes the directory claims are checked before anything is inflated;
+    // the bytes inflated are counted as well, since a claim may lie.
+    if ((stat.valid & ZIP_STAT_SIZE) && (stat.size > kPartLimit || total + stat.size > kPackageLimit))
+      return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
     PackageEntry entry{stat.name, {}};
     if (stat.valid & ZIP_STAT_SIZE) entry.data.reserve(stat.size);
     zip_file_t* file = zip_fopen_index(archive, index, 0);
-    if (!file) return false;
+    if (!file) return HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
     char buffer[65536];
     zip_int64_t read;
-    while ((read = zip_fread(file, buffer, sizeof buffer)) > 0) entry.data.append(buffer, static_cast<std::size_t>(read));
-    bool ok = read == 0 && zip_fclose(file) == 0;
-    if (!ok) return false;
+    HRESULT result = S_OK;
+    while ((read = zip_fread(file, buffer, sizeof buffer)) > 0) {
+      std::size_t size = static_cast<std::size_t>(read);
+      if (entry.data.size() + size > kPartLimit || total + entry.data.size() + size > kPackageLimit) {
+        result = HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+        break;
+      }
+      entry.data.append(buffer, size);
+    }
+    if (SUCCEEDED(result) && read < 0) result = HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
+    // Closed on every path: a damaged entry (bad CRC) fails its read or its close.
+    if (zip_fclose(file) != 0 && SUCCEEDED(result)) result = HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
+    if (FAILED(result)) return result;
+    total += entry.data.size();
     entries.push_back(std::move(entry));
   }
-  return true;
+  return S_OK;
 }
 
 // The zip file of the entries, built in memory.
@@ -112,21 +147,26 @@ bool BuildZip(const std::vector<PackageWrite>& entries, std::string& bytes) {
   return ok;
 }
 
-HRESULT WriteFileDurably(const std::string& path, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return FromErrno(errno);
+HRESULT WriteFileDurably(const std::string& path, const std::string& bytes, int& held) {
+  // Held while written: a second save to the same file at one time stops here
+  // instead of writing into this one.
+  int fd = platform::OpenHeld(path, O_WRONLY | O_CREAT, 0666);
+  if (fd < 0) return errno == EWOULDBLOCK ? HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION) : FromErrno(errno);
+  auto fail = [&](int error) {
+    ::unlink(path.c_str());
+    ::close(fd);
+    return FromErrno(error);
+  };
+  if (::ftruncate(fd, 0) != 0) return fail(errno);
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      HRESULT result = FromErrno(errno);
-      ::close(fd);
-      return result;
-    }
+    if (count < 0) return fail(errno);
     done += static_cast<std::size_t>(count);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) return FromErrno(errno);
+  if (::fsync(fd) != 0) return fail(errno);
+  held = fd;  // still held: the caller renames it, then closes it
   return S_OK;
 }
 
@@ -134,37 +174,55 @@ HRESULT WriteFileDurably(const std::string& path, const std::string& bytes) {
 
 HRESULT ReadPackage(const std::string& path, std::vector<PackageEntry>& entries) {
   entries.clear();
-  std::string bytes;
-  HRESULT result = ReadFile(path, bytes);
-  if (FAILED(result)) return result;
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
-  zip_error_fini(&error);
-  if (!archive) {
-    zip_source_free(source);
-    return HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
-  }
-  bool ok = ReadEntries(archive, entries);
-  zip_discard(archive);
-  if (!ok) {
+  try {
+    std::string bytes;
+    HRESULT result = ReadFile(path, bytes);
+    if (FAILED(result)) return result;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!archive) {
+      zip_source_free(source);
+      return HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
+    }
+    try {
+      result = ReadEntries(archive, entries);
+    } catch (...) {
+      zip_discard(archive);
+      throw;
+    }
+    zip_discard(archive);
+    if (FAILED(result)) entries.clear();
+    return result;
+  } catch (const std::bad_alloc&) {
     entries.clear();
-    return HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
+    return E_OUTOFMEMORY;
   }
-  return S_OK;
 }
 
 std::string TemporarySavePath(const std::string& path) { return path + ".saving"; }
 
+void RemoveTemporarySave(const std::string& path) { platform::RemoveLeftover(TemporarySavePath(path)); }
+
 HRESULT WritePackageAtomically(const std::string& path, const std::vector<PackageWrite>& entries) {
-  std::string bytes;
-  if (!BuildZip(entries, bytes)) return E_OUTOFMEMORY;
-  std::string temporary = TemporarySavePath(path);
-  HRESULT result = WriteFileDurably(temporary, bytes);
-  if (SUCCEEDED(result) && std::rename(temporary.c_str(), path.c_str()) != 0) result = FromErrno(errno);
-  if (FAILED(result)) ::unlink(temporary.c_str());
-  return result;
+  try {
+    std::string bytes;
+    if (!BuildZip(entries, bytes)) return E_OUTOFMEMORY;
+    std::string temporary = TemporarySavePath(path);
+    int held = -1;
+    HRESULT result = WriteFileDurably(temporary, bytes, held);
+    if (FAILED(result)) return result;
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+      result = FromErrno(errno);
+      ::unlink(temporary.c_str());
+    }
+    ::close(held);
+    return result;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
 }
 
 }  // namespace platform::spreadsheet

@@ -57,6 +57,9 @@ HRESULT SpreadsheetApplication::Open(const std::string& path, Workbook*& workboo
       return S_OK;
     }
   }
+  // A save of this file that was killed left its temporary file; a save now
+  // would reuse it, but a workbook that is never saved would leave it behind.
+  RemoveTemporarySave(path);
   std::unique_ptr<Workbook> opened;
   HRESULT result = Workbook::Open(path, opened);
   if (FAILED(result)) return result;

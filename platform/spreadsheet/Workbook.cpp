@@ -1,21 +1,84 @@
 #include "platform/spreadsheet/Workbook.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace platform::spreadsheet {
 
 Worksheet::Worksheet(Workbook& workbook, std::u16string name, std::string part, bool holdsCells)
     : workbook_(workbook), name_(std::move(name)), part_(std::move(part)), holdsCells_(holdsCells) {}
 
-pugi::xml_node& Worksheet::RowSource(std::uint32_t row) {
-  if (row > rowSources_.size()) rowSources_.resize(row);
-  return rowSources_[row - 1];
+const Cell* ColumnCells::Search(std::uint32_t row) const {
+  auto found = std::lower_bound(rows_.begin(), rows_.end(), row);
+  return found != rows_.end() && *found == row ? &cells_[static_cast<std::size_t>(found - rows_.begin())] : nullptr;
+}
+
+Cell& ColumnCells::At(std::uint32_t row) {
+  // A cell put again, as the export's format and select after its write, is found at once.
+  if (const Cell* found = Find(row)) return cells_[static_cast<std::size_t>(found - cells_.data())];
+  if (rows_.empty() || rows_.back() < row) return Append(row);
+  auto found = std::lower_bound(rows_.begin(), rows_.end(), row);
+  const std::size_t index = static_cast<std::size_t>(found - rows_.begin());
+  if (*found != row) {
+    rows_.insert(found, row);
+    cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(index), Cell{});
+  }
+  return cells_[index];
+}
+
+Cell& ColumnCells::Append(std::uint32_t row) {
+  cells_.emplace_back();
+  rows_.push_back(row);
+  return cells_.back();
+}
+
+void ColumnCells::Sort() {
+  if (std::is_sorted(rows_.begin(), rows_.end(), std::less_equal<std::uint32_t>())) return;
+  std::vector<std::size_t> order(rows_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return rows_[a] < rows_[b]; });
+  std::vector<std::uint32_t> rows;
+  std::vector<Cell> cells;
+  rows.reserve(order.size());
+  cells.reserve(order.size());
+  for (std::size_t i : order) {
+    if (!rows.empty() && rows.back() == rows_[i]) {
+      cells.back() = std::move(cells_[i]);  // the same cell again: the later one holds
+      continue;
+    }
+    rows.push_back(rows_[i]);
+    cells.push_back(std::move(cells_[i]));
+  }
+  rows_ = std::move(rows);
+  cells_ = std::move(cells);
 }
 
 Cell& Worksheet::At(CellPosition position) {
-  if (position.row > rowSources_.size()) rowSources_.resize(position.row);
   if (position.column > columns_.size()) columns_.resize(position.column);
-  std::vector<Cell>& column = columns_[position.column - 1];
-  if (position.row > column.size()) column.resize(position.row);
-  return column[position.row - 1];
+  return columns_[position.column - 1].At(position.row);
+}
+
+Cell& Worksheet::ReadCell(CellPosition position) {
+  if (position.column > columns_.size()) columns_.resize(position.column);
+  return columns_[position.column - 1].Append(position.row);
+}
+
+void Worksheet::FinishReading() {
+  for (ColumnCells& column : columns_) column.Sort();
+}
+
+std::vector<Worksheet::PlacedCell> Worksheet::CellsByRow() const {
+  std::size_t count = 0;
+  for (const ColumnCells& column : columns_) count += column.Size();
+  std::vector<PlacedCell> cells;
+  cells.reserve(count);
+  for (std::uint32_t c = 0; c < columns_.size(); ++c)
+    for (std::size_t i = 0; i < columns_[c].Size(); ++i)
+      cells.push_back({{columns_[c].RowAt(i), c + 1}, &columns_[c].CellAt(i)});
+  // Columns were taken in order, so a stable sort by row keeps each row's columns in order.
+  std::stable_sort(cells.begin(), cells.end(),
+                   [](const PlacedCell& a, const PlacedCell& b) { return a.position.row < b.position.row; });
+  return cells;
 }
 
 StyleTable& Worksheet::Styles() { return workbook_.Styles(); }

@@ -5,6 +5,7 @@
 // cells, dimension and selection.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,35 @@ struct Cell {
 
 class Workbook;
 
+// The cells of one column that hold something, by row. Memory grows with the
+// cells present, never with their row numbers.
+class ColumnCells {
+ public:
+  const Cell* Find(std::uint32_t row) const {
+    const std::size_t count = rows_.size();
+    // A column filled from the top down holds row r at index r - 1, or at
+    // r - first row: the searches down a column of the cross-check hit at once.
+    if (row - 1 < count && rows_[row - 1] == row) return &cells_[row - 1];
+    if (count != 0 && row >= rows_[0] && row - rows_[0] < count && rows_[row - rows_[0]] == row)
+      return &cells_[row - rows_[0]];
+    return Search(row);
+  }
+  Cell& At(std::uint32_t row);  // made empty where none was
+  std::size_t Size() const { return rows_.size(); }
+  std::uint32_t RowAt(std::size_t index) const { return rows_[index]; }
+  const Cell& CellAt(std::size_t index) const { return cells_[index]; }
+  // For the reader: appends in any order; Sort orders them once, the cell put
+  // last winning where a row came twice.
+  Cell& Append(std::uint32_t row);
+  void Sort();
+
+ private:
+  const Cell* Search(std::uint32_t row) const;
+
+  std::vector<std::uint32_t> rows_;  // ascending (once sorted)
+  std::vector<Cell> cells_;          // in the order of rows_
+};
+
 class Worksheet {
  public:
   Worksheet(Workbook& workbook, std::u16string name, std::string part, bool holdsCells);
@@ -42,9 +72,8 @@ class Worksheet {
   bool HoldsCells() const { return holdsCells_; }
   // The cell, or nullptr where nothing was ever put.
   const Cell* Find(CellPosition position) const {
-    if (position.column > columns_.size()) return nullptr;
-    const std::vector<Cell>& column = columns_[position.column - 1];
-    return position.row <= column.size() ? &column[position.row - 1] : nullptr;
+    if (position.column - 1 >= columns_.size()) return nullptr;
+    return columns_[position.column - 1].Find(position.row);
   }
   // The style id of the cell's format (the file's format 0 for a cell never put).
   std::uint32_t StyleOf(CellPosition position) const;
@@ -65,12 +94,18 @@ class Worksheet {
   const std::string& Part() const { return part_; }
   pugi::xml_document& Document() { return document_; }
   Cell& At(CellPosition position);
-  // The row's element in the opened file (height, hidden, ...); null for a new row.
-  pugi::xml_node& RowSource(std::uint32_t row);
-  pugi::xml_node RowSource(std::uint32_t row) const { return row <= rowSources_.size() ? rowSources_[row - 1] : pugi::xml_node(); }
-  // The rows and columns that may hold a cell or a row element: 1 .. count.
-  std::uint32_t RowCount() const { return static_cast<std::uint32_t>(rowSources_.size()); }
-  std::uint32_t ColumnCount() const { return static_cast<std::uint32_t>(columns_.size()); }
+  // A cell of the file, in file order; FinishReading then orders them.
+  Cell& ReadCell(CellPosition position);
+  void FinishReading();
+  // The row elements of the opened file (height, hidden, ...), by row number.
+  void SetRowSource(std::uint32_t row, pugi::xml_node element) { rowSources_[row] = element; }
+  const std::map<std::uint32_t, pugi::xml_node>& RowSources() const { return rowSources_; }
+  struct PlacedCell {
+    CellPosition position;
+    const Cell* cell;
+  };
+  // Every cell held, in row order and within a row by column.
+  std::vector<PlacedCell> CellsByRow() const;
 
  private:
   Cell& Change(CellPosition position);
@@ -81,19 +116,28 @@ class Worksheet {
   bool holdsCells_;
   pugi::xml_document document_;  // the sheet's part as read
   // Cells by column, then row: the program's searches read down a column, so
-  // its cells lie next to each other instead of one row block apart.
-  std::vector<std::vector<Cell>> columns_;  // index column - 1, then row - 1
-  std::vector<pugi::xml_node> rowSources_;  // index row - 1; as long as the longest column
+  // its cells lie next to each other instead of one row apart.
+  std::vector<ColumnCells> columns_;  // index column - 1, up to the last column holding a cell
+  std::map<std::uint32_t, pugi::xml_node> rowSources_;
   std::optional<CellPosition> selection_;
   bool changed_ = false;
 };
 
+// What the XML parts of a workbook may take once parsed (XmlMemoryEstimate):
+// a sheet of some hundred thousand cells fits; a part of millions of tiny
+// elements is refused.
+inline constexpr std::size_t kXmlMemoryLimit = std::size_t(40) << 20;
+
 class Workbook {
  public:
   // Loads the workbook file at the POSIX path. HRESULT_FROM_WIN32(ERROR_BAD_FORMAT)
-  // for a zip package that is not a workbook; see ReadPackage for the others.
+  // for a zip package that is not a workbook, HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE)
+  // for XML parts beyond kXmlMemoryLimit, E_OUTOFMEMORY when memory runs out;
+  // see ReadPackage for the others.
   static HRESULT Open(const std::string& path, std::unique_ptr<Workbook>& workbook);
-  // Writes the workbook back to its file, atomically.
+  // Writes the workbook back to its file, atomically; in time and memory
+  // proportional to the cells held. E_OUTOFMEMORY when memory runs out; see
+  // WritePackageAtomically for the others.
   HRESULT Save();
 
   const std::string& Path() const { return path_; }
@@ -108,6 +152,7 @@ class Workbook {
  private:
   explicit Workbook(std::string path) : path_(std::move(path)) {}
   HRESULT Load();
+  HRESULT Write();
 
   std::string path_;
   std::vector<PackageEntry> entries_;

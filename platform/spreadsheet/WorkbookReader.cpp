@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 
 #include "platform/spreadsheet/CellTextCodec.h"
 #include "platform/spreadsheet/Workbook.h"
@@ -183,7 +184,7 @@ bool ReadSheetCells(Worksheet& sheet, StyleTable& styles, const std::vector<std:
     if (LocalName(rowElement.name()) != "row") continue;
     rowNumber = rowElement.attribute("r").as_uint(rowNumber + 1);
     if (rowNumber == 0 || rowNumber > kMaxRows) return false;
-    sheet.RowSource(rowNumber) = rowElement;
+    sheet.SetRowSource(rowNumber, rowElement);
     std::uint32_t column = 0;
     for (pugi::xml_node element : rowElement.children()) {
       if (LocalName(element.name()) != "c") continue;
@@ -193,13 +194,17 @@ bool ReadSheetCells(Worksheet& sheet, StyleTable& styles, const std::vector<std:
       }
       if (position.column > kMaxColumns) return false;
       column = position.column;
-      Cell& cell = sheet.At(position);
-      cell = Cell{};
+      // A cell of no value, format or content holds nothing to keep; in a
+      // hostile file there may be a million of them.
+      const pugi::xml_attribute first = element.first_attribute();
+      if (!element.first_child() && (!first || (LocalName(first.name()) == "r" && !first.next_attribute()))) continue;
+      Cell& cell = sheet.ReadCell(position);
       cell.style = styles.FromFile(element.attribute("s").as_uint(0));
       cell.source = element;
       if (!ReadCellValue(element, sharedStrings, cell)) return false;
     }
   }
+  sheet.FinishReading();
   return true;
 }
 
@@ -207,17 +212,31 @@ bool ReadSheetCells(Worksheet& sheet, StyleTable& styles, const std::vector<std:
 
 HRESULT Workbook::Open(const std::string& path, std::unique_ptr<Workbook>& workbook) {
   workbook.reset();
-  std::unique_ptr<Workbook> opened(new Workbook(path));
-  HRESULT result = ReadPackage(path, opened->entries_);
-  if (SUCCEEDED(result)) result = opened->Load();
-  if (SUCCEEDED(result)) workbook = std::move(opened);
-  return result;
+  try {
+    std::unique_ptr<Workbook> opened(new Workbook(path));
+    HRESULT result = ReadPackage(path, opened->entries_);
+    if (SUCCEEDED(result)) result = opened->Load();
+    if (SUCCEEDED(result)) workbook = std::move(opened);
+    return result;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
 }
 
 HRESULT Workbook::Load() {
+  // Each part is counted before it is parsed; the parts that are only kept
+  // (pictures, say) take no more than their bytes.
+  std::size_t xmlMemory = 0;
+  auto fits = [&xmlMemory](const PackageEntry* entry) {
+    if (entry) xmlMemory += XmlMemoryEstimate(entry->data);
+    return xmlMemory <= kXmlMemoryLimit;
+  };
+  constexpr HRESULT kTooLarge = HRESULT_FROM_WIN32(223);  // ERROR_FILE_TOO_LARGE
+
   PartIndex parts(entries_);
   pugi::xml_document types;
   const PackageEntry* typesEntry = parts.Find("[Content_Types].xml");
+  if (!fits(typesEntry) || !fits(parts.Find(RelationshipsPartOf("")))) return kTooLarge;
   if (!typesEntry || !ParseXmlPart(typesEntry->data, types) || !RootElement(types, "Types")) return kNotAWorkbook;
   contentTypesPart_ = typesEntry->name;
 
@@ -227,6 +246,7 @@ HRESULT Workbook::Load() {
   for (const auto& [id, relationship] : packageRelationships)
     if (EndsWith(relationship.type, "/officeDocument")) workbookPart = relationship.part;
   const PackageEntry* workbookEntry = parts.Find(workbookPart);
+  if (!fits(workbookEntry) || !fits(parts.Find(RelationshipsPartOf(workbookPart)))) return kTooLarge;
   if (!workbookEntry || !IsWorkbookContentType(ContentTypeOf(types, workbookPart))) return kNotAWorkbook;
   workbookPart = workbookEntry->name;
   pugi::xml_document workbookDocument;
@@ -242,6 +262,8 @@ HRESULT Workbook::Load() {
   bool stylesFound = false;
   for (const auto& [id, relationship] : relationships) {
     const PackageEntry* entry = parts.Find(relationship.part);
+    const bool parsed = EndsWith(relationship.type, "/sharedStrings") || EndsWith(relationship.type, "/styles");
+    if (parsed && !fits(entry)) return kTooLarge;
     if (EndsWith(relationship.type, "/sharedStrings")) {
       if (!entry || !ReadSharedStrings(entry->data, sharedStrings)) return kNotAWorkbook;
     } else if (EndsWith(relationship.type, "/calcChain")) {
@@ -266,6 +288,7 @@ HRESULT Workbook::Load() {
     const PackageEntry* entry = parts.Find(relationship.part);
     if (!entry) return kNotAWorkbook;
     bool holdsCells = EndsWith(relationship.type, "/worksheet");
+    if (holdsCells && !fits(entry)) return kTooLarge;
     auto sheet = std::make_unique<Worksheet>(*this, Utf8ToUtf16(sheetElement.attribute("name").value()), entry->name,
                                              holdsCells);
     if (holdsCells && (!ParseXmlPart(entry->data, sheet->Document()) ||

@@ -1,6 +1,8 @@
 // Saving a workbook: the parts of changed sheets and the styles part are made
 // anew; every other part of the package is written back as it was read.
 #include <charconv>
+#include <new>
+#include <stdexcept>
 #include <cstring>
 #include <strings.h>
 
@@ -75,27 +77,36 @@ class SheetWriter {
     std::string stringName = SamePrefix(data, "is"), textName = SamePrefix(data, "t"), valueName = SamePrefix(data, "v");
     char reference[16];
     char number[32];
-    const std::uint32_t columns = sheet_.ColumnCount();
-    for (std::uint32_t r = 1; r <= sheet_.RowCount(); ++r) {
-      const pugi::xml_node rowSource = sheet_.RowSource(r);
+    // Only what the sheet holds is visited: the time of a save grows with its
+    // cells and row elements, not with the row and column numbers they have.
+    auto written = [](const Cell& cell) { return cell.source || cell.kind != CellKind::Empty || cell.style != 0; };
+    const std::vector<Worksheet::PlacedCell> cells = sheet_.CellsByRow();
+    const std::map<std::uint32_t, pugi::xml_node>& rowSources = sheet_.RowSources();
+    auto rowSource = rowSources.begin();
+    std::size_t next = 0;
+    while (next < cells.size() || rowSource != rowSources.end()) {
+      std::uint32_t r = next < cells.size() ? cells[next].position.row : kMaxRows + 1;
+      if (rowSource != rowSources.end() && rowSource->first < r) r = rowSource->first;
+      pugi::xml_node source;
+      if (rowSource != rowSources.end() && rowSource->first == r) source = (rowSource++)->second;
+      std::size_t end = next;
       bool any = false;
-      for (std::uint32_t c = 1; c <= columns && !any; ++c)
-        if (const Cell* cell = sheet_.Find({r, c}))
-          any = cell->source || cell->kind != CellKind::Empty || cell->style != 0;
-      if (!any && !rowSource) continue;
+      while (end < cells.size() && cells[end].position.row == r) any = written(*cells[end++].cell) || any;
+      if (!any && !source) {
+        next = end;
+        continue;
+      }
       pugi::xml_node rowElement = data.append_child(rowName.c_str());
-      std::to_chars_result end = std::to_chars(number, number + sizeof number, r);
-      *end.ptr = '\0';
+      std::to_chars_result rowEnd = std::to_chars(number, number + sizeof number, r);
+      *rowEnd.ptr = '\0';
       rowElement.append_attribute("r") = number;
-      for (pugi::xml_attribute attribute : rowSource.attributes())
+      for (pugi::xml_attribute attribute : source.attributes())
         if (std::strcmp(attribute.name(), "r") != 0 && std::strcmp(attribute.name(), "spans") != 0)
           rowElement.append_copy(attribute);
-      for (std::uint32_t c = 1; c <= columns; ++c) {
-        const Cell* found = sheet_.Find({r, c});
-        if (!found) continue;
-        const Cell& cell = *found;
-        if (!cell.source && cell.kind == CellKind::Empty && cell.style == 0) continue;
-        CellPosition position{r, c};
+      for (; next < end; ++next) {
+        const Cell& cell = *cells[next].cell;
+        if (!written(cell)) continue;
+        const CellPosition position = cells[next].position;
         FormatCellReference(position, reference);
         std::uint32_t xf = styles_.XfFor(cell.style);
         if (cell.kind != CellKind::Empty) bounds_.Add(position);
@@ -243,6 +254,16 @@ const PackageEntry* EntryNamed(const std::vector<PackageEntry>& entries, const s
 }  // namespace
 
 HRESULT Workbook::Save() {
+  try {
+    return Write();
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (const std::length_error&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT Workbook::Write() {
   styles_.BeginSave();
   std::vector<std::pair<std::string, std::string>> replaced;  // part name, new content
   for (const auto& sheet : sheets_)

@@ -21,7 +21,36 @@ bool ParseXmlPart(std::string_view xml, pugi::xml_document& document) {
   return document.load_buffer(xml.data(), xml.size(), flags, pugi::encoding_auto);
 }
 
+std::size_t XmlMemoryEstimate(std::string_view xml) {
+  constexpr std::size_t kNode = sizeof(void*) * 8;       // pugixml's node: eight words
+  constexpr std::size_t kAttribute = sizeof(void*) * 5;  // and attribute: five
+  std::size_t nodes = 0, attributes = 0, text = 0;
+  bool inTag = false, inText = false;
+  for (std::size_t i = 0; i < xml.size(); ++i) {
+    const char c = xml[i];
+    if (c == '<') {
+      nodes += inText;
+      inText = false;
+      inTag = true;
+      nodes += i + 1 == xml.size() || xml[i + 1] != '/';  // a closing tag makes no node
+    } else if (inTag) {
+      if (c == '>') inTag = false;
+      attributes += c == '=';
+    } else {
+      inText = true;
+      ++text;
+    }
+  }
+  // A cell's text is held again as UTF-16 (two bytes a character) and copied once more when saved.
+  return xml.size() + 3 * text + nodes * kNode + attributes * kAttribute;
+}
+
 std::string SerializeXmlPart(const pugi::xml_document& document) {
+  // The part is written in UTF-8 whatever it was read in (UTF-16, say), so a
+  // declaration naming another encoding would misdescribe it.
+  for (pugi::xml_node node = document.first_child(); node; node = node.next_sibling())
+    if (node.type() == pugi::node_declaration)
+      if (pugi::xml_attribute encoding = node.attribute("encoding")) encoding.set_value("UTF-8");
   std::string out;
   StringWriter writer(out);
   document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);

@@ -209,10 +209,12 @@ errno_t fopen_s(FILE** pFile, const char* filename, const char* mode) {
     return EINVAL;
   }
   std::string path = platform::PosixPath(filename);
-  int fd = ::open(path.c_str(), parsed.openFlags | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == EISDIR ? EACCES : errno;
+  // Not waiting on a FIFO (an open for writing with no reader fails at once).
+  int fd = ::open(path.c_str(), parsed.openFlags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EISDIR || errno == ENXIO ? EACCES : errno;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {  // Windows opens no folder as a file
+  // Windows opens only files as files: no folder, FIFO or device.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return EACCES;
   }

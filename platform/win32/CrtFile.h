@@ -10,6 +10,9 @@
 // fseek(f, 12, SEEK_SET) in text mode goes to byte 12.
 // Binary mode passes bytes through untouched.
 //
+// Only regular files open, as on Windows: a folder, FIFO or device fails with
+// EACCES at once (a FIFO is never waited on).
+//
 // The streams are real FILE*s; every call below works on them, and so do the
 // standard calls that these do not wrap (fprintf, ferror, ...). In text mode
 // use crt::ftell and crt::fseek rather than ::ftell/::fseek, which count

@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/win32/CodePage.h"
+#include "platform/win32/FileInUse.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/Path.h"
 
@@ -62,33 +64,25 @@ bool CopyBytes(int from, int to) {
 // Does the copy into a temporary file beside the target, then puts it in place.
 BOOL CopyInto(int source, const struct stat& sourceStat, const std::string& target,
               bool failIfExists) {
-  std::string folder = FolderOf(target);
-  std::string name = target.substr(target.rfind('/') + 1);
-  std::string temp = (folder == "/" ? "" : folder) + "/." + name + ".copy-XXXXXX";
-  std::vector<char> tempName(temp.begin(), temp.end());
-  tempName.push_back('\0');
-  int out = ::mkstemp(tempName.data());
-  if (out < 0) return Fail(ErrorFor(errno, target));
+  std::string temp = platform::CopyTemporaryPath(target);
+  int out = platform::OpenHeld(temp, O_WRONLY | O_CREAT);
+  if (out < 0) return Fail(errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : ErrorFor(errno, target));
   auto abandon = [&](int error) {
+    ::unlink(temp.c_str());
     ::close(out);
-    ::unlink(tempName.data());
     return Fail(ErrorFor(error, target));
   };
-  if (!CopyBytes(source, out)) return abandon(errno);
+  if (::ftruncate(out, 0) != 0 || !CopyBytes(source, out)) return abandon(errno);
   struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
-  if (::fchmod(out, sourceStat.st_mode & 07777) != 0 || ::futimens(out, times) != 0 ||
+  // The copy is the user's to change: a read-only source still gives a writable copy.
+  if (::fchmod(out, (sourceStat.st_mode & 07777) | S_IWUSR) != 0 || ::futimens(out, times) != 0 ||
       ::fsync(out) != 0)
     return abandon(errno);
-  if (::close(out) != 0) {
-    int error = errno;
-    ::unlink(tempName.data());
-    return Fail(ErrorFor(error, target));
-  }
   // link() refuses an existing name, so "fail if exists" cannot race a creator.
-  int placed = failIfExists ? ::link(tempName.data(), target.c_str())
-                            : ::rename(tempName.data(), target.c_str());
+  int placed = failIfExists ? ::link(temp.c_str(), target.c_str()) : ::rename(temp.c_str(), target.c_str());
   int error = errno;
-  if (failIfExists || placed != 0) ::unlink(tempName.data());
+  if (failIfExists || placed != 0) ::unlink(temp.c_str());
+  if (::close(out) != 0 && placed == 0) return Fail(ErrorFor(errno, target));
   if (placed != 0) return Fail(ErrorFor(error, target));
   return TRUE;
 }
@@ -175,15 +169,19 @@ bool Describe(const std::string& folder, const std::string& ansiName, const char
 
 }  // namespace
 
-BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists) {
-  if (lpExistingFileName == nullptr || lpNewFileName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+namespace {
+
+BOOL Copy(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists) {
   std::string source = platform::PosixPath(lpExistingFileName);
   std::string target = platform::PosixPath(lpNewFileName);
   if (source.empty() || target.empty()) return Fail(ERROR_PATH_NOT_FOUND);
-  int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking on a FIFO, which is refused below with every other kind of
+  // file that is not a regular one.
+  int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return Fail(ErrorFor(errno, source));
   struct stat sourceStat;
-  if (::fstat(in, &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode)) {
+  if (::fstat(in, &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode) ||
+      ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(in);
     return Fail(ERROR_ACCESS_DENIED);
   }
@@ -192,6 +190,7 @@ BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExis
     DWORD refusal = bFailIfExists                   ? ERROR_FILE_EXISTS
                     : S_ISDIR(targetStat.st_mode)   ? ERROR_ACCESS_DENIED
                     : (targetStat.st_mode & S_IWUSR) == 0 ? ERROR_ACCESS_DENIED  // read-only
+                    : platform::FileHeldByAnotherProgram(target) ? ERROR_SHARING_VIOLATION
                                                     : ERROR_SUCCESS;
     if (refusal != ERROR_SUCCESS) {
       ::close(in);
@@ -201,6 +200,75 @@ BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExis
   BOOL copied = CopyInto(in, sourceStat, target, bFailIfExists != FALSE);
   ::close(in);
   return copied;
+}
+
+}  // namespace
+
+std::string platform::CopyTemporaryPath(const std::string& posixTarget) {
+  std::string folder = FolderOf(posixTarget);
+  std::string name = posixTarget.substr(posixTarget.rfind('/') + 1);
+  return (folder == "/" ? "" : folder) + "/." + name + ".copy";
+}
+
+BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists) {
+  if (lpExistingFileName == nullptr || lpNewFileName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  try {
+    return Copy(lpExistingFileName, lpNewFileName, bFailIfExists);
+  } catch (const std::bad_alloc&) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+BOOL CreateHardLinkA(LPCSTR lpFileName, LPCSTR lpExistingFileName, LPSECURITY_ATTRIBUTES) {
+  if (lpFileName == nullptr || lpExistingFileName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  try {
+    std::string link = platform::PosixPath(lpFileName);
+    std::string existing = platform::PosixPath(lpExistingFileName);
+    // linkat without AT_SYMLINK_FOLLOW links a symbolic link itself, not its target.
+    if (::linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, link.c_str(), 0) != 0) {
+      int error = errno;
+      struct stat st;
+      if (error == ENOENT && ::lstat(existing.c_str(), &st) != 0) return Fail(ErrorFor(error, existing));
+      if (error == EPERM || error == EOPNOTSUPP) return Fail(ERROR_NOT_SUPPORTED);
+      return Fail(ErrorFor(error, link));
+    }
+    return TRUE;
+  } catch (const std::bad_alloc&) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags) {
+  if (lpExistingFileName == nullptr || lpNewFileName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if ((dwFlags & ~DWORD(MOVEFILE_REPLACE_EXISTING)) != 0) return Fail(ERROR_INVALID_PARAMETER);
+  try {
+    std::string existing = platform::PosixPath(lpExistingFileName);
+    std::string target = platform::PosixPath(lpNewFileName);
+    struct stat st;
+    if ((dwFlags & MOVEFILE_REPLACE_EXISTING) == 0) {
+      // link() refuses an existing name; the old name then goes.
+      if (::link(existing.c_str(), target.c_str()) != 0) return Fail(ErrorFor(errno, target));
+      ::unlink(existing.c_str());
+      return TRUE;
+    }
+    struct stat from;
+    if (::lstat(target.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+      // rename() leaves both names of one file as they are; the move is still made.
+      if (::lstat(existing.c_str(), &from) == 0 && from.st_ino == st.st_ino && from.st_dev == st.st_dev) {
+        if (::unlink(existing.c_str()) != 0) return Fail(ErrorFor(errno, existing));
+        return TRUE;
+      }
+    }
+    if (::rename(existing.c_str(), target.c_str()) != 0) {
+      int error = errno;
+      if (error == ENOENT && ::lstat(existing.c_str(), &st) != 0) return Fail(ErrorFor(error, existing));
+      return Fail(ErrorFor(error, target));
+    }
+    return TRUE;
+  } catch (const std::bad_alloc&) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
 }
 
 BOOL DeleteFileA(LPCSTR lpFileName) {

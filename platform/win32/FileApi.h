@@ -1,5 +1,7 @@
-// Win32 file operations: copy, delete and the file search.
+// Win32 file operations: copy, link, move, delete and the file search.
 #pragma once
+
+#include <string>
 
 #include "platform/win32/Types.h"
 
@@ -10,6 +12,10 @@
 #define FILE_ATTRIBUTE_DIRECTORY 0x00000010
 #define FILE_ATTRIBUTE_ARCHIVE 0x00000020
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
+
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+
+typedef void* LPSECURITY_ATTRIBUTES;
 
 // 100-nanosecond intervals since 1 January 1601 (UTC).
 struct FILETIME {
@@ -31,16 +37,34 @@ struct WIN32_FIND_DATAA {
 };
 typedef WIN32_FIND_DATAA* LPWIN32_FIND_DATAA;
 
-// Copies atomically: the copy is written to a temporary file in the target's
-// folder and then renamed over the target, so a failed copy leaves an existing
-// target as it was. Keeps the source's permission bits and last write time.
-// A target without write permission counts as read-only and is not replaced
-// (ERROR_ACCESS_DENIED), as on Windows.
+// Copies atomically: the copy is written to a temporary file of a fixed name
+// beside the target (CopyTemporaryPath), held while it is written, and then
+// renamed over the target, so a failed or killed copy leaves an existing target
+// as it was; a later copy to the same target reuses a temporary file left by a
+// killed one. Keeps the source's permission bits and last write time.
+// Differs from Windows: the copy is always writable by its owner, where Windows
+// keeps a read-only attribute. A target without write permission counts as
+// read-only and is not replaced (ERROR_ACCESS_DENIED), as on Windows.
+// Only a regular file is copied: a FIFO, device or folder as the source is
+// ERROR_ACCESS_DENIED, and is never opened in a way that waits.
+// A target that another program holds open (platform/win32/FileInUse.h) is not
+// replaced: ERROR_SHARING_VIOLATION, as Windows answers for a file opened
+// without write sharing; so is a second copy to the same target at one time.
 // Failure: FALSE and GetLastError() = ERROR_FILE_NOT_FOUND (no source),
 // ERROR_PATH_NOT_FOUND (a folder of either path missing or not a folder),
 // ERROR_ACCESS_DENIED, ERROR_FILE_EXISTS (bFailIfExists and the target exists),
-// ERROR_DISK_FULL.
+// ERROR_SHARING_VIOLATION, ERROR_DISK_FULL.
 BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
+
+// lpFileName becomes a second name of the file lpExistingFileName. A symbolic
+// link is linked itself, not its target. ERROR_NOT_SUPPORTED where the file
+// system has no hard links; ERROR_FILE_EXISTS when lpFileName exists.
+BOOL CreateHardLinkA(LPCSTR lpFileName, LPCSTR lpExistingFileName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
+
+// Renames within one file system; with MOVEFILE_REPLACE_EXISTING an existing
+// file of the new name is replaced atomically. No other flag is supported
+// (ERROR_INVALID_PARAMETER).
+BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 
 BOOL DeleteFileA(LPCSTR lpFileName);
 
@@ -55,3 +79,11 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData);
 // FALSE with ERROR_NO_MORE_FILES after the last match.
 BOOL FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData);
 BOOL FindClose(HANDLE hFindFile);
+
+namespace platform {
+
+// The temporary file that CopyFileA writes beside the POSIX target path:
+// ".NAME.copy" in the target's folder.
+std::string CopyTemporaryPath(const std::string& posixTarget);
+
+}  // namespace platform

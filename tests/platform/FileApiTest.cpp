@@ -1,14 +1,19 @@
 #include "platform/win32/FileApi.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "platform/win32/FileHandle.h"
 #include "platform/win32/LastError.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/support/PlatformState.h"
@@ -150,6 +155,104 @@ TEST_F(FileApi, FindFirstFileReportsWhatIsMissing) {
   int notAHandle = 0;
   EXPECT_FALSE(FindClose(&notAHandle));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(FileApi, CopyRefusesWhatIsNoRegularFileAtOnce) {
+  ASSERT_EQ(::mkfifo("fifo.xlsx", 0644), 0);  // no writer: an ordinary open would wait forever
+  EXPECT_FALSE(CopyFileA("fifo.xlsx", "out.xlsx", FALSE));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(std::filesystem::exists("out.xlsx"));
+}
+
+TEST_F(FileApi, CopyOfAReadOnlySourceIsWritable) {
+  Write("Empty.xlsx", "template");
+  ::chmod("Empty.xlsx", 0444);
+  ASSERT_TRUE(CopyFileA("Empty.xlsx", "trains.xlsx", FALSE));
+  struct stat st;
+  ASSERT_EQ(::stat("trains.xlsx", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_TRUE(CopyFileA("Empty.xlsx", "trains.xlsx", FALSE)) << "a later copy replaces it";
+}
+
+TEST_F(FileApi, CopyLeavesATargetHeldByAnotherProgram) {
+  Write("Empty.xlsx", "template");
+  struct Hold {
+    const char* name;
+    std::function<int()> hold;  // the descriptor to close afterwards, or -1
+  } holds[] = {
+      {"flock", [] { int fd = ::open("trains.xlsx", O_RDONLY); ::flock(fd, LOCK_EX); return fd; }},
+      {"LibreOffice", [] { Write(".~lock.trains.xlsx#", "x"); return -1; }},
+      {"Excel", [] { Write("~$trains.xlsx", "x"); return -1; }},
+  };
+  for (const Hold& h : holds) {
+    Write("trains.xlsx", "the user's workbook");
+    int fd = h.hold();
+    EXPECT_FALSE(CopyFileA("Empty.xlsx", "trains.xlsx", FALSE)) << h.name;
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION)) << h.name;
+    EXPECT_EQ(Read("trains.xlsx"), "the user's workbook") << h.name;
+    if (fd >= 0) ::close(fd);
+    std::filesystem::remove(".~lock.trains.xlsx#");
+    std::filesystem::remove("~$trains.xlsx");
+    EXPECT_TRUE(CopyFileA("Empty.xlsx", "trains.xlsx", FALSE)) << h.name << ", released";
+  }
+  EXPECT_EQ(CountEntries("."), 2);
+}
+
+TEST_F(FileApi, CopyTakesOverTheTemporaryFileOfAKilledCopy) {
+  Write("Empty.xlsx", "template");
+  Write(".trains.xlsx.copy", "a partial copy that is longer than the template");
+  ASSERT_TRUE(CopyFileA("Empty.xlsx", "trains.xlsx", FALSE));
+  EXPECT_EQ(Read("trains.xlsx"), "template");
+  EXPECT_EQ(CountEntries("."), 2);
+}
+
+TEST_F(FileApi, CreateFileWithoutSharingHoldsTheFileUntilClosed) {
+  HANDLE first = CreateFileA("sim.lock", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                             FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  ASSERT_NE(first, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(std::filesystem::exists("sim.lock"));
+  EXPECT_EQ(CreateFileA("sim.lock", GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+  EXPECT_TRUE(CloseHandle(first));
+  EXPECT_FALSE(std::filesystem::exists("sim.lock")) << "deleted on close";
+  EXPECT_FALSE(CloseHandle(first));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+
+  // A lock file that a killed process left is taken over.
+  Write("sim.lock", "");
+  HANDLE again = CreateFileA("sim.lock", GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  ASSERT_NE(again, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(CloseHandle(again));
+  EXPECT_EQ(CreateFileA("nofolder\\sim.lock", GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(CountEntries("."), 0);
+}
+
+TEST_F(FileApi, HardLinksAndMoves) {
+  Write("a", "first");
+  ASSERT_TRUE(CreateHardLinkA("b", "a", nullptr));
+  EXPECT_EQ(Read("b"), "first");
+  EXPECT_FALSE(CreateHardLinkA("b", "a", nullptr));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_EXISTS));
+  EXPECT_FALSE(CreateHardLinkA("c", "missing", nullptr));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+
+  // Two names of one file: the move still takes the old name away.
+  ASSERT_TRUE(MoveFileExA("b", "a", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_FALSE(std::filesystem::exists("b"));
+  EXPECT_EQ(Read("a"), "first");
+
+  Write("c", "second");
+  EXPECT_FALSE(MoveFileExA("c", "a", 0));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_EXISTS));
+  ASSERT_TRUE(MoveFileExA("c", "a", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(Read("a"), "second");
+  ASSERT_TRUE(MoveFileExA("a", "d", 0));
+  EXPECT_EQ(Read("d"), "second");
+  EXPECT_FALSE(MoveFileExA("missing", "e", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(CountEntries("."), 1);
 }
 
 TEST_F(FileApi, DeleteFile) {

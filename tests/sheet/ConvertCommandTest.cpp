@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -120,8 +121,7 @@ TEST_F(ConvertCommandTest, WithoutTheApplicationTheStatusSaysSo) {
   ASSERT_EQ(statuses.size(), 1u);
   EXPECT_EQ(statuses[0].text, "Cannot start the spreadsheet application");
   EXPECT_TRUE(statuses[0].error);
-  EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), ConversionFolders::Read(folders.Work() / "Empty.xlsx"))
-      << "the template copy stays";
+  EXPECT_FALSE(std::filesystem::exists(folders.Workbook())) << "the folder held no workbook before";
 }
 
 TEST_F(ConvertCommandTest, AWorkbookThatDoesNotOpenIsReportedAndTheApplicationQuits) {
@@ -131,10 +131,37 @@ TEST_F(ConvertCommandTest, AWorkbookThatDoesNotOpenIsReportedAndTheApplicationQu
   ASSERT_EQ(statuses.size(), 1u);
   EXPECT_EQ(statuses[0].text, "Cannot open trains.xlsx");
   EXPECT_TRUE(statuses[0].error);
-  EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), ConversionFolders::Read(folders.Work() / "Empty.xlsx"));
+  EXPECT_FALSE(std::filesystem::exists(folders.Workbook())) << "the folder held no workbook before";
   EXPECT_THAT(Invokes(), ElementsAre("Application.Visible", "Application.Workbooks", "Workbooks.Open",
                                      "Application.Quit"));
   EXPECT_EQ(server.LiveObjects(), 0);
+}
+
+TEST_F(ConvertCommandTest, AnEmptyFolderTextNeverReachesTheFileSystem) {
+  // The browser answers a folder whose path does not fit: the shell gives no
+  // path back and the folder text is left empty.
+  folders.WriteTrains("[]");
+  platform::ScriptedUser user;
+  user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser("/" + std::string(300, 'x'));
+  user.PressButton(IDC_CONVERT);
+  user.PressExit();
+  std::vector<Status> statuses;
+  user.OnDialogShown([&](HWND dialog) {
+    server.Register(u"Excel.Application", kTestExcelClsid, CLSCTX_LOCAL_SERVER, "Application");
+    HWND bar = GetDlgItem(dialog, AFX_IDW_STATUS_BAR);
+    std::vector<platform::StatusBarPart> parts = platform::GetStatusBarParts(bar);
+    if (!parts.empty() && !parts[0].text.empty())
+      statuses.push_back({parts[0].text, platform::GetStatusBarBkColor(bar) == 0x000000FF});
+  });
+  platform::SetRenderer(&user);
+  char name[] = "kestrix";
+  char* argv[] = {name, nullptr};
+  AfxWinMain(1, argv);
+  platform::SetRenderer(nullptr);
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.back().text, "Invalid SCH folder or File");
+  EXPECT_TRUE(statuses.back().error);
+  EXPECT_THAT(Invokes(), IsEmpty()) << "the spreadsheet application was started";
 }
 
 TEST_F(ConvertCommandTest, InvalidTrainsKeepTheHeaderRowAndQuit) {
@@ -177,7 +204,7 @@ TEST_P(ConvertFailureTest, FailedOperationsAreCountedInTheStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ConvertFailureTest,
-    ::testing::Values(FailureCase{"Quit", "Application", "Quit", "Operation Done, but 1 spreadsheet operations failed"},
+    ::testing::Values(FailureCase{"Quit", "Application", "Quit", "Cannot save trains.xlsx"},
                       FailureCase{"Italic", "Font", "Italic", "Operation Done, but 20 spreadsheet operations failed"},
                       FailureCase{"Select", "Cell", "Select", "Operation Done, but 20 spreadsheet operations failed"},
                       FailureCase{"Alignment", "Range", "HorizontalAlignment",

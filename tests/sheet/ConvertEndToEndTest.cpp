@@ -381,10 +381,11 @@ TEST_F(ConvertEndToEndTest, WithoutTheTemplateAnExistingWorkbookStaysAsItWas) {
 TEST_F(ConvertEndToEndTest, ATemplateThatIsNoWorkbookCannotBeOpened) {
   folders.WriteTrains("[]");
   ConversionFolders::Write(folders.Work() / "Empty.xlsx", "not a workbook");
+  ConversionFolders::Write(folders.Workbook(), "the old workbook");
   RunResult run = Convert();
   EXPECT_THAT(run.statuses, ElementsAre("Cannot open trains.xlsx"));
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), "not a workbook");
+  EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), "the old workbook");
 }
 
 TEST_F(ConvertEndToEndTest, AMissingFolderCannotTakeTheCopy) {
@@ -404,14 +405,15 @@ void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
 
 class InvalidTrainsTest : public ConvertEndToEndTest, public ::testing::WithParamInterface<InvalidCase> {};
 
-TEST_P(InvalidTrainsTest, AreReportedAndLeaveTheHeaderRow) {
+TEST_P(InvalidTrainsTest, AreReportedAndLeaveTheWorkbookAsItWas) {
   folders.WriteTrains(GetParam().array);
+  ConversionFolders::Write(folders.Workbook(), "the old workbook");
   RunResult run = Convert();
   ASSERT_EQ(run.statuses.size(), 1u);
   EXPECT_EQ(run.statuses[0].rfind("Invalid trains.json: ", 0), 0u) << run.statuses[0];
   EXPECT_GT(run.statuses[0].size(), std::string("Invalid trains.json: ").size());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_THAT(AllCells(ReadWorkbook(folders.Workbook())), ElementsAreArray(HeaderRow()));
+  EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), "the old workbook");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, InvalidTrainsTest,

@@ -1,0 +1,509 @@
+// What a conversion does to the user's workbook when things go wrong: the
+// built kestrix in batch mode, against failures at every step, hostile
+// templates, a kill at any moment and a second conversion at the same time.
+// The previous trains.xlsx is compared byte for byte; a workbook that is kept
+// is read back with openpyxl.
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/sheet/ConversionFolders.h"
+
+extern char** environ;
+
+namespace kxtest {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::AnyOf;
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+using ::testing::UnorderedElementsAre;
+
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string SourceDir() {
+  const char* source = std::getenv("KESTRIX_SOURCE_DIR");
+  return source ? source : ".";
+}
+
+std::string Python() {
+  const char* python = std::getenv("KESTRIX_PYTHON");
+  return python ? python : "/usr/bin/python3";
+}
+
+// A kestrix run in the background: its status lines on a pipe, its errors dropped.
+class KestrixRun {
+ public:
+  // prefix: shell words before the program ("trap '' XFSZ; exec prlimit ..." needs "exec" last).
+  KestrixRun(const fs::path& work, const std::vector<std::string>& options, const std::string& prefix = "exec") {
+    std::string command = "cd " + Quoted(work.string()) + " && " + prefix + " " + Quoted(KESTRIX_PROGRAM);
+    for (const std::string& option : options) command += " " + Quoted(option);
+    command += " 2>/dev/null";
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+    if (posix_spawn(&pid_, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    output_ = pipeEnds[0];
+  }
+  ~KestrixRun() { Finish(); }
+
+  void Kill() {
+    if (pid_ > 0) kill(pid_, SIGKILL);
+  }
+  // Waits for the end: the exit status (-1 when killed).
+  int Finish() {
+    if (output_ >= 0) {
+      char buffer[4096];
+      for (ssize_t n; (n = read(output_, buffer, sizeof buffer)) > 0;) text_.append(buffer, std::size_t(n));
+      close(output_);
+      output_ = -1;
+    }
+    if (pid_ > 0) {
+      int status = 0;
+      waitpid(pid_, &status, 0);
+      exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      pid_ = -1;
+    }
+    return exit_;
+  }
+  std::vector<std::string> Statuses() {
+    Finish();
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text_.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.push_back(text_.substr(start, end - start));
+    return lines;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int output_ = -1;
+  std::string text_;
+  int exit_ = -1;
+};
+
+struct Outcome {
+  std::vector<std::string> statuses;
+  int exitCode;
+};
+
+Outcome Convert(const fs::path& work, const fs::path& folder, const std::string& prefix = "exec") {
+  KestrixRun run(work, {"--folder", folder.string(), "--convert"}, prefix);
+  Outcome outcome;
+  outcome.statuses = run.Statuses();
+  outcome.exitCode = run.Finish();
+  return outcome;
+}
+
+// The values of the cells named, as openpyxl reads them; false when it cannot.
+bool CellValues(const fs::path& workbook, const std::vector<std::string>& refs, std::vector<std::string>& values) {
+  std::string command = Quoted(Python()) + " " + Quoted(SourceDir() + "/tests/sheet/cell_values.py") + " " +
+                        Quoted(workbook.string());
+  for (const std::string& ref : refs) command += " " + ref;
+  command += " 2>/dev/null";
+  FILE* output = popen(command.c_str(), "r");
+  if (output == nullptr) return false;
+  values.clear();
+  char line[65536];
+  while (std::fgets(line, sizeof line, output)) {
+    std::string text = line;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    values.push_back(text);
+  }
+  return pclose(output) == 0;
+}
+
+std::vector<std::string> Listing(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string Trains(const std::string& prefix, int count) {
+  std::string array = "[";
+  for (int i = 0; i < count; ++i) array += (i ? ",\n" : "") + Train(prefix + std::to_string(i), "", "");
+  return array + "]";
+}
+
+void MakeTemplate(const std::string& kind, const fs::path& out, const fs::path& secret = "/nonexistent") {
+  const std::string command = Quoted(Python()) + " " + Quoted(SourceDir() + "/tests/sheet/make_hostile_template.py") +
+                              " " + kind + " " + Quoted(out.string()) + " " + Quoted(SourceDir()) + " " +
+                              Quoted(secret.string());
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// A working directory and a folder that holds the workbook of an earlier conversion.
+class SafetyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folders.WriteTrains(Trains("OLD", 2));
+    if (withPrevious_) {
+      ASSERT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done"));
+      previous_ = ConversionFolders::Read(folders.Workbook());
+    }
+    folders.WriteTrains(Trains("NEW", 3));
+  }
+
+  // The folder as the earlier conversion left it.
+  void ExpectFolderAsBefore() {
+    if (withPrevious_) {
+      EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), previous_) << "the previous workbook changed";
+      EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
+    } else {
+      EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json"));
+    }
+  }
+  // The new trains are in the workbook.
+  void ExpectNewWorkbook() {
+    std::vector<std::string> values;
+    ASSERT_TRUE(CellValues(folders.Workbook(), {"A1", "A2", "A4", "A5"}, values));
+    EXPECT_THAT(values, ElementsAre("Train", "NEW0", "NEW2", ""));
+    EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
+  }
+
+  ConversionFolders folders;
+  bool withPrevious_ = true;
+  std::string previous_;
+};
+
+// One failure point: what it breaks, and the status it must end in.
+struct FailureCase {
+  const char* name;
+  std::function<void(const ConversionFolders&)> breakIt;
+  const char* status;  // a prefix of the status
+  std::string prefix = "exec";
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailurePointTest : public SafetyTest, public ::testing::WithParamInterface<std::tuple<FailureCase, bool>> {
+ protected:
+  void SetUp() override {
+    withPrevious_ = std::get<1>(GetParam());
+    SafetyTest::SetUp();
+  }
+};
+
+// Held by this process while kestrix runs: a lock file or lock.
+struct Holds {
+  int fd = -1;
+  ~Holds() {
+    if (fd >= 0) close(fd);
+  }
+};
+Holds held;
+
+TEST_P(FailurePointTest, LeavesTheFolderAsItWas) {
+  const FailureCase& failure = std::get<0>(GetParam());
+  failure.breakIt(folders);
+  Outcome outcome = Convert(folders.Work(), folders.Folder(), failure.prefix);
+  if (held.fd >= 0) {
+    close(held.fd);
+    held.fd = -1;
+  }
+  ASSERT_EQ(outcome.statuses.size(), 1u);
+  EXPECT_THAT(outcome.statuses[0], StartsWith(failure.status));
+  EXPECT_EQ(outcome.exitCode, 1);
+  // What the test itself put beside the workbook goes before the listing.
+  for (const char* name : {".~lock.trains.xlsx#", "~$trains.xlsx", "trains.xlsx.lock"})
+    fs::remove(folders.Folder() / name);
+  ExpectFolderAsBefore();
+}
+
+void Hold(const fs::path& path, bool recordLock) {
+  held.fd = open(path.c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(held.fd, 0);
+  if (recordLock) {
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(held.fd, F_SETLK, &lock), 0);
+  } else {
+    ASSERT_EQ(flock(held.fd, LOCK_EX), 0);
+  }
+}
+
+// A workbook that needs more than the file size limit of the save case.
+constexpr int kSaveLimit = 24000;
+
+const FailureCase kFailures[] = {
+    {"TrainsJsonMissing", [](const ConversionFolders& f) { fs::remove(f.Work() / "trains.json"); },
+     "Invalid trains.json: "},
+    {"TrainsJsonInvalid", [](const ConversionFolders& f) { f.Write(f.Work() / "trains.json", "{ \"trains\": [1]\n}"); },
+     "Invalid trains.json: "},
+    {"TrainsJsonAFifo",
+     [](const ConversionFolders& f) {
+       fs::remove(f.Work() / "trains.json");
+       mkfifo((f.Work() / "trains.json").c_str(), 0644);
+     },
+     "Invalid trains.json: "},
+    {"TemplateMissing", [](const ConversionFolders& f) { fs::remove(f.Work() / "Empty.xlsx"); },
+     "Cannot copy Empty.xlsx to trains.xlsx"},
+    {"TemplateNotAZip", [](const ConversionFolders& f) { f.Write(f.Work() / "Empty.xlsx", "not a zip"); },
+     "Cannot open trains.xlsx"},
+    {"TemplateAFifo",
+     [](const ConversionFolders& f) {
+       fs::remove(f.Work() / "Empty.xlsx");
+       mkfifo((f.Work() / "Empty.xlsx").c_str(), 0644);
+     },
+     "Cannot copy Empty.xlsx to trains.xlsx"},
+    {"SaveFails", [](const ConversionFolders& f) { f.WriteTrains(Trains("NEW", 3000)); }, "Cannot save trains.xlsx",
+     "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(kSaveLimit)},
+    {"AnotherConversionHoldsTheFolder",
+     [](const ConversionFolders& f) { Hold(f.Folder() / "trains.xlsx.lock", false); },
+     "trains.xlsx is in use by another conversion"},
+    {"AnotherProgramLocksTheWorkbook",
+     [](const ConversionFolders& f) {
+       if (fs::exists(f.Workbook())) Hold(f.Workbook(), false);
+     },
+     "trains.xlsx is open in another program"},
+    {"AnotherProgramHoldsARecordLock",
+     [](const ConversionFolders& f) {
+       if (fs::exists(f.Workbook())) Hold(f.Workbook(), true);
+     },
+     "trains.xlsx is open in another program"},
+    {"LibreOfficeHasItOpen", [](const ConversionFolders& f) { f.Write(f.Folder() / ".~lock.trains.xlsx#", "x"); },
+     "trains.xlsx is open in another program"},
+    {"ExcelHasItOpen", [](const ConversionFolders& f) { f.Write(f.Folder() / "~$trains.xlsx", "x"); },
+     "trains.xlsx is open in another program"},
+};
+
+// The lock cases on the workbook itself need one; the lock files beside it do not.
+bool Applies(const FailureCase& c, bool withPrevious) {
+  const std::string name = c.name;
+  return withPrevious || (name != "AnotherProgramLocksTheWorkbook" && name != "AnotherProgramHoldsARecordLock" &&
+                          name != "LibreOfficeHasItOpen" && name != "ExcelHasItOpen");
+}
+
+std::vector<std::tuple<FailureCase, bool>> FailureCases() {
+  std::vector<std::tuple<FailureCase, bool>> cases;
+  for (bool previous : {true, false})
+    for (const FailureCase& c : kFailures)
+      if (Applies(c, previous)) cases.emplace_back(c, previous);
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, FailurePointTest, ::testing::ValuesIn(FailureCases()),
+                         [](const ::testing::TestParamInfo<std::tuple<FailureCase, bool>>& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "" : "WithoutAWorkbook");
+                         });
+
+TEST_F(SafetyTest, AFolderPathTheShellCannotGiveBackIsRefusedBeforeAnything) {
+  // 260 characters and more: the path of no folder that the browser can return.
+  for (std::size_t length : {260u, 300u, 4000u}) {
+    std::string folder = folders.Work().string() + "/";
+    while (folder.size() < length) folder += "x/";
+    folder.resize(length);
+    Outcome outcome = Convert(folders.Work(), folder);
+    EXPECT_THAT(outcome.statuses, ElementsAre("Folder path too long")) << length;
+    EXPECT_EQ(outcome.exitCode, 1);
+  }
+  EXPECT_THAT(Listing(folders.Work()), ElementsAre("Empty.xlsx", "sim", "trains.json"));
+  ExpectFolderAsBefore();
+}
+
+TEST_F(SafetyTest, TheSaveLimitStillTakesASmallConversion) {
+  // The save case fails at the save, not before: the same limit lets a small one through.
+  Outcome outcome = Convert(folders.Work(), folders.Folder(), "trap '' XFSZ; exec prlimit --fsize=" +
+                                                                   std::to_string(kSaveLimit));
+  EXPECT_THAT(outcome.statuses, ElementsAre("Operation Done"));
+  ExpectNewWorkbook();
+}
+
+// A hostile or odd template, and what the conversion makes of it.
+struct TemplateCase {
+  const char* kind;  // make_hostile_template.py's case
+  const char* status;
+  std::vector<std::pair<std::string, std::string>> cells;  // of a converted workbook
+};
+
+void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.kind; }
+
+class HostileTemplateTest : public SafetyTest, public ::testing::WithParamInterface<TemplateCase> {};
+
+TEST_P(HostileTemplateTest, IsConvertedOrRefusedKeepingThePreviousWorkbook) {
+  const TemplateCase& c = GetParam();
+  const fs::path secret = folders.Work().parent_path() / "secret.txt";
+  ConversionFolders::Write(secret, "TOPSECRET");
+  const fs::path climbed = folders.Work().parent_path().parent_path() / "climbed.txt";
+  ASSERT_FALSE(fs::exists(climbed));
+  ASSERT_FALSE(fs::exists("/tmp/kx-absolute-entry.txt"));
+  MakeTemplate(c.kind, folders.Work() / "Empty.xlsx", secret);
+
+  Outcome outcome = Convert(folders.Work(), folders.Folder());
+  ASSERT_EQ(outcome.statuses.size(), 1u);
+  EXPECT_EQ(outcome.statuses[0], c.status);
+  EXPECT_FALSE(fs::exists(climbed)) << "an entry was written outside the package";
+  EXPECT_FALSE(fs::exists("/tmp/kx-absolute-entry.txt")) << "an entry was written outside the package";
+  if (std::string(c.status) != "Operation Done") {
+    EXPECT_EQ(outcome.exitCode, 1);
+    ExpectFolderAsBefore();
+    return;
+  }
+  EXPECT_EQ(outcome.exitCode, 0);
+  ExpectNewWorkbook();
+  std::vector<std::string> refs, expected, values;
+  for (const auto& [ref, value] : c.cells) {
+    refs.push_back(ref);
+    expected.push_back(value);
+  }
+  if (refs.empty()) return;
+  ASSERT_TRUE(CellValues(folders.Workbook(), refs, values));
+  EXPECT_EQ(values, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, HostileTemplateTest,
+    ::testing::Values(
+        TemplateCase{"far-rows", "Operation Done", {{"T1048576", ""}}},
+        TemplateCase{"far-cells", "Operation Done", {{"WPT1048176", "x"}, {"XFC1048575", "x"}}},
+        TemplateCase{"last-cell", "Operation Done", {{"XFD1048576", "1"}}},
+        TemplateCase{"part-bomb", "Cannot open trains.xlsx", {}},
+        TemplateCase{"package-bomb", "Cannot open trains.xlsx", {}},
+        TemplateCase{"tiny-elements", "Cannot open trains.xlsx", {}},
+        TemplateCase{"bad-crc", "Cannot open trains.xlsx", {}},
+        TemplateCase{"utf16-sheet", "Operation Done", {{"K1", "\xC3\x9Cn\xC3\xAF" "code"}}},
+        // Neither the file behind the external entity nor the expansion gets in.
+        TemplateCase{"entities", "Operation Done", {{"K20", "&secret;"}, {"L20", "&h;"}}},
+        TemplateCase{"climbing-names", "Operation Done", {}},
+        // As large as the limits let in: still converted.
+        TemplateCase{"most-cells", "Operation Done", {{"M21", "1"}, {"DG920", "99"}}},
+        TemplateCase{"most-empty-cells", "Operation Done", {}},
+        TemplateCase{"longest-texts", "Operation Done", {}},
+        TemplateCase{"largest-parts", "Operation Done", {}}),
+    [](const ::testing::TestParamInfo<TemplateCase>& info) {
+      std::string name;
+      for (const char* p = info.param.kind; *p; ++p)
+        if (*p != '-') name += *p;
+      return name;
+    });
+
+TEST_F(SafetyTest, AReadOnlyTemplateGivesAWorkbookThatLaterConversionsReplace) {
+  ::chmod((folders.Work() / "Empty.xlsx").c_str(), 0444);
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done")) << "run " << run;
+    struct stat st;
+    ASSERT_EQ(::stat(folders.Workbook().c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & S_IWUSR, 0u);
+  }
+  ExpectNewWorkbook();
+}
+
+TEST_F(SafetyTest, ASymlinkedWorkbookIsReplacedAsAFileAndKeptOnFailure) {
+  const fs::path elsewhere = folders.Work().parent_path() / "elsewhere.xlsx";
+  fs::rename(folders.Workbook(), elsewhere);
+  fs::create_symlink(elsewhere, folders.Workbook());
+
+  // A failure leaves the link as it was.
+  ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
+  EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre(StartsWith("Invalid trains.json")));
+  EXPECT_TRUE(fs::is_symlink(folders.Workbook()));
+  EXPECT_EQ(fs::read_symlink(folders.Workbook()), elsewhere);
+  EXPECT_EQ(ConversionFolders::Read(elsewhere), previous_);
+
+  // A conversion puts a file in its place and never writes through the link.
+  folders.WriteTrains(Trains("NEW", 3));
+  EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done"));
+  EXPECT_FALSE(fs::is_symlink(folders.Workbook()));
+  EXPECT_EQ(ConversionFolders::Read(elsewhere), previous_);
+  ExpectNewWorkbook();
+}
+
+TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
+  const std::string templateBytes = ConversionFolders::Read(folders.Work() / "Empty.xlsx");
+  folders.WriteTrains(Trains("BIG", 10000));
+  std::vector<std::string> seen;
+  for (int delay : {0, 30, 100, 250, 500, 900, 1400, 2000, 3000}) {
+    {
+      KestrixRun run(folders.Work(), {"--folder", folders.Folder().string(), "--convert"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+      run.Kill();
+      run.Finish();
+    }
+    const std::string bytes = ConversionFolders::Read(folders.Workbook());
+    if (bytes == previous_) {
+      seen.push_back("previous");
+    } else if (bytes == templateBytes) {
+      seen.push_back("template");
+    } else {
+      std::vector<std::string> values;
+      ASSERT_TRUE(CellValues(folders.Workbook(), {"A1", "A10001", "A10002"}, values))
+          << "killed after " << delay << " ms: trains.xlsx is neither whole nor the previous one";
+      EXPECT_THAT(values, ElementsAre("Train", "BIG9999", "")) << "killed after " << delay << " ms";
+      seen.push_back("finished");
+    }
+  }
+  // The kills fell before, during and after the work (else the delays need changing).
+  EXPECT_THAT(seen, ::testing::Contains("previous"));
+  EXPECT_THAT(seen, ::testing::Contains(AnyOf("template", "finished")));
+
+  folders.WriteTrains(Trains("NEW", 3));
+  EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done"));
+  ExpectNewWorkbook();  // and nothing else in the folder
+}
+
+TEST_F(SafetyTest, TwoConversionsIntoOneFolderNeverMixTheirWork) {
+  // Two working directories with trains of their own, one simulation folder.
+  const fs::path other = folders.Work().parent_path() / "other";
+  fs::create_directories(other);
+  fs::copy_file(folders.Work() / "Empty.xlsx", other / "Empty.xlsx");
+  const std::string own = Trains("A", 1500), theirs = Trains("B", 1500);
+  ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": " + own + "\n}");
+  ConversionFolders::Write(other / "trains.json", "{ \"trains\": " + theirs + "\n}");
+  int refused = 0;
+  for (int pair = 0; pair < 6; ++pair) {
+    KestrixRun first(folders.Work(), {"--folder", folders.Folder().string(), "--convert"});
+    KestrixRun second(other, {"--folder", folders.Folder().string(), "--convert"});
+    const std::vector<std::string> a = first.Statuses(), b = second.Statuses();
+    const auto done = ElementsAre("Operation Done");
+    const auto inUse = ElementsAre("trains.xlsx is in use by another conversion");
+    ASSERT_THAT(a, AnyOf(done, inUse));
+    ASSERT_THAT(b, AnyOf(done, inUse));
+    ASSERT_TRUE(a[0] == "Operation Done" || b[0] == "Operation Done") << "pair " << pair;
+    refused += (a[0] != "Operation Done") + (b[0] != "Operation Done");
+    std::vector<std::string> values;
+    ASSERT_TRUE(CellValues(folders.Workbook(), {"A2", "A1501"}, values));
+    // The workbook is all of one run that said it was done.
+    const bool fromFirst = values == std::vector<std::string>{"A0", "A1499"};
+    const bool fromSecond = values == std::vector<std::string>{"B0", "B1499"};
+    EXPECT_TRUE(fromFirst || fromSecond) << values[0] << " " << values[1];
+    if (fromFirst) EXPECT_EQ(a[0], "Operation Done") << "pair " << pair;
+    if (fromSecond) EXPECT_EQ(b[0], "Operation Done") << "pair " << pair;
+    EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
+  }
+  // Started together, the runs overlap at least once.
+  EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+}  // namespace kxtest
