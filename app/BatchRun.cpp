@@ -119,9 +119,7 @@ int RunBatch(const CommandLine& line, int argc, char** argv) {
   // The shell cannot give such a path back from the browser: refused before
   // anything is run, as nothing could be converted there.
   if (line.chooseFolder && line.folder.size() >= MAX_PATH) {
-    std::printf("Folder path too long\n");
-    std::fflush(stdout);
-    std::fprintf(stderr, "Folder path too long\n");
+    std::fprintf(stderr, "kestrix: Folder path too long\n");
     return 1;
   }
   platform::ScriptedUser user;

@@ -60,7 +60,8 @@ class KestrixRun {
   KestrixRun(const fs::path& work, const std::vector<std::string>& options, const std::string& prefix = "exec") {
     std::string command = "cd " + Quoted(work.string()) + " && " + prefix + " " + Quoted(KESTRIX_PROGRAM);
     for (const std::string& option : options) command += " " + Quoted(option);
-    command += " 2>/dev/null";
+    // Both streams in one pipe: plain statuses come on stdout, errors on stderr.
+    command += " 2>&1";
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -98,8 +99,14 @@ class KestrixRun {
     Finish();
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t end; (end = text_.find('\n', start)) != std::string::npos; start = end + 1)
-      lines.push_back(text_.substr(start, end - start));
+    for (std::size_t end; (end = text_.find('\n', start)) != std::string::npos; start = end + 1) {
+      std::string line = text_.substr(start, end - start);
+      // The statuses alone: no summary, hint or warning; errors without "kestrix: ".
+      if (line.rfind("Wrote ", 0) == 0 || line.rfind("kestrix: hint: ", 0) == 0 ||
+          line.rfind("kestrix: warning: ", 0) == 0)
+        continue;
+      lines.push_back(line.rfind("kestrix: ", 0) == 0 ? line.substr(9) : line);
+    }
     return lines;
   }
 
@@ -257,7 +264,7 @@ constexpr int kSaveLimit = 24000;
 
 const FailureCase kFailures[] = {
     {"TrainsJsonMissing", [](const ConversionFolders& f) { fs::remove(f.Work() / "trains.json"); },
-     "Invalid trains.json: "},
+     "No trains.json in the working directory"},
     {"TrainsJsonInvalid", [](const ConversionFolders& f) { f.Write(f.Work() / "trains.json", "{ \"trains\": [1]\n}"); },
      "Invalid trains.json: "},
     {"TrainsJsonAFifo",
@@ -265,7 +272,7 @@ const FailureCase kFailures[] = {
        fs::remove(f.Work() / "trains.json");
        mkfifo((f.Work() / "trains.json").c_str(), 0644);
      },
-     "Invalid trains.json: "},
+     "No trains.json in the working directory"},
     {"TemplateMissing", [](const ConversionFolders& f) { fs::remove(f.Work() / "Empty.xlsx"); },
      "Cannot copy Empty.xlsx to trains.xlsx"},
     {"TemplateNotAZip", [](const ConversionFolders& f) { f.Write(f.Work() / "Empty.xlsx", "not a zip"); },
