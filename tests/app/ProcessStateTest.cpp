@@ -16,6 +16,8 @@
 #include "platform/win32/Window.h"
 #include "sheet/CellAddress.h"
 #include "sheet/ExcelLink.h"
+#include "sheet/ConversionReport.h"
+#include "sheet/CrossCheck.h"
 #include "sheet/ExcelTally.h"
 #include "state/AppState.h"
 #include "tests/support/ProcessState.h"
@@ -52,6 +54,9 @@ TEST_F(ProcessStateReset, BringsEveryRecordAndHookBack) {
   MakeCellAddress(2, 7);
   ExcelTally.InvokeCalls = 5;
   ExcelTally.FailedOperations = 1;
+  CrossCheckCounts.Wait.Found = 4;
+  ConversionReport.Written = 1;
+  std::strcpy(ConversionReport.Path, "C:\\Sim\\trains.xlsx");
   platform::SetRenderer(&user);
   platform::RegisterComClass(u"Kestrix.LeftOver", kLeftClass, CLSCTX_LOCAL_SERVER,
                              [](REFIID, void** ppv) { *ppv = nullptr; return E_FAIL; });
@@ -80,6 +85,8 @@ TEST_F(ProcessStateReset, BringsEveryRecordAndHookBack) {
   EXPECT_TRUE(std::all_of(std::begin(CellText), std::end(CellText), [](char c) { return c == '\0'; }));
   EXPECT_TRUE(CellAddress.IsEmpty());
   EXPECT_TRUE(IsAllZero(ExcelTally));
+  EXPECT_TRUE(IsAllZero(CrossCheckCounts));
+  EXPECT_TRUE(IsAllZero(ConversionReport));
   CLSID clsid;
   EXPECT_EQ(CLSIDFromProgID(u"Kestrix.LeftOver", &clsid), CO_E_CLASSSTRING);
   void* object = nullptr;

@@ -19,7 +19,10 @@ namespace kxtest {
 // only by the handle their owner holds); memory kept for reuse (the freed BSTR
 // blocks, the spreadsheet objects' free lists, CString's formatting buffer);
 // the resource table and the icons loaded from it (fixed at start, the same
-// in every test).
+// in every test). Also left: the spreadsheet application's views, installed by
+// a renderer object for its own lifetime and put back when it goes, and the
+// folder that the FLTK browser answered last, where the next browsing starts
+// (tests that browse name the folder they answer).
 void ResetPlatformState();
 
 // The fixture of every platform test: each starts from the process-start state.

@@ -5,6 +5,8 @@
 
 #include "app/TrainsFile.h"
 #include "sheet/CellAddress.h"
+#include "sheet/ConversionReport.h"
+#include "sheet/CrossCheck.h"
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelTally.h"
 #include "state/AppState.h"
@@ -38,6 +40,8 @@ void ResetProcessState() {
   std::fill(std::begin(CellText), std::end(CellText), '\0');
   CellAddress = CString();
   ExcelTally = ExcelTallyRecord{};
+  CrossCheckCounts = CrossCheckCountsRecord{};
+  ConversionReport = ConversionReportRecord{};
 }
 
 }  // namespace kxtest
