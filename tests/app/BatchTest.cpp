@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "state/AppState.h"
 #include "tests/app/ShellHarness.h"
+#include "tests/support/HeadlessCommand.h"
 
 extern char** environ;
 
@@ -41,28 +42,18 @@ class BatchTest : public WorkingDirectoryTest {
 
   // Runs the program in the working directory, without a display.
   Outcome Run(const std::vector<std::string>& args) {
-    std::vector<std::string> words = {KESTRIX_PROGRAM};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-      if (std::string(*entry).rfind("DISPLAY=", 0) != 0) variables.push_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
+    const kxtest::HeadlessCommand command(KESTRIX_PROGRAM, args);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
-    int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    int spawned = posix_spawn(&child, command.Program(), &actions, nullptr, command.Argv(), command.Envp());
     posix_spawn_file_actions_destroy(&actions);
     Outcome outcome{-1, "", ""};
     if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << argv[0];
+      ADD_FAILURE() << "cannot start " << command.Program();
       return outcome;
     }
     int wait = 0;

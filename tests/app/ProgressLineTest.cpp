@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/ShellHarness.h"
+#include "tests/support/HeadlessCommand.h"
 
 extern char** environ;
 
@@ -96,17 +97,7 @@ class ProgressLineTest : public WorkingDirectoryTest, public ::testing::WithPara
   // Runs the program without a display, its standard input and output on a
   // pseudo-terminal, its standard error there too or in a file.
   TerminalOutcome Run(const ProgressCase& c, const std::vector<std::string>& args) {
-    std::vector<std::string> words = {KESTRIX_PROGRAM};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-      if (std::string(*entry).rfind("DISPLAY=", 0) != 0) variables.push_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
+    const kxtest::HeadlessCommand command(KESTRIX_PROGRAM, args);
 
     TerminalOutcome outcome;
     winsize size{};
@@ -124,7 +115,7 @@ class ProgressLineTest : public WorkingDirectoryTest, public ::testing::WithPara
         dup2(file, 2);
         close(file);
       }
-      execve(argv[0], argv.data(), envp.data());
+      execve(command.Program(), command.Argv(), command.Envp());
       _exit(127);
     }
     char buffer[4096];

@@ -15,7 +15,8 @@
 #include "ScreenCapture.h"
 #include "SyntheticInput.h"
 #include "WindowManagerView.h"
-#include "XvfbServer.h"
+#include "tests/gui/DisplayEnvironment.h"
+#include "tests/gui/XvfbServer.h"
 #include "platform/fltk/FltkRenderer.h"
 #include "platform/mfc/Afx.h"
 #include "platform/shell/Shell.h"
@@ -42,27 +43,7 @@ RECT Inset(RECT r, int by) { return RECT{r.left + by, r.top + by, r.right - by, 
 int Area(const RECT& r) { return (r.right - r.left) * (r.bottom - r.top); }
 POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-// One X server and one renderer for the whole test process: FLTK opens its
-// display once.
-class GuiEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (!kxtest::XvfbServer::Installed()) return;
-    display = server.Start(&startError);
-    if (display.empty()) return;
-    setenv("DISPLAY", display.c_str(), 1);
-    renderer = platform::FltkRenderer::Open(&startError);
-  }
-  void TearDown() override { renderer.reset(); }
-
-  kxtest::XvfbServer server;
-  std::string display;
-  std::string startError;
-  std::unique_ptr<platform::FltkRenderer> renderer;
-};
-
-GuiEnvironment* const gui =
-    static_cast<GuiEnvironment*>(::testing::AddGlobalTestEnvironment(new GuiEnvironment));
+kxtest::DisplayEnvironment* const gui = kxtest::AddDisplayEnvironment("1280x1024x24");
 
 class FltkRendererTest : public kxtest::PlatformStateTest {
  protected:

@@ -23,7 +23,8 @@
 
 #include "ScreenCapture.h"
 #include "SyntheticInput.h"
-#include "XvfbServer.h"
+#include "tests/gui/DisplayEnvironment.h"
+#include "tests/gui/XvfbServer.h"
 #include "platform/entry/Entry.h"
 #include "platform/fltk/FltkRenderer.h"
 #include "platform/fltk/SheetWindow.h"
@@ -46,30 +47,9 @@ constexpr int kColumns = 9;
 constexpr std::uint32_t kWaitColumn = 3;  // C, the default column of Wait
 constexpr std::uint32_t kEnterColumn = 4;  // D, the default column of Enter
 
-class GuiEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override {
-    if (!kxtest::XvfbServer::Installed()) return;
-    // Wide enough for the application's whole window beside the centred
-    // dialog: its first page of columns reaches the Stock column, H.
-    display = server.Start(&startError, "2560x1440x24");
-    if (display.empty()) return;
-    setenv("DISPLAY", display.c_str(), 1);
-    renderer = platform::FltkRenderer::Open(&startError);
-  }
-  void TearDown() override {
-    platform::SetRenderer(nullptr);
-    renderer.reset();
-  }
-
-  kxtest::XvfbServer server;
-  std::string display;
-  std::string startError;
-  std::unique_ptr<platform::FltkRenderer> renderer;
-};
-
-GuiEnvironment* const gui =
-    static_cast<GuiEnvironment*>(::testing::AddGlobalTestEnvironment(new GuiEnvironment));
+// Wide enough for the application's whole window beside the centred dialog:
+// its first page of columns reaches the Stock column, H.
+kxtest::DisplayEnvironment* const gui = kxtest::AddDisplayEnvironment("2560x1440x24");
 
 std::string Name(int i) {
   char text[16];
