@@ -17,12 +17,23 @@ void SetI4(VARIANT& v, LONG value) {
 }
 
 // An 8-bit ANSI text as a VT_BSTR. In UTF-8 a character may take several
-// bytes, so the units are counted before the string is made.
+// bytes, so a long text's units are counted before the string is made. No
+// byte gives more than one unit, so a short one (every cell reference, most
+// cell texts) is converted once, on the stack, and copied: 40 instructions
+// a read chain fewer than counting first (sheet_cell_chain_bench).
 void SetAnsiBstr(VARIANT& v, LPCSTR text) {
+  constexpr int kShort = 64;
   const int length = static_cast<int>(std::strlen(text));
-  const int units = length > 0 ? MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0) : 0;
-  BSTR bstr = SysAllocStringLen(nullptr, static_cast<UINT>(units));
-  if (bstr != nullptr && units > 0) MultiByteToWideChar(CP_ACP, 0, text, length, bstr, units);
+  BSTR bstr;
+  if (length <= kShort) {
+    OLECHAR units[kShort];
+    const int count = length > 0 ? MultiByteToWideChar(CP_ACP, 0, text, length, units, kShort) : 0;
+    bstr = SysAllocStringLen(units, static_cast<UINT>(count));
+  } else {
+    const int units = MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0);
+    bstr = SysAllocStringLen(nullptr, static_cast<UINT>(units));
+    if (bstr != nullptr && units > 0) MultiByteToWideChar(CP_ACP, 0, text, length, bstr, units);
+  }
   v.vt = VT_BSTR;
   v.bstrVal = bstr;
 }

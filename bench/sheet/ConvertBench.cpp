@@ -5,7 +5,9 @@
 // every search reads every name). The 10,000 typical trains run a second
 // time with the spreadsheet application's window shown on an X display (a
 // private Xvfb unless DISPLAY names one): the window's frames are to cost
-// at most 5% of the run without it.
+// at most 5% of the run without it. With KESTRIX_BENCH_KEEP naming a folder,
+// each case's workbook is kept there (trains-COUNT-worst-WINDOW.xlsx), so
+// that a change to the hot path can be checked to write the same workbook.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -132,6 +134,12 @@ void BM_Convert(benchmark::State& state) {
   }
 
   std::filesystem::current_path(before);
+  if (const char* keep = std::getenv("KESTRIX_BENCH_KEEP")) {
+    const std::string kept = "trains-" + std::to_string(count) + "-" + std::to_string(state.range(1)) + "-" +
+                             std::to_string(state.range(2)) + ".xlsx";
+    std::filesystem::copy_file(folder / "trains.xlsx", std::filesystem::path(keep) / kept,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
   std::filesystem::remove_all(work);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);

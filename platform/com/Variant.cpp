@@ -140,8 +140,9 @@ HRESULT ToNumber(const VARIANT& src, VARTYPE vt, VARIANT* out) {
 
 }  // namespace
 
-HRESULT VariantClear(VARIANTARG* pvarg) {
-  if (!pvarg) return E_INVALIDARG;
+namespace platform::com {
+
+HRESULT ClearOtherVariant(VARIANTARG* pvarg) {
   switch (pvarg->vt) {
     case VT_BSTR: SysFreeString(pvarg->bstrVal); break;
     case VT_DISPATCH: if (pvarg->pdispVal) pvarg->pdispVal->Release(); break;
@@ -152,6 +153,8 @@ HRESULT VariantClear(VARIANTARG* pvarg) {
   pvarg->vt = VT_EMPTY;
   return S_OK;
 }
+
+}  // namespace platform::com
 
 HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc) {
   if (!pvargDest || !pvargSrc) return E_INVALIDARG;

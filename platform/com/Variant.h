@@ -73,8 +73,28 @@ inline void VariantInit(VARIANTARG* pvarg) {
   const std::uint64_t empty = VT_EMPTY;
   std::memcpy(static_cast<void*>(pvarg), &empty, sizeof empty);
 }
-// Frees a BSTR, releases an object, and leaves VT_EMPTY.
-HRESULT VariantClear(VARIANTARG* pvarg);
+namespace platform::com {
+// VariantClear of an object or of a type the platform does not support.
+HRESULT ClearOtherVariant(VARIANTARG* pvarg);
+}  // namespace platform::com
+
+// Frees a BSTR, releases an object, and leaves VT_EMPTY. Inline for what
+// every Automation call clears, nothing or a number or a text: 25
+// instructions a read chain fewer than the call (sheet_cell_chain_bench).
+inline HRESULT VariantClear(VARIANTARG* pvarg) {
+  if (!pvarg) return E_INVALIDARG;
+  switch (pvarg->vt) {
+    case VT_BSTR:
+      SysFreeString(pvarg->bstrVal);
+      [[fallthrough]];
+    case VT_EMPTY:
+    case VT_I4:
+      pvarg->vt = VT_EMPTY;
+      return S_OK;
+    default:
+      return platform::com::ClearOtherVariant(pvarg);
+  }
+}
 // Clears pvargDest, then makes it a copy of pvargSrc: a BSTR is duplicated, an object gets AddRef.
 HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc);
 // Converts pvarSrc to type vt into pvargDest (which may be pvarSrc). Supported targets:

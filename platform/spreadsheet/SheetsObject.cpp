@@ -35,6 +35,9 @@ SheetsObject* SheetsObject::Create(SpreadsheetApplication* application, Workbook
 }
 
 void SheetsObject::Recycle() {
+  for (WorksheetObject* sheet : sheets_)
+    if (sheet) sheet->Release();
+  sheets_.clear();
   workbook_ = nullptr;
   Detach();
   ObjectPool<SheetsObject>::Give(this);
@@ -58,7 +61,14 @@ HRESULT SheetsObject::Call(DISPID member, CallKind, const Arguments& arguments, 
     if (number >= 1 && static_cast<std::size_t>(number) <= workbook_->SheetCount()) found = number - 1;
   }
   if (found == workbook_->SheetCount()) return DISP_E_BADINDEX;
-  if (result) ReturnObject(result, WorksheetObject::Create(application_, workbook_->Sheet(found)));
+  if (!result) return S_OK;
+  // Kept rather than made for each call, as the workbook keeps this collection:
+  // every read chain asks for the first sheet (sheet_cell_chain_bench).
+  if (sheets_.size() <= found) sheets_.resize(workbook_->SheetCount(), nullptr);
+  WorksheetObject*& sheet = sheets_[found];
+  if (!sheet) sheet = WorksheetObject::Create(application_, workbook_->Sheet(found));
+  sheet->AddRef();
+  ReturnObject(result, sheet);
   return S_OK;
 }
 

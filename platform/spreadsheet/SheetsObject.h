@@ -1,10 +1,16 @@
 // Sheets: a workbook's sheets in tab order.
 // Members: Item(index) (get; 1-based, or the sheet's name), Count (get).
+// Item answers the same object for a sheet every time: the collection holds
+// one reference on each sheet object it made until its own last Release.
 #pragma once
+
+#include <vector>
 
 #include "platform/spreadsheet/AutomationObject.h"
 
 namespace platform::spreadsheet {
+
+class WorksheetObject;
 
 class SheetsObject final : public AutomationObject {
  public:
@@ -17,6 +23,7 @@ class SheetsObject final : public AutomationObject {
   void Recycle() override;
 
   Workbook* workbook_ = nullptr;
+  std::vector<WorksheetObject*> sheets_;  // by index; one reference held on each made
 };
 
 }  // namespace platform::spreadsheet

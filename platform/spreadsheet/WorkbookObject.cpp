@@ -25,6 +25,8 @@ WorkbookObject* WorkbookObject::Create(SpreadsheetApplication* application, Work
 }
 
 void WorkbookObject::Recycle() {
+  if (sheets_) sheets_->Release();
+  sheets_ = nullptr;
   workbook_ = nullptr;
   Detach();
   ObjectPool<WorkbookObject>::Give(this);
@@ -32,9 +34,13 @@ void WorkbookObject::Recycle() {
 
 HRESULT WorkbookObject::Call(DISPID member, CallKind, const Arguments&, VARIANT* result) {
   if (!result) return S_OK;
-  if (member == kSheets)
-    ReturnObject(result, SheetsObject::Create(application_, *workbook_));
-  else
+  if (member == kSheets) {
+    // Kept rather than made for each call: every read chain asks for it, and a
+    // hand-out is then one AddRef and its Release one decrement (sheet_cell_chain_bench).
+    if (!sheets_) sheets_ = SheetsObject::Create(application_, *workbook_);
+    sheets_->AddRef();
+    ReturnObject(result, sheets_);
+  } else
     ReturnObject(result, ApplicationObject::For(application_));
   return S_OK;
 }
