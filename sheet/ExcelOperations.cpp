@@ -19,8 +19,8 @@ void SetI4(VARIANT& v, LONG value) {
 // An 8-bit ANSI text as a VT_BSTR. In UTF-8 a character may take several
 // bytes, so a long text's units are counted before the string is made. No
 // byte gives more than one unit, so a short one (every cell reference, most
-// cell texts) is converted once, on the stack, and copied: 40 instructions
-// a read chain fewer than counting first (sheet_cell_chain_bench).
+// cell texts) is converted once, on the stack, and copied: with VariantClear
+// inline, 5 ns a read chain less than counting first (sheet_cell_chain_bench).
 void SetAnsiBstr(VARIANT& v, LPCSTR text) {
   constexpr int kShort = 64;
   const int length = static_cast<int>(std::strlen(text));

@@ -125,6 +125,10 @@ void BM_Convert(benchmark::State& state) {
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(work);
 
+  // The peak of this case alone: the kernel's high-water mark of the resident
+  // set is reset to the current size (Linux 4.0 and later), so that an
+  // earlier, bigger case does not show in this one's figure.
+  std::ofstream("/proc/self/clear_refs") << "5";
   long long calls = 0;
   for (auto _ : state) {
     ExcelTally = ExcelTallyRecord{};
@@ -142,7 +146,7 @@ void BM_Convert(benchmark::State& state) {
   }
   std::filesystem::remove_all(work);
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(RUSAGE_SELF, &usage);  // ru_maxrss: the high-water mark since the reset
   state.counters["trains"] = count;
   state.counters["automation_calls"] = static_cast<double>(calls);
   state.counters["per_train"] = benchmark::Counter(static_cast<double>(count),

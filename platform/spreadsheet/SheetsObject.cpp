@@ -63,7 +63,7 @@ HRESULT SheetsObject::Call(DISPID member, CallKind, const Arguments& arguments, 
   if (found == workbook_->SheetCount()) return DISP_E_BADINDEX;
   if (!result) return S_OK;
   // Kept rather than made for each call, as the workbook keeps this collection:
-  // every read chain asks for the first sheet (sheet_cell_chain_bench).
+  // every read chain asks for the first sheet (see WorkbookObject::Call).
   if (sheets_.size() <= found) sheets_.resize(workbook_->SheetCount(), nullptr);
   WorksheetObject*& sheet = sheets_[found];
   if (!sheet) sheet = WorksheetObject::Create(application_, workbook_->Sheet(found));

@@ -82,7 +82,9 @@ class SpreadsheetApplication {
   SpreadsheetApplication() = default;
   ~SpreadsheetApplication() = default;
   void End();  // deletes the application, out of the way of the counting
-  void CheckFrame();
+  // Out of line and cold, so that the calls' own code saves no registers for
+  // it: 14 instructions a call fewer, 7 ns a read chain (sheet_cell_chain_bench).
+  [[gnu::cold, gnu::noinline]] void CheckFrame();
   void ShowFrame();
 
   // Without a view the countdown runs from the largest count: a check every

@@ -148,25 +148,15 @@ bool Encode(Kind kind, const char16_t* s, std::size_t n, bool strict, char defau
 
 // ASCII reads and writes alike in every code page here: one unit a byte.
 // Cell references and most cell texts are ASCII, so such a text is copied
-// unit by unit, widened or narrowed, while it is checked; only a text that
-// turns out not to be is decoded: 190 instructions a read chain fewer
-// (sheet_cell_chain_bench BM_ReadCellChain). True when all n were ASCII;
-// out may then hold the copy's first units, which the decoding overwrites.
+// unit by unit, widened or narrowed. The copy stops at the first unit that is
+// not ASCII (false): what it wrote is what the decoding then writes again.
 template <typename From, typename To>
 bool CopiedAscii(const From* in, std::size_t n, To* out) {
-  unsigned seen = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    seen |= in[i];
+    if (in[i] >= 0x80) return false;
     out[i] = static_cast<To>(in[i]);
   }
-  return seen < 0x80;
-}
-
-template <typename Char>
-bool IsAscii(const Char* in, std::size_t n) {
-  unsigned seen = 0;
-  for (std::size_t i = 0; i < n; ++i) seen |= in[i];
-  return seen < 0x80;
+  return true;
 }
 
 int Fail(DWORD error) {
@@ -207,6 +197,13 @@ UINT GetACP() {
 
 int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
                         LPWSTR lpWideCharStr, int cchWideChar) {
+  // The usual call, ASCII of the ANSI code page into a buffer that holds it,
+  // before the general checks, which it passes all: the two conversions of a
+  // read chain take 135 instructions instead of 344 (sheet_cell_chain_bench).
+  if (CodePage == CP_ACP && dwFlags == 0 && cbMultiByte > 0 && cchWideChar >= cbMultiByte &&
+      lpMultiByteStr != nullptr && lpWideCharStr != nullptr && GetACP() != 0 &&
+      CopiedAscii(reinterpret_cast<const unsigned char*>(lpMultiByteStr), std::size_t(cbMultiByte), lpWideCharStr))
+    return cbMultiByte;
   if (lpMultiByteStr == nullptr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0 ||
       (cchWideChar > 0 && lpWideCharStr == nullptr))
     return Fail(ERROR_INVALID_PARAMETER);
@@ -218,8 +215,6 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int 
 
   const std::size_t n = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1 : std::size_t(cbMultiByte);
   const auto* bytes = reinterpret_cast<const unsigned char*>(lpMultiByteStr);
-  if (n <= 0x7FFFFFFF && std::size_t(cchWideChar) >= n && CopiedAscii(bytes, n, lpWideCharStr)) return int(n);
-  if (n <= 0x7FFFFFFF && cchWideChar == 0 && IsAscii(bytes, n)) return int(n);
   const bool strict = (dwFlags & MB_ERR_INVALID_CHARS) != 0;
   // No byte gives more than one unit: a destination with room for n takes the
   // text at once; otherwise the units are counted first.
@@ -239,6 +234,12 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int 
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
                         LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
                         LPBOOL lpUsedDefaultChar) {
+  // As in MultiByteToWideChar: ASCII into the ANSI code page, first.
+  if (CodePage == CP_ACP && dwFlags == 0 && cchWideChar > 0 && cbMultiByte >= cchWideChar &&
+      lpWideCharStr != nullptr && lpMultiByteStr != nullptr && lpDefaultChar == nullptr &&
+      lpUsedDefaultChar == nullptr && GetACP() != 0 &&
+      CopiedAscii(lpWideCharStr, std::size_t(cchWideChar), lpMultiByteStr))
+    return cchWideChar;
   if (lpWideCharStr == nullptr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0 ||
       (cbMultiByte > 0 && lpMultiByteStr == nullptr))
     return Fail(ERROR_INVALID_PARAMETER);
@@ -255,11 +256,6 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int 
     ++n;
   } else {
     n = std::size_t(cchWideChar);
-  }
-  if (n <= 0x7FFFFFFF && (cbMultiByte == 0 ? IsAscii(lpWideCharStr, n)
-                                           : std::size_t(cbMultiByte) >= n && CopiedAscii(lpWideCharStr, n, lpMultiByteStr))) {
-    if (lpUsedDefaultChar) *lpUsedDefaultChar = FALSE;
-    return int(n);
   }
   const bool strict = (dwFlags & WC_ERR_INVALID_CHARS) != 0;
   const char defaultChar = lpDefaultChar ? *lpDefaultChar : '?';

@@ -2,6 +2,7 @@
 // form no UTF-8 character read as their Windows-1252 characters.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/win32/CodePage.h"
@@ -146,6 +147,49 @@ TEST_F(Utf8CodePageTest, BuffersAreCountedInUnitsAndBytes) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
   ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, wide, 3, bytes, 9, nullptr, nullptr), 9);
   EXPECT_EQ(std::string(bytes, 9), text);
+}
+
+// ASCII, the usual text, takes a shortcut through both conversions; a text
+// whose last character is not ASCII starts on it and must end as the decoding
+// ends. Buffers exactly the size, larger and one short; nothing beyond the
+// text's units or bytes is written.
+TEST_F(Utf8CodePageTest, AsciiAndTextsEndingInOtherCharactersConvertExactlyIntoEveryBuffer) {
+  const struct {
+    const char* ansi;
+    std::u16string wide;
+    const char* written;  // the wide text back in the ANSI code page
+  } texts[] = {{"A1001", u"A1001", "A1001"},
+               {"T00123", u"T00123", "T00123"},
+               {"Ostbridge 06:40", u"Ostbridge 06:40", "Ostbridge 06:40"},
+               {"Z\xC3\xA4", u"Z\u00E4", "Z\xC3\xA4"},
+               {"T0012\xE4", u"T0012\u00E4", "T0012\xC3\xA4"}};
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text.ansi);
+    const int bytes = int(std::strlen(text.ansi));
+    const int units = int(text.wide.size());
+    for (int room : {units, units + 3}) {
+      std::u16string wide(std::size_t(room) + 1, u'#');
+      ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, text.ansi, bytes, wide.data(), room), units);
+      EXPECT_EQ(wide.substr(0, std::size_t(units)), text.wide);
+      EXPECT_EQ(wide.substr(std::size_t(units)), std::u16string(std::size_t(room - units) + 1, u'#'));
+    }
+    WCHAR shortWide[16];
+    SetLastError(0);
+    EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, text.ansi, bytes, shortWide, units - 1), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+
+    const int written = int(std::strlen(text.written));
+    for (int room : {written, written + 3}) {
+      std::string ansi(std::size_t(room) + 1, '#');
+      ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, text.wide.data(), units, ansi.data(), room, nullptr, nullptr), written);
+      EXPECT_EQ(ansi.substr(0, std::size_t(written)), text.written);
+      EXPECT_EQ(ansi.substr(std::size_t(written)), std::string(std::size_t(room - written) + 1, '#'));
+    }
+    char shortAnsi[16];
+    SetLastError(0);
+    EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, text.wide.data(), units, shortAnsi, written - 1, nullptr, nullptr), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+  }
 }
 
 TEST_F(Utf8CodePageTest, CharNextStepsOverWholeCharacters) {

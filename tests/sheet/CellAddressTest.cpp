@@ -36,6 +36,8 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, CellAddressTest,
                                            AddressCase{156, 1, "EZ1"}, AddressCase{157, 2, "FA2"},
                                            AddressCase{179, 7, "FW7"}, AddressCase{3, 1048576, "C1048576"},
                                            AddressCase{3, 2147483647, "C2147483647"},
+                                           AddressCase{28, -12, "AB-12"},
+                                           AddressCase{179, -2147483647 - 1, "FW-2147483648"},
                                            AddressCase{180, 7, nullptr}, AddressCase{181, 7, nullptr},
                                            AddressCase{182, 7, nullptr}, AddressCase{0, 7, nullptr},
                                            AddressCase{-5, 7, nullptr}));

@@ -25,6 +25,32 @@ TEST_F(LifetimeTest, EachObjectCountsItsOwnReferences) {
   EXPECT_EQ(none, nullptr);
 }
 
+// As in the application, a workbook answers the same Sheets collection and
+// the collection the same object for a sheet, however often they are asked
+// (by number or by name); each hand-out is a reference of the caller's own,
+// and what the caller keeps goes on working after the workbook is released.
+TEST_F(LifetimeTest, SheetsAndTheirSheetsAreTheSameObjectsAtEveryRequest) {
+  Ref workbook(Open(workbookPath_));
+  Ref sheets(GetObject(workbook, u"Sheets"));
+  Ref sheetsAgain(GetObject(workbook, u"Sheets"));
+  EXPECT_EQ(sheets.get(), sheetsAgain.get());
+  Ref first(GetObject(sheets, u"Item", {Long(1)}));
+  Ref firstAgain(GetObject(sheetsAgain, u"Item", {Long(1)}));
+  ASSERT_NE(first.get(), nullptr);
+  EXPECT_EQ(first.get(), firstAgain.get());
+  Ref byName(GetObject(sheets, u"Item", {Text(GetText(first, u"Name"))}));
+  EXPECT_EQ(byName.get(), first.get());
+  firstAgain.Reset();
+  byName.Reset();
+  sheetsAgain.Reset();
+  sheets.Reset();
+  workbook.Reset();
+  application_.Reset();
+  Ref range(RangeOf(first, u"B2"));
+  EXPECT_EQ(Put(range, u"Value", Text(u"kept")), S_OK);
+  EXPECT_EQ(GetText(range, u"Value"), u"kept");
+}
+
 TEST_F(LifetimeTest, WorkbookApplicationIsTheApplicationObject) {
   Ref workbook(Open(workbookPath_));
   Ref again(GetObject(workbook, u"Application"));
