@@ -112,10 +112,16 @@ HRESULT ReadEntries(zip_t* archive, std::vector<PackageEntry>& entries) {
 // fastest level takes 9 ms for the 5.5 MB sheet of 10,001 rows where zlib's
 // takes 15 to 20, and the file comes out smaller.
 struct DeflatedPart {
+  DeflatedPart() { zip_error_init(&error); }
+  ~DeflatedPart() { zip_error_fini(&error); }
+  DeflatedPart(const DeflatedPart&) = delete;
+  DeflatedPart& operator=(const DeflatedPart&) = delete;
+
   std::string bytes;
   zip_uint64_t size = 0;
   zip_uint32_t crc = 0;
   zip_uint64_t read = 0;  // delivered to libzip so far
+  zip_error_t error;      // of a command it does not support
 };
 
 bool Deflate(std::string_view data, int level, DeflatedPart& part) {
@@ -163,13 +169,14 @@ zip_int64_t DeflatedSource(void* state, void* data, zip_uint64_t length, zip_sou
       return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
-      return zip_error_to_data(nullptr, data, length);
+      return zip_error_to_data(&part->error, data, length);
     case ZIP_SOURCE_FREE:
       return 0;  // the parts live until the archive is closed
     case ZIP_SOURCE_SUPPORTS:
       return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
                                             ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
+      zip_error_set(&part->error, ZIP_ER_OPNOTSUPP, 0);
       return -1;
   }
 }
