@@ -59,7 +59,8 @@ void BM_StartUp(benchmark::State& state) {
   }
   state.counters["trains"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_StartUp)->ArgName("trains")->Arg(10000)->Unit(benchmark::kMillisecond);
+// The program runs on a thread of its own: real time is its time.
+BENCHMARK(BM_StartUp)->ArgName("trains")->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UnwrapTrainsJson(benchmark::State& state) {
   WorkingFolder folder(static_cast<int>(state.range(0)));
