@@ -55,7 +55,7 @@ bool ParseMode(const char* mode, Mode* out) {
 
 // A text-mode stream. The FILE buffers what the stream delivers (a read per
 // character through an unbuffered FILE made start-up's reading of a 10,000-train
-// file 53 ms; buffered, 14 ms, and 3.5 ms with the unlocked calls below). For
+// file about 55 ms; buffered, 14 ms, and 3.5 ms with the unlocked calls below). For
 // its latest delivery the stream keeps which characters came from a CR LF pair,
 // so that characters the FILE still holds are given back, and told, as bytes.
 struct TextStream {
