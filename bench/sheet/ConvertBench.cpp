@@ -18,9 +18,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 
+#include "bench/support/BenchTrains.h"
 #include "platform/entry/Entry.h"
 #include "platform/fltk/FltkRenderer.h"
 #include "platform/fltk/SheetWindowViews.h"
@@ -54,32 +54,8 @@ bool OpenDisplay() {
   return open;
 }
 
-enum class Mix { Typical, Worst };
-
-std::string TrainsJson(int count, Mix mix) {
-  std::mt19937 random(12345);
-  auto name = [](int i) {
-    char text[16];
-    std::snprintf(text, sizeof text, "T%05d", i);
-    return std::string(text);
-  };
-  // Typical: a fifth empty, a tenth naming no train, the rest a train anywhere in the list.
-  auto reference = [&](int) -> std::string {
-    if (mix == Mix::Worst) return "NONE" + std::to_string(random() % 1000);
-    const unsigned roll = random() % 10;
-    if (roll < 2) return "";
-    if (roll < 3) return "NONE";
-    return name(static_cast<int>(random() % count));
-  };
-  std::string text = "{ \"trains\": [";
-  for (int i = 0; i < count; ++i) {
-    text += i ? ",\n" : "\n";
-    text += "{\"name\": \"" + name(i) + "\", \"entry\": \"Veloran Central\", \"timeIn\": \"06:02:00\", "
-            "\"exit\": \"Ostbridge\", \"timeOut\": \"06:40:30\", \"type\": \"E\", \"wait\": \"" +
-            reference(i) + "\", \"stock\": \"" + reference(i) + "\", \"notes\": \"Timetable note\"}";
-  }
-  return text + "\n]\n}";
-}
+using kxbench::Mix;
+using kxbench::TrainsJson;
 
 // Runs one conversion of folder from the working directory; the status shown
 // after it. With window, the application shows its window instead of the

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <new>
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include "platform/win32/FileInUse.h"
@@ -105,8 +107,86 @@ HRESULT ReadEntries(zip_t* archive, std::vector<PackageEntry>& entries) {
   return S_OK;
 }
 
+// One part deflated here by libdeflate, handed to libzip as data already
+// compressed (its directory entry is a plain deflated one): libdeflate's
+// fastest level takes 9 ms for the 5.5 MB sheet of 10,001 rows where zlib's
+// takes 15 to 20, and the file comes out smaller.
+struct DeflatedPart {
+  DeflatedPart() { zip_error_init(&error); }
+  ~DeflatedPart() { zip_error_fini(&error); }
+  DeflatedPart(const DeflatedPart&) = delete;
+  DeflatedPart& operator=(const DeflatedPart&) = delete;
+
+  std::string bytes;
+  zip_uint64_t size = 0;
+  zip_uint32_t crc = 0;
+  zip_uint64_t read = 0;  // delivered to libzip so far
+  zip_error_t error;      // of a command it does not support
+};
+
+bool Deflate(std::string_view data, int level, DeflatedPart& part) {
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+  if (!compressor) return false;
+  try {
+    part.bytes.resize(libdeflate_deflate_compress_bound(compressor, data.size()));
+  } catch (...) {
+    libdeflate_free_compressor(compressor);
+    throw;
+  }
+  const std::size_t size =
+      libdeflate_deflate_compress(compressor, data.data(), data.size(), part.bytes.data(), part.bytes.size());
+  libdeflate_free_compressor(compressor);
+  if (size == 0) return false;  // cannot be within the bound; refused rather than stored wrong
+  part.bytes.resize(size);
+  part.size = data.size();
+  part.crc = static_cast<zip_uint32_t>(libdeflate_crc32(0, data.data(), data.size()));
+  return true;
+}
+
+zip_int64_t DeflatedSource(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto* part = static_cast<DeflatedPart*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      part->read = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const zip_uint64_t left = part->bytes.size() - part->read;
+      const zip_uint64_t count = length < left ? length : left;
+      std::memcpy(data, part->bytes.data() + part->read, count);
+      part->read += count;
+      return static_cast<zip_int64_t>(count);
+    }
+    case ZIP_SOURCE_CLOSE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* stat = static_cast<zip_stat_t*>(data);
+      zip_stat_init(stat);
+      stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+      stat->size = part->size;
+      stat->comp_size = part->bytes.size();
+      stat->comp_method = ZIP_CM_DEFLATE;
+      stat->crc = part->crc;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return zip_error_to_data(&part->error, data, length);
+    case ZIP_SOURCE_FREE:
+      return 0;  // the parts live until the archive is closed
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      zip_error_set(&part->error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
 // The zip file of the entries, built in memory.
 bool BuildZip(const std::vector<PackageWrite>& entries, std::string& bytes) {
+  // Large sheets compress faster at the lowest level, at little cost in size.
+  std::vector<DeflatedPart> parts(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (!Deflate(entries[i].data, entries[i].data.size() > (1u << 20) ? 1 : 6, parts[i])) return false;
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -119,17 +199,15 @@ bool BuildZip(const std::vector<PackageWrite>& entries, std::string& bytes) {
   }
   zip_source_keep(target);
   bool ok = true;
-  for (const PackageWrite& entry : entries) {
-    zip_source_t* source = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
-    zip_int64_t index = source ? zip_file_add(archive, std::string(entry.name).c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    zip_source_t* source = zip_source_function(archive, DeflatedSource, &parts[i]);
+    zip_int64_t index =
+        source ? zip_file_add(archive, std::string(entries[i].name).c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
     if (index < 0) {
       zip_source_free(source);
       ok = false;
       break;
     }
-    // Large sheets compress faster at a lower level, at little cost in size.
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
-                             entry.data.size() > (1u << 20) ? 1 : 6);
   }
   if (!ok || zip_close(archive) != 0) {
     zip_discard(archive);

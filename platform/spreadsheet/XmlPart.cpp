@@ -14,7 +14,50 @@ class StringWriter : public pugi::xml_writer {
   std::string& out_;
 };
 
+// What must be escaped: 1 in content, 2 in an attribute value.
+struct EscapeTable {
+  unsigned char kind[256] = {};
+  constexpr EscapeTable() {
+    for (int c = 0; c < 32; ++c) kind[c] = c == '\t' || c == '\n' || c == '\r' ? 2 : 3;
+    kind[static_cast<unsigned char>('&')] = 3;
+    kind[static_cast<unsigned char>('<')] = 3;
+    kind[static_cast<unsigned char>('>')] = 1;
+    kind[static_cast<unsigned char>('"')] = 2;
+  }
+};
+constexpr EscapeTable kEscapes;
+
+void AppendEscaped(std::string& out, std::string_view text, unsigned char mask) {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((kEscapes.kind[c] & mask) == 0) continue;
+    out.append(text.data() + run, i - run);
+    run = i + 1;
+    switch (c) {
+      case 0: return;
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: {
+        const char entity[] = {'&', '#', char('0' + c / 10), char('0' + c % 10), ';'};
+        out.append(entity, sizeof entity);
+      }
+    }
+  }
+  out.append(text.data() + run, text.size() - run);
+}
+
 }  // namespace
+
+void AppendXmlContent(std::string& out, std::string_view text) { AppendEscaped(out, text, 1); }
+void AppendXmlAttributeValue(std::string& out, std::string_view text) { AppendEscaped(out, text, 2); }
+
+void AppendXmlNode(std::string& out, pugi::xml_node node) {
+  StringWriter writer(out);
+  node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+}
 
 bool ParseXmlPart(std::string_view xml, pugi::xml_document& document) {
   unsigned flags = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;

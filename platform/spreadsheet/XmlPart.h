@@ -22,6 +22,15 @@ std::size_t XmlMemoryEstimate(std::string_view xml);
 // declared encoding becomes UTF-8 (in the document too).
 std::string SerializeXmlPart(const pugi::xml_document& document);
 
+// Text escaped as SerializeXmlPart writes it, for a part written directly:
+// the same bytes as through a tree. Content escapes &, < and >, attribute
+// values &, < and "; control characters become &#NN; (but tab, LF and CR in
+// content). The text ends at a NUL, as a tree's does.
+void AppendXmlContent(std::string& out, std::string_view text);
+void AppendXmlAttributeValue(std::string& out, std::string_view text);
+// An element and what it holds, as SerializeXmlPart writes it in a document.
+void AppendXmlNode(std::string& out, pugi::xml_node node);
+
 std::string_view LocalName(const char* qualifiedName);
 // The first child element, or attribute, of that local name; empty when none.
 pugi::xml_node ChildByLocalName(pugi::xml_node parent, std::string_view localName);

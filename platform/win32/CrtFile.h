@@ -13,6 +13,10 @@
 // Only regular files open, as on Windows: a folder, FIFO or device fails with
 // EACCES at once (a FIFO is never waited on).
 //
+// Streams are buffered, as the CRT's are: what is written reaches the file at
+// fflush, fclose, a seek or a full buffer. Unlike the CRT's, they take no lock
+// of their own: use each stream from one thread at a time, as the program does.
+//
 // The streams are real FILE*s; every call below works on them, and so do the
 // standard calls that these do not wrap (fprintf, ferror, ...). In text mode
 // use crt::ftell and crt::fseek rather than ::ftell/::fseek, which count

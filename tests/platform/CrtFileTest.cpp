@@ -1,7 +1,10 @@
 #include "platform/win32/CrtFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +72,118 @@ TEST_F(CrtFile, TextModeSeeksAndTellsInBytes) {
   EXPECT_FALSE(crt::feof(file));
   EXPECT_EQ(crt::fgetc(file), 'A');
   crt::fclose(file);
+}
+
+// A text longer than the streams' buffers, with pairs, lone CRs and pairs
+// split across any power-of-two boundary, and where each character begins.
+struct TextFile {
+  std::string bytes, characters;
+  std::vector<long> offsets;  // byte offset of each character, then of the end
+};
+TextFile MixedLineEnds() {
+  TextFile f;
+  const char* pieces[] = {"abc\r\n", "\r", "x", "\r\n\r\n", "long line of text ", "\r\r\n", "z"};
+  for (int i = 0; f.bytes.size() < 20000; ++i) {
+    std::string piece = pieces[i % 7];
+    if (i % 97 == 0) piece = std::string(4095 - f.bytes.size() % 4096, 'p') + "\r\n";  // a pair across 4 KiB
+    f.bytes += piece;
+  }
+  for (std::size_t at = 0; at < f.bytes.size();) {
+    f.offsets.push_back(long(at));
+    const bool pair = f.bytes[at] == '\r' && at + 1 < f.bytes.size() && f.bytes[at + 1] == '\n';
+    f.characters.push_back(pair ? '\n' : f.bytes[at]);
+    at += pair ? 2 : 1;
+  }
+  f.offsets.push_back(long(f.bytes.size()));
+  return f;
+}
+
+TEST_F(CrtFile, TextModeTellsTheByteOfEveryNextCharacter) {
+  const TextFile f = MixedLineEnds();
+  Write("t.txt", f.bytes);
+  crt::FILE* file = crt::fopen("t.txt", "r");
+  ASSERT_NE(file, nullptr);
+  std::string read;
+  for (std::size_t i = 0;; ++i) {
+    ASSERT_EQ(crt::ftell(file), f.offsets[i]) << "before character " << i;
+    const int c = crt::fgetc(file);
+    if (c == EOF) break;
+    read.push_back(char(c));
+  }
+  EXPECT_EQ(read, f.characters);
+  crt::fclose(file);
+}
+
+TEST_F(CrtFile, TextModeSeeksBackToAToldPositionAndReadsOnFromThere) {
+  const TextFile f = MixedLineEnds();
+  Write("t.txt", f.bytes);
+  crt::FILE* file = crt::fopen("t.txt", "r");
+  ASSERT_NE(file, nullptr);
+  // Characters to read before telling, then how far to read on before going back.
+  struct Case {
+    std::size_t at, ahead;
+  } cases[] = {{0, 1}, {3, 2}, {4, 5000}, {4095, 3}, {9000, 9000}, {f.characters.size() - 1, 1}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(crt::fseek(file, 0, SEEK_SET), 0);
+    for (std::size_t i = 0; i < c.at; ++i) crt::fgetc(file);
+    const long told = crt::ftell(file);
+    EXPECT_EQ(told, f.offsets[c.at]) << c.at;
+    for (std::size_t i = 0; i < c.ahead; ++i) crt::fgetc(file);
+    ASSERT_EQ(crt::fseek(file, told, SEEK_SET), 0);
+    std::string again;
+    for (std::size_t i = 0; i < 4 && c.at + i < f.characters.size(); ++i) again.push_back(char(crt::fgetc(file)));
+    EXPECT_EQ(again, f.characters.substr(c.at, again.size())) << c.at;
+    // A relative seek counts bytes from where the reader stands.
+    ASSERT_EQ(crt::fseek(file, -long(again.size()), SEEK_CUR), 0);
+    EXPECT_EQ(crt::ftell(file), f.offsets[c.at + again.size()] - long(again.size())) << c.at;
+  }
+  crt::fclose(file);
+}
+
+TEST_F(CrtFile, TextModeGivesBackWhatTheBufferHoldsBeforeWritingOrFlushing) {
+  Write("t.txt", "ab\r\ncd\r\nef");
+  crt::FILE* file = crt::fopen("t.txt", "r+");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(crt::fgetc(file), 'a');
+  EXPECT_EQ(std::fflush(file), 0);  // the standard call too: reading goes on where it stood
+  EXPECT_EQ(crt::fgetc(file), 'b');
+  EXPECT_EQ(crt::fgetc(file), '\n');
+  ASSERT_EQ(crt::fseek(file, 0, SEEK_CUR), 0);  // reading to writing, as C requires
+  EXPECT_EQ(crt::ftell(file), 4);
+  EXPECT_GE(crt::fputs("X\n", file), 0);
+  EXPECT_EQ(crt::ftell(file), 7);  // counts the CR written before the LF
+  EXPECT_EQ(crt::fclose(file), 0);
+  EXPECT_EQ(Read("t.txt"), "ab\r\nX\r\n\nef");
+}
+
+TEST_F(CrtFile, TextModeTellingLeavesTheCtrlZEnd) {
+  Write("t.txt", "ab\x1A" "cd");
+  crt::FILE* file = crt::fopen("t.txt", "r");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(crt::fgetc(file), 'a');
+  EXPECT_EQ(crt::fgetc(file), 'b');
+  EXPECT_EQ(crt::fgetc(file), EOF);
+  EXPECT_EQ(crt::ftell(file), 2);
+  EXPECT_EQ(std::ftell(file), 2);
+  std::clearerr(file);
+  EXPECT_EQ(crt::fgetc(file), EOF);
+  crt::fclose(file);
+}
+
+TEST_F(CrtFile, TextModeWritesReachTheFileAtFlushAndClose) {
+  crt::FILE* file = crt::fopen("w.txt", "w+");
+  ASSERT_NE(file, nullptr);
+  EXPECT_GE(crt::fputs("one\ntwo\n", file), 0);
+  EXPECT_EQ(crt::ftell(file), 10);
+  EXPECT_EQ(Read("w.txt"), "one\r\ntwo\r\n");  // telling wrote what the buffer held
+  EXPECT_GE(crt::fputs("three", file), 0);
+  EXPECT_EQ(std::fflush(file), 0);
+  EXPECT_EQ(Read("w.txt"), "one\r\ntwo\r\nthree");
+  ASSERT_EQ(crt::fseek(file, 5, SEEK_SET), 0);
+  char line[16];
+  ASSERT_NE(crt::fgets(line, sizeof line, file), nullptr);
+  EXPECT_STREQ(line, "two\n");
+  EXPECT_EQ(crt::fclose(file), 0);
 }
 
 TEST_F(CrtFile, BinaryModeSizeIsTheByteCount) {

@@ -1,10 +1,17 @@
 // Workbooks written by hand in the shapes other programs write: shared strings
 // with rich text and phonetic runs, formulas with cached values, error values,
 // namespace prefixes, absolute relationship targets, and no styles part at all.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/spreadsheet/CellTextCodec.h"
 #include "platform/spreadsheet/Package.h"
+#include "platform/spreadsheet/XmlPart.h"
 #include "tests/spreadsheet/support/AutomationClient.h"
 
 namespace kxtest {
@@ -184,6 +191,82 @@ TEST_F(CraftedPackageTest, AddsAStylesPartWhenTheFileHasNone) {
   ASSERT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
   EXPECT_THAT(ReadWithOpenpyxl(workbookPath_),
               Contains("cell Trains!B2 str \"styled\" Arial|11.0|FF000000|False|True None"));
+}
+
+// The saved sheet's rows are written straight into the part; the part must be
+// what writing its own tree gives (the same bytes as the tree's writer made),
+// whatever the texts, the file's rows and cells and a text that reads like
+// the place the rows go.
+TEST_F(CraftedPackageTest, SavedSheetIsWhatItsOwnTreeWrites) {
+  const std::string sheetXml =
+      R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+      R"(<x:dimension ref="A1"/><x:sheetData>)"
+      R"(<x:row r="1" ht="20" customHeight="1" note="a&amp;b&lt;c&gt;&quot;d&apos;&#9;&#10;&#13;e"><x:c r="A1" t="str"><x:f>1&amp;2</x:f><x:v>x</x:v></x:c></x:row>)"
+      R"(<x:row r="9" hidden="1"/>)"
+      R"(</x:sheetData><x:pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/>)"
+      R"(<x:extLst><x:ext uri="{0}"><![CDATA[<x:sheetData>kestrix-rows-0-0</x:sheetData>]]></x:ext></x:extLst></x:worksheet>)";
+  Write({{"[Content_Types].xml", kContentTypesWithStyles}, {"_rels/.rels", kPackageRels},
+         {"xl/workbook.xml", kPrefixedWorkbook}, {"xl/_rels/workbook.xml.rels", kWorkbookRels},
+         {"xl/worksheets/sheet1.xml", sheetXml}, {"xl/sharedStrings.xml", kSharedStrings},
+         {"xl/styles.xml", kStyles}});
+  const std::u16string texts[] = {
+      u"plain",       u"a&b<c>d\"e'f",     u"  lead",        u"trail ",           u"two  spaces",
+      u"tab\there",   u"line\nbreak",      u"cr\rhere",      u"_x0041_ literal",  u"ctl\x01x\x1Fy",
+      u"caf\u00E9 \u4E2D\u6587 \U0001F600", u"lone \xD800 high", u"\uFFFE",   u"",  u"x_y",
+  };
+  {
+    Ref workbook(Open(workbookPath_));
+    ASSERT_NE(workbook.get(), nullptr);
+    Ref sheet(SheetOf(workbook));
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+      Ref range(RangeOf(sheet, u"B" + U16(std::to_string(i + 2))));
+      ASSERT_EQ(Put(range, u"Value", Text(texts[i])), S_OK);
+    }
+    Ref number(RangeOf(sheet, u"C2")), truth(RangeOf(sheet, u"D2")), styledOnly(RangeOf(sheet, u"E2"));
+    ASSERT_EQ(Put(number, u"Value", Double(-2.5e-7)), S_OK);
+    ASSERT_EQ(Put(truth, u"Value", Bool(true)), S_OK);
+    Ref font(GetObject(styledOnly, u"Font"));
+    ASSERT_EQ(Put(font, u"Bold", Long(1)), S_OK);
+    Ref formula(RangeOf(sheet, u"A1"));
+    Ref formulaFont(GetObject(formula, u"Font"));
+    ASSERT_EQ(Put(formulaFont, u"Italic", Long(1)), S_OK);
+  }
+  ASSERT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
+
+  std::vector<platform::spreadsheet::PackageEntry> entries;
+  ASSERT_EQ(platform::spreadsheet::ReadPackage(workbookPath_.string(), entries), S_OK);
+  std::string saved;
+  for (const auto& entry : entries)
+    if (entry.name == "xl/worksheets/sheet1.xml") saved = entry.data;
+  pugi::xml_document tree;
+  ASSERT_TRUE(platform::spreadsheet::ParseXmlPart(saved, tree)) << saved;
+  EXPECT_EQ(platform::spreadsheet::SerializeXmlPart(tree), saved);
+
+  // And the rows hold what was put, once, beside the file's own.
+  EXPECT_NE(saved.find("<![CDATA[<x:sheetData>kestrix-rows-0-0</x:sheetData>]]>"), std::string::npos) << saved;
+  const std::size_t second = saved.find("<x:row r=\"2\">");
+  EXPECT_NE(second, std::string::npos);
+  EXPECT_EQ(saved.find("<x:row r=\"2\">", second + 1), std::string::npos) << "the rows written once";
+  pugi::xml_node data = platform::spreadsheet::ChildByLocalName(tree.document_element(), "sheetData");
+  std::map<std::string, pugi::xml_node> cells;
+  std::vector<std::string> rows;
+  for (pugi::xml_node row : data.children()) {
+    rows.push_back(row.attribute("r").value());
+    for (pugi::xml_node cell : row.children()) EXPECT_TRUE(cells.emplace(cell.attribute("r").value(), cell).second);
+  }
+  EXPECT_EQ(rows.front(), "1");
+  EXPECT_EQ(rows.back(), "16");  // B15's empty text leaves no cell
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "9"), rows.end());
+  EXPECT_STREQ(data.first_child().attribute("note").value(), "a&b<c>\"d'\t\n\re");
+  EXPECT_STREQ(cells["A1"].child("x:f").text().get(), "1&2");
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    const std::string reference = "B" + std::to_string(i + 2);
+    pugi::xml_node text = cells[reference].child("x:is").child("x:t");
+    EXPECT_EQ(platform::spreadsheet::DecodeCellText(text.text().get()), texts[i]) << reference;
+  }
+  EXPECT_STREQ(cells["C2"].child("x:v").text().get(), "-2.5e-07");
+  EXPECT_STREQ(cells["D2"].attribute("t").value(), "b");
+  EXPECT_TRUE(cells["E2"].attribute("s") && !cells["E2"].first_child()) << "a cell of style alone";
 }
 
 }  // namespace

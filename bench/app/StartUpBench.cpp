@@ -1,0 +1,81 @@
+// Start-up with a 10,000-train trains.json (the conversion benchmarks' file):
+// the whole of it, from AfxWinMain to the dialog's Exit pressed at once, and
+// its reading of the file alone (UnwrapTrainsJson, text mode, one fgetc and
+// one feof a character).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/TrainsFile.h"
+#include "bench/support/BenchTrains.h"
+#include "platform/entry/Entry.h"
+#include "platform/headless/ScriptedUser.h"
+#include "platform/win32/Window.h"
+#include "state/AppState.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch working directory holding the file, for the benchmark's length.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(int trains) {
+    char pattern[] = "/tmp/kx-startup-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) std::abort();
+    folder_ = pattern;
+    std::ofstream(folder_ / "trains.json", std::ios::binary) << kxbench::TrainsJson(trains, kxbench::Mix::Typical);
+    before_ = fs::current_path();
+    fs::current_path(folder_);
+  }
+  ~WorkingFolder() {
+    fs::current_path(before_);
+    fs::remove_all(folder_);
+  }
+  std::uintmax_t FileBytes() const { return fs::file_size(folder_ / "trains.json"); }
+
+ private:
+  fs::path folder_, before_;
+};
+
+void BM_StartUp(benchmark::State& state) {
+  WorkingFolder folder(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    platform::ScriptedUser user;
+    user.PressExit();
+    platform::SetRenderer(&user);
+    char name[] = "kestrix";
+    char* argv[] = {name, nullptr};
+    AfxWinMain(1, argv);
+    platform::SetRenderer(nullptr);
+    // The program keeps the text to its end; each run here takes a new one.
+    delete[] AppState.TrainsJsonText;
+    AppState.TrainsJsonText = nullptr;
+    if (user.DialogsShown() != 1 || !user.Failures().empty()) state.SkipWithError("the dialog did not run as scripted");
+  }
+  state.counters["trains"] = static_cast<double>(state.range(0));
+}
+// The program runs on a thread of its own: real time is its time.
+BENCHMARK(BM_StartUp)->ArgName("trains")->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UnwrapTrainsJson(benchmark::State& state) {
+  WorkingFolder folder(static_cast<int>(state.range(0)));
+  std::snprintf(AppState.TrainsFileName, sizeof AppState.TrainsFileName, "trains.json");
+  for (auto _ : state) {
+    std::int32_t size = 0;
+    if (!UnwrapTrainsJson(size)) state.SkipWithError("no buffer");
+    benchmark::DoNotOptimize(AppState.TrainsJsonText);
+    delete[] AppState.TrainsJsonText;
+    AppState.TrainsJsonText = nullptr;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * folder.FileBytes()));
+}
+BENCHMARK(BM_UnwrapTrainsJson)->ArgName("trains")->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
