@@ -13,19 +13,10 @@
 #include <zip.h>
 
 #include "platform/win32/FileInUse.h"
+#include "platform/win32/LastError.h"
 
 namespace platform::spreadsheet {
 namespace {
-
-constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
-constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
-constexpr DWORD ERROR_ACCESS_DENIED = 5;
-constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
-constexpr DWORD ERROR_BAD_FORMAT = 11;
-constexpr DWORD ERROR_SHARING_VIOLATION = 32;
-constexpr DWORD ERROR_WRITE_FAULT = 29;
-constexpr DWORD ERROR_DISK_FULL = 112;
-constexpr DWORD ERROR_FILE_TOO_LARGE = 223;
 
 HRESULT FromErrno(int error) {
   switch (error) {
