@@ -1,5 +1,6 @@
 #include "traindata/JsonReader.h"
 
+#include "platform/win32/CodePage.h"
 #include "traindata/JsonValueBuilder.h"
 
 // GCC's flow analysis misreads Spirit when it inlines it: the optional
@@ -151,22 +152,12 @@ int HexValue(Iterator digits, int count) {
   return value;
 }
 
-void AppendUtf8(std::string& text, char32_t cp) {
-  if (cp < 0x80) {
-    text += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    text += static_cast<char>(0xC0 | (cp >> 6));
-    text += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    text += static_cast<char>(0xE0 | (cp >> 12));
-    text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (cp >> 18));
-    text += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+// UTF-16 units as UTF-8, by the code page's own conversion: a lone
+// surrogate gives U+FFFD.
+void AppendUtf8(std::string& text, const WCHAR* units, int count) {
+  char bytes[8];
+  const int length = WideCharToMultiByte(CP_UTF8, 0, units, count, bytes, sizeof bytes, nullptr, nullptr);
+  text.append(bytes, static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
 bool IsHighSurrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -215,18 +206,15 @@ std::string Unescape(Iterator first, Iterator last) {
         p += 2;
         break;
       case 'u': {
-        int unit = HexValue(p + 1, 4);
+        WCHAR units[2] = {static_cast<WCHAR>(HexValue(p + 1, 4)), 0};
+        int count = 1;
         p += 4;
-        char32_t cp = static_cast<char32_t>(unit);
-        if (IsHighSurrogate(unit) && end - p >= 7 && p[1] == '\\' && p[2] == 'u' && EscapeDigits(p + 2, end) == 4 &&
-            IsLowSurrogate(HexValue(p + 3, 4))) {
-          cp = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
-               (static_cast<char32_t>(HexValue(p + 3, 4)) - 0xDC00);
+        if (IsHighSurrogate(units[0]) && end - p >= 7 && p[1] == '\\' && p[2] == 'u' &&
+            EscapeDigits(p + 2, end) == 4 && IsLowSurrogate(HexValue(p + 3, 4))) {
+          units[count++] = static_cast<WCHAR>(HexValue(p + 3, 4));
           p += 6;
-        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-          cp = 0xFFFD;
         }
-        AppendUtf8(text, cp);
+        AppendUtf8(text, units, count);
         break;
       }
       default:  // \" \\ and \/ stand for the character itself

@@ -47,10 +47,11 @@ class ConvertCommandTest : public kxtest::ProcessStateTest {
   // Chooses the folder and converts; registerServer: the recording server
   // stands in for the spreadsheet application (the start-up registers the
   // real one, so it is registered again once the first dialog is shown).
-  // Returns the statuses the dialogs showed.
-  std::vector<Status> Convert(bool registerServer = true) {
+  // Returns the statuses the dialogs showed. The browser answers folder, or
+  // the conversion's folder when none is given.
+  std::vector<Status> Convert(bool registerServer = true, const std::string& folder = "") {
     platform::ScriptedUser user;
-    user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(folders.Folder().string());
+    user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(folder.empty() ? folders.Folder().string() : folder);
     user.PressButton(IDC_CONVERT);
     user.PressExit();
     std::vector<Status> statuses;
@@ -141,23 +142,7 @@ TEST_F(ConvertCommandTest, AnEmptyFolderTextNeverReachesTheFileSystem) {
   // The browser answers a folder whose path does not fit: the shell gives no
   // path back and the folder text is left empty.
   folders.WriteTrains("[]");
-  platform::ScriptedUser user;
-  user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser("/" + std::string(300, 'x'));
-  user.PressButton(IDC_CONVERT);
-  user.PressExit();
-  std::vector<Status> statuses;
-  user.OnDialogShown([&](HWND dialog) {
-    server.Register(u"Excel.Application", kTestExcelClsid, CLSCTX_LOCAL_SERVER, "Application");
-    HWND bar = GetDlgItem(dialog, AFX_IDW_STATUS_BAR);
-    std::vector<platform::StatusBarPart> parts = platform::GetStatusBarParts(bar);
-    if (!parts.empty() && !parts[0].text.empty())
-      statuses.push_back({parts[0].text, platform::GetStatusBarBkColor(bar) == 0x000000FF});
-  });
-  platform::SetRenderer(&user);
-  char name[] = "kestrix";
-  char* argv[] = {name, nullptr};
-  AfxWinMain(1, argv);
-  platform::SetRenderer(nullptr);
+  const std::vector<Status> statuses = Convert(true, "/" + std::string(300, 'x'));
   ASSERT_FALSE(statuses.empty());
   EXPECT_EQ(statuses.back().text, "Invalid SCH folder or File");
   EXPECT_TRUE(statuses.back().error);
