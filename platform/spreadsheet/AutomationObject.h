@@ -75,36 +75,49 @@ template <class T>
 class ObjectPool {
  public:
   static T* Take() {
-    T* object = head_;
+    T* object = list_.head;
     if (!object) return new T();
-    head_ = static_cast<T*>(object->poolNext_);
+    list_.head = static_cast<T*>(object->poolNext_);
     return object;
   }
   static void Give(T* object) {
-    if (closed_) {
-      delete object;
-      return;
-    }
-    if (!head_) Reap();
-    object->poolNext_ = head_;
-    head_ = object;
+    if (list_.state != State::Open) return GiveSlowly(object);
+    object->poolNext_ = list_.head;
+    list_.head = object;
   }
 
  private:
+  enum class State : unsigned char { Unused, Open, Closed };
+  // Plain thread-local data, so that it stays usable while the thread's other
+  // objects are destroyed.
+  struct List {
+    T* head;
+    State state;
+  };
   struct Reaper {
     ~Reaper() {
-      closed_ = true;
-      while (T* object = head_) {
-        head_ = static_cast<T*>(object->poolNext_);
+      list_.state = State::Closed;
+      while (T* object = list_.head) {
+        list_.head = static_cast<T*>(object->poolNext_);
         delete object;
       }
     }
   };
-  // Makes sure the thread's list is emptied when the thread ends.
-  static void Reap() { thread_local Reaper reaper; }
+  // The thread's first give opens its list and makes sure it is emptied when
+  // the thread ends; after that, gives need no check of the reaper.
+  [[gnu::noinline]] static void GiveSlowly(T* object) {
+    if (list_.state == State::Unused) {
+      thread_local Reaper reaper;
+      list_.state = State::Open;
+    }
+    if (list_.state == State::Closed) {
+      delete object;
+      return;
+    }
+    Give(object);
+  }
 
-  static inline thread_local T* head_ = nullptr;
-  static inline thread_local bool closed_ = false;
+  static inline thread_local List list_{};
 };
 
 // Results of a call. ReturnObject hands over the object's one reference and

@@ -6,19 +6,21 @@ namespace {
 template <class Char>
 bool Parse(std::basic_string_view<Char> text, CellPosition& position) {
   const Char* p = text.data();
-  const Char* end = p + text.size();
-  if (p != end && *p == '$') ++p;
+  const std::size_t n = text.size();
+  // "A1" to "$XFD$1048576": anything shorter or longer is no reference.
+  if (n < 2 || n > 12) return false;
+  std::size_t i = p[0] == '$' ? 1 : 0;
   // Folding one bit maps exactly the ASCII letters, of either case, onto 0...25.
-  const Char* letters = p;
+  const std::size_t letters = i;
   std::uint32_t column = 0;
-  for (unsigned letter; p != end && (letter = (static_cast<unsigned>(*p) | 0x20u) - 'a') < 26; ++p)
+  for (unsigned letter; i < n && (letter = (static_cast<unsigned>(p[i]) | 0x20u) - 'a') < 26; ++i)
     column = column * 26 + letter + 1;
-  if (p == letters || p - letters > 3 || column > kMaxColumns) return false;
-  if (p != end && *p == '$') ++p;
-  if (p == end || *p == '0' || end - p > 7) return false;
+  if (i == letters || i - letters > 3 || column > kMaxColumns) return false;
+  if (i < n && p[i] == '$') ++i;
+  if (i == n || p[i] == '0' || n - i > 7) return false;
   std::uint32_t row = 0;
-  for (; p != end; ++p) {
-    unsigned digit = static_cast<unsigned>(*p) - '0';
+  for (; i < n; ++i) {
+    const unsigned digit = static_cast<unsigned>(p[i]) - '0';
     if (digit > 9) return false;
     row = row * 10 + digit;
   }

@@ -44,27 +44,28 @@ void SheetsObject::Recycle() {
 }
 
 HRESULT SheetsObject::Call(DISPID member, CallKind, const Arguments& arguments, VARIANT* result) {
+  const std::size_t count = workbook_->SheetCount();
   if (member == kCount) {
-    ReturnLong(result, static_cast<LONG>(workbook_->SheetCount()));
+    ReturnLong(result, static_cast<LONG>(count));
     return S_OK;
   }
   const VARIANTARG& index = arguments[0];
-  std::size_t found = workbook_->SheetCount();
+  std::size_t found = count;
   if (index.vt == VT_BSTR) {
     std::u16string_view name(index.bstrVal ? index.bstrVal : u"", SysStringLen(index.bstrVal));
-    for (std::size_t i = 0; i < workbook_->SheetCount(); ++i)
+    for (std::size_t i = 0; i < count; ++i)
       if (SameName(workbook_->Sheet(i).Name(), name)) found = i;
   } else {
     LONG number;
     HRESULT converted = LongOf(index, number);
     if (FAILED(converted)) return converted;
-    if (number >= 1 && static_cast<std::size_t>(number) <= workbook_->SheetCount()) found = number - 1;
+    if (number >= 1 && static_cast<std::size_t>(number) <= count) found = static_cast<std::size_t>(number) - 1;
   }
-  if (found == workbook_->SheetCount()) return DISP_E_BADINDEX;
+  if (found == count) return DISP_E_BADINDEX;
   if (!result) return S_OK;
   // Kept rather than made for each call, as the workbook keeps this collection:
   // every read chain asks for the first sheet (see WorkbookObject::Call).
-  if (sheets_.size() <= found) sheets_.resize(workbook_->SheetCount(), nullptr);
+  if (sheets_.size() < count) sheets_.resize(count, nullptr);
   WorksheetObject*& sheet = sheets_[found];
   if (!sheet) sheet = WorksheetObject::Create(application_, workbook_->Sheet(found));
   sheet->AddRef();
