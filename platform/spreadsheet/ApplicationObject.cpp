@@ -4,20 +4,8 @@
 #include "platform/spreadsheet/WorkbooksObject.h"
 
 namespace platform::spreadsheet {
-namespace {
 
-enum : DISPID { kVisible = 1, kWorkbooks, kQuit, kCells };
-
-constexpr Member kMembers[] = {
-    {u"Visible", kVisible, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
-    {u"Workbooks", kWorkbooks, DISPATCH_PROPERTYGET, 0},
-    {u"Quit", kQuit, DISPATCH_METHOD, 0},
-    {u"Cells", kCells, DISPATCH_PROPERTYGET, 2},
-};
-
-}  // namespace
-
-ApplicationObject::ApplicationObject() : AutomationObject(kMembers) {}
+ApplicationObject::ApplicationObject() = default;
 
 IDispatch* ApplicationObject::For(SpreadsheetApplication* application) {
   if (ApplicationObject* existing = application->applicationObject) {

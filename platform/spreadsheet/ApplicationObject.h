@@ -3,19 +3,29 @@
 // Cells(row, column) (get) on the active sheet of the active workbook.
 #pragma once
 
-#include "platform/spreadsheet/AutomationObject.h"
+#include "platform/spreadsheet/AutomationClass.h"
 
 namespace platform::spreadsheet {
 
-class ApplicationObject final : public AutomationObject {
+class ApplicationObject final : public AutomationClass<ApplicationObject> {
  public:
   // The application's object with one new reference: the existing one, or a new one.
   static IDispatch* For(SpreadsheetApplication* application);
 
  private:
+  friend class AutomationClass<ApplicationObject>;
   friend class ObjectPool<ApplicationObject>;
+
+  enum : DISPID { kVisible = 1, kWorkbooks, kQuit, kCells };
+  static constexpr Member kMembers[] = {
+      {u"Visible", kVisible, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
+      {u"Workbooks", kWorkbooks, DISPATCH_PROPERTYGET, 0},
+      {u"Quit", kQuit, DISPATCH_METHOD, 0},
+      {u"Cells", kCells, DISPATCH_PROPERTYGET, 2},
+  };
+
   ApplicationObject();
-  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) override;
+  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result);
   void Recycle() override;
 };
 

@@ -1,27 +1,10 @@
 #include "platform/spreadsheet/AutomationObject.h"
 
+#include <cstdint>
 #include <cstring>
-#include <new>
-#include <stdexcept>
 
 namespace platform::spreadsheet {
 namespace {
-
-// Member names are ASCII letters, so two units match when they differ at most
-// in the case bit; a unit of the name that is not a letter (its NUL included)
-// can never match one. Two units a step halve the loop's own work; the second
-// is read only after the first matched a letter, so never past the name's NUL.
-bool NameIs(const OLECHAR* name, std::u16string_view letters) {
-  const char16_t* letter = letters.data();
-  const std::size_t count = letters.size();
-  std::size_t i = 0;
-  for (; i + 2 <= count; i += 2) {
-    if (((name[i] ^ letter[i]) & ~0x20) != 0) return false;
-    if (((name[i + 1] ^ letter[i + 1]) & ~0x20) != 0) return false;
-  }
-  if (i < count && ((name[i] ^ letter[i]) & ~0x20) != 0) return false;
-  return name[count] == 0;
-}
 
 bool IsNullIid(REFIID riid) {
   static_assert(sizeof(IID) == 16);
@@ -54,39 +37,25 @@ HRESULT AutomationObject::GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInf
   return DispatchObject::GetTypeInfo(iTInfo, lcid, ppTInfo);
 }
 
-HRESULT AutomationObject::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) {
+HRESULT AutomationObject::CheckLookup(REFIID riid, LPOLESTR* rgszNames, UINT cNames, DISPID* rgDispId) const {
   if (application_->Ended()) return RPC_E_DISCONNECTED;
   if (!IsNullIid(riid)) return DISP_E_UNKNOWNINTERFACE;
   if (cNames == 0 || !rgszNames || !rgDispId) return E_INVALIDARG;
-  DISPID found = DISPID_UNKNOWN;
-  if (const OLECHAR* name = rgszNames[0]) {
-    for (const Member& member : members_) {
-      if (NameIs(name, member.name)) {
-        found = member.id;
-        break;
-      }
-    }
-  }
-  rgDispId[0] = found;
-  if (cNames > 1) {
-    // No member here takes named arguments.
-    for (UINT i = 1; i < cNames; ++i) rgDispId[i] = DISPID_UNKNOWN;
-    return DISP_E_UNKNOWNNAME;
-  }
-  return found == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
+  return S_OK;
 }
 
-HRESULT AutomationObject::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
-                                 VARIANT* pVarResult, EXCEPINFO*, UINT*) {
+HRESULT AutomationObject::CheckCall(std::span<const Member> members, DISPID dispIdMember, REFIID riid, WORD wFlags,
+                                    const DISPPARAMS* pDispParams, const Member*& member, CallKind& kind,
+                                    Arguments& arguments) {
   if (application_->Ended()) return RPC_E_DISCONNECTED;
   application_->CountCall();
   if (!IsNullIid(riid)) return DISP_E_UNKNOWNINTERFACE;
   if (!pDispParams) return E_INVALIDARG;
-  std::size_t index = static_cast<std::size_t>(dispIdMember) - 1;
-  if (index >= members_.size() || members_[index].id != dispIdMember) return DISP_E_MEMBERNOTFOUND;
-  const Member* member = &members_[index];
+  const std::size_t index = static_cast<std::size_t>(dispIdMember) - 1;
+  // Each member's DISPID is its place in the table (IsMemberTable).
+  if (index >= members.size()) return DISP_E_MEMBERNOTFOUND;
+  member = &members[index];
 
-  CallKind kind;
   if (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
     if (!(wFlags & DISPATCH_PROPERTYPUT) || !(member->kinds & DISPATCH_PROPERTYPUT)) return DISP_E_MEMBERNOTFOUND;
     kind = CallKind::Put;
@@ -100,7 +69,7 @@ HRESULT AutomationObject::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wF
 
   const DISPPARAMS& params = *pDispParams;
   if (params.cArgs > 0 && !params.rgvarg) return E_INVALIDARG;
-  Arguments arguments{params.rgvarg, params.cArgs, nullptr};
+  arguments = {params.rgvarg, params.cArgs, nullptr};
   if (kind == CallKind::Put) {
     if (params.cNamedArgs != 1 || !params.rgdispidNamedArgs || params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
       return DISP_E_PARAMNOTFOUND;
@@ -110,17 +79,7 @@ HRESULT AutomationObject::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wF
     return DISP_E_NONAMEDARGS;
   }
   if (arguments.count != member->parameters) return DISP_E_BADPARAMCOUNT;
-  // No exception crosses the Automation boundary: a member that runs out of
-  // memory fails with E_OUTOFMEMORY, as the application's calls do.
-  try {
-    return Call(member->id, kind, arguments, pVarResult);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  } catch (const std::length_error&) {
-    return E_OUTOFMEMORY;
-  } catch (...) {
-    return E_UNEXPECTED;
-  }
+  return S_OK;
 }
 
 HRESULT ReturnText(VARIANT* result, std::u16string_view text) {

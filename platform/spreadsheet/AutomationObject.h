@@ -1,7 +1,7 @@
 // The base of the application's IDispatch objects. To DispatchObject's
-// reference counting it adds name lookup against each class's static member
-// table (case-insensitive, without allocation), and the checks every call
-// makes before a member runs: the application still running, the call kind the
+// reference counting it adds name lookup against each class's member table
+// (case-insensitive, without allocation), and the checks every call makes
+// before a member runs: the application still running, the call kind the
 // member takes, named arguments and argument count. Objects are recycled
 // through a per-thread free list, so handing one out costs no heap allocation
 // once the list is warm.
@@ -26,6 +26,16 @@ struct Member {
   UINT parameters;   // positional parameters, besides the value of a put
 };
 
+// What the lookup and Invoke rely on in a class's table.
+consteval bool IsMemberTable(std::span<const Member> members) {
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    if (members[i].id != static_cast<DISPID>(i + 1) || members[i].name.empty()) return false;
+    for (char16_t unit : members[i].name)
+      if (!((unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z'))) return false;
+  }
+  return true;
+}
+
 // The arguments of one call, in parameter order.
 struct Arguments {
   const VARIANTARG* reversed;  // DISPPARAMS order: last parameter first
@@ -39,20 +49,22 @@ class AutomationObject : public com::DispatchObject {
   // Each fails with RPC_E_DISCONNECTED once the application has ended.
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override;
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
-  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
-                                          DISPID* rgDispId) override;
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
-                                   VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+  // GetIDsOfNames and Invoke are each class's own (AutomationClass.h).
 
  protected:
-  explicit AutomationObject(std::span<const Member> members) : members_(members) {}
+  AutomationObject() = default;
   ~AutomationObject() override = default;
 
   // Takes a count on the application; the object, new or taken from its free
   // list, holds one reference.
   void Attach(SpreadsheetApplication* application);
-  // The member's work, after the common checks. A result is written only on success.
-  virtual HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) = 0;
+  // The checks every lookup makes before the names are compared: S_OK, or
+  // the failure to answer.
+  HRESULT CheckLookup(REFIID riid, LPOLESTR* rgszNames, UINT cNames, DISPID* rgDispId) const;
+  // The checks every call makes before its member runs, in Invoke's order:
+  // S_OK with the call's member, kind and arguments, or the failure to answer.
+  HRESULT CheckCall(std::span<const Member> members, DISPID dispIdMember, REFIID riid, WORD wFlags,
+                    const DISPPARAMS* pDispParams, const Member*& member, CallKind& kind, Arguments& arguments);
   // After the last Release: drop what the object holds (Detach included), then
   // hand it back to its free list.
   void Recycle() override = 0;
@@ -64,7 +76,6 @@ class AutomationObject : public com::DispatchObject {
   template <class T>
   friend class ObjectPool;
 
-  std::span<const Member> members_;
   AutomationObject* poolNext_ = nullptr;
 };
 

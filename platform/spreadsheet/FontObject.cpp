@@ -3,20 +3,12 @@
 namespace platform::spreadsheet {
 namespace {
 
-enum : DISPID { kName = 1, kSize, kColor, kBold, kItalic };
-
-constexpr WORD kGetPut = DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT;
-constexpr Member kMembers[] = {
-    {u"Name", kName, kGetPut, 0}, {u"Size", kSize, kGetPut, 0},     {u"Color", kColor, kGetPut, 0},
-    {u"Bold", kBold, kGetPut, 0}, {u"Italic", kItalic, kGetPut, 0},
-};
-
 // The application's font sizes, in points.
 constexpr double kSmallestSize = 1, kLargestSize = 409;
 
 }  // namespace
 
-FontObject::FontObject() : AutomationObject(kMembers) {}
+FontObject::FontObject() = default;
 
 FontObject* FontObject::Create(SpreadsheetApplication* application, Worksheet& sheet, CellPosition position) {
   FontObject* object = ObjectPool<FontObject>::Take();

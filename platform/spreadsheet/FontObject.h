@@ -3,18 +3,27 @@
 // application, Size and Color read back as doubles, Bold and Italic as truth values.
 #pragma once
 
-#include "platform/spreadsheet/AutomationObject.h"
+#include "platform/spreadsheet/AutomationClass.h"
 
 namespace platform::spreadsheet {
 
-class FontObject final : public AutomationObject {
+class FontObject final : public AutomationClass<FontObject> {
  public:
   static FontObject* Create(SpreadsheetApplication* application, Worksheet& sheet, CellPosition position);
 
  private:
+  friend class AutomationClass<FontObject>;
   friend class ObjectPool<FontObject>;
+
+  enum : DISPID { kName = 1, kSize, kColor, kBold, kItalic };
+  static constexpr WORD kGetPut = DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT;
+  static constexpr Member kMembers[] = {
+      {u"Name", kName, kGetPut, 0}, {u"Size", kSize, kGetPut, 0},     {u"Color", kColor, kGetPut, 0},
+      {u"Bold", kBold, kGetPut, 0}, {u"Italic", kItalic, kGetPut, 0},
+  };
+
   FontObject();
-  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) override;
+  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result);
   HRESULT Put(DISPID member, const VARIANTARG& value);
   void Recycle() override;
 

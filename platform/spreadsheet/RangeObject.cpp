@@ -1,19 +1,9 @@
 #include "platform/spreadsheet/RangeObject.h"
 
-
 #include "platform/spreadsheet/FontObject.h"
 
 namespace platform::spreadsheet {
 namespace {
-
-enum : DISPID { kValue = 1, kFont, kHorizontalAlignment, kSelect };
-
-constexpr Member kMembers[] = {
-    {u"Value", kValue, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
-    {u"Font", kFont, DISPATCH_PROPERTYGET, 0},
-    {u"HorizontalAlignment", kHorizontalAlignment, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
-    {u"Select", kSelect, DISPATCH_METHOD, 0},
-};
 
 // The application's error values (CVErr) as VT_ERROR codes.
 SCODE ErrorCode(std::u16string_view name) {
@@ -33,7 +23,7 @@ constexpr HRESULT kSheetNotActive = DISP_E_EXCEPTION;
 
 }  // namespace
 
-RangeObject::RangeObject() : AutomationObject(kMembers) {}
+RangeObject::RangeObject() = default;
 
 HRESULT RangeObject::Get(SpreadsheetApplication* application, Worksheet& sheet, std::u16string_view reference,
                          VARIANT* result) {

@@ -2,11 +2,11 @@
 // Members: Value (get, put), Font (get), HorizontalAlignment (get, put), Select (method).
 #pragma once
 
-#include "platform/spreadsheet/AutomationObject.h"
+#include "platform/spreadsheet/AutomationClass.h"
 
 namespace platform::spreadsheet {
 
-class RangeObject final : public AutomationObject {
+class RangeObject final : public AutomationClass<RangeObject> {
  public:
   // The range of one cell into result: E_INVALIDARG for a reference that is not
   // one cell of the sheet, DISP_E_MEMBERNOTFOUND on a sheet without cells.
@@ -15,10 +15,20 @@ class RangeObject final : public AutomationObject {
   static HRESULT Get(SpreadsheetApplication* application, Worksheet& sheet, LONG row, LONG column, VARIANT* result);
 
  private:
+  friend class AutomationClass<RangeObject>;
   friend class ObjectPool<RangeObject>;
+
+  enum : DISPID { kValue = 1, kFont, kHorizontalAlignment, kSelect };
+  static constexpr Member kMembers[] = {
+      {u"Value", kValue, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
+      {u"Font", kFont, DISPATCH_PROPERTYGET, 0},
+      {u"HorizontalAlignment", kHorizontalAlignment, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
+      {u"Select", kSelect, DISPATCH_METHOD, 0},
+  };
+
   RangeObject();
   static HRESULT Make(SpreadsheetApplication* application, Worksheet& sheet, CellPosition position, VARIANT* result);
-  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) override;
+  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result);
   HRESULT GetValue(VARIANT* result) const;
   HRESULT PutValue(const VARIANTARG& value);  // counted in the application's Activity
   HRESULT PutValueOfKind(const VARIANTARG& value);

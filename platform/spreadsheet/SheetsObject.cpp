@@ -5,13 +5,6 @@
 namespace platform::spreadsheet {
 namespace {
 
-enum : DISPID { kItem = 1, kCount };
-
-constexpr Member kMembers[] = {
-    {u"Item", kItem, DISPATCH_PROPERTYGET, 1},
-    {u"Count", kCount, DISPATCH_PROPERTYGET, 0},
-};
-
 // Sheet names compare as the application compares them, without regard to case.
 bool SameName(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
@@ -25,7 +18,7 @@ bool SameName(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
-SheetsObject::SheetsObject() : AutomationObject(kMembers) {}
+SheetsObject::SheetsObject() = default;
 
 SheetsObject* SheetsObject::Create(SpreadsheetApplication* application, Workbook& workbook) {
   SheetsObject* object = ObjectPool<SheetsObject>::Take();

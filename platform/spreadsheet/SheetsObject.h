@@ -6,20 +6,28 @@
 
 #include <vector>
 
-#include "platform/spreadsheet/AutomationObject.h"
+#include "platform/spreadsheet/AutomationClass.h"
 
 namespace platform::spreadsheet {
 
 class WorksheetObject;
 
-class SheetsObject final : public AutomationObject {
+class SheetsObject final : public AutomationClass<SheetsObject> {
  public:
   static SheetsObject* Create(SpreadsheetApplication* application, Workbook& workbook);
 
  private:
+  friend class AutomationClass<SheetsObject>;
   friend class ObjectPool<SheetsObject>;
+
+  enum : DISPID { kItem = 1, kCount };
+  static constexpr Member kMembers[] = {
+      {u"Item", kItem, DISPATCH_PROPERTYGET, 1},
+      {u"Count", kCount, DISPATCH_PROPERTYGET, 0},
+  };
+
   SheetsObject();
-  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) override;
+  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result);
   void Recycle() override;
 
   Workbook* workbook_ = nullptr;

@@ -4,18 +4,8 @@
 #include "platform/spreadsheet/SheetsObject.h"
 
 namespace platform::spreadsheet {
-namespace {
 
-enum : DISPID { kSheets = 1, kApplication };
-
-constexpr Member kMembers[] = {
-    {u"Sheets", kSheets, DISPATCH_PROPERTYGET, 0},
-    {u"Application", kApplication, DISPATCH_PROPERTYGET, 0},
-};
-
-}  // namespace
-
-WorkbookObject::WorkbookObject() : AutomationObject(kMembers) {}
+WorkbookObject::WorkbookObject() = default;
 
 WorkbookObject* WorkbookObject::Create(SpreadsheetApplication* application, Workbook& workbook) {
   WorkbookObject* object = ObjectPool<WorkbookObject>::Take();

@@ -3,20 +3,28 @@
 // holds one reference on it from the first Sheets until its own last Release.
 #pragma once
 
-#include "platform/spreadsheet/AutomationObject.h"
+#include "platform/spreadsheet/AutomationClass.h"
 
 namespace platform::spreadsheet {
 
 class SheetsObject;
 
-class WorkbookObject final : public AutomationObject {
+class WorkbookObject final : public AutomationClass<WorkbookObject> {
  public:
   static WorkbookObject* Create(SpreadsheetApplication* application, Workbook& workbook);
 
  private:
+  friend class AutomationClass<WorkbookObject>;
   friend class ObjectPool<WorkbookObject>;
+
+  enum : DISPID { kSheets = 1, kApplication };
+  static constexpr Member kMembers[] = {
+      {u"Sheets", kSheets, DISPATCH_PROPERTYGET, 0},
+      {u"Application", kApplication, DISPATCH_PROPERTYGET, 0},
+  };
+
   WorkbookObject();
-  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) override;
+  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result);
   void Recycle() override;
 
   Workbook* workbook_ = nullptr;

@@ -9,13 +9,6 @@
 namespace platform::spreadsheet {
 namespace {
 
-enum : DISPID { kOpen = 1, kCount };
-
-constexpr Member kMembers[] = {
-    {u"Open", kOpen, DISPATCH_METHOD | DISPATCH_PROPERTYGET, 1},
-    {u"Count", kCount, DISPATCH_PROPERTYGET, 0},
-};
-
 // The program names files by Windows paths in its ANSI code page.
 std::string PosixPathOf(std::u16string_view windowsPath) {
   int length = static_cast<int>(windowsPath.size());
@@ -27,7 +20,7 @@ std::string PosixPathOf(std::u16string_view windowsPath) {
 
 }  // namespace
 
-WorkbooksObject::WorkbooksObject() : AutomationObject(kMembers) {}
+WorkbooksObject::WorkbooksObject() = default;
 
 WorkbooksObject* WorkbooksObject::Create(SpreadsheetApplication* application) {
   WorkbooksObject* object = ObjectPool<WorkbooksObject>::Take();

@@ -2,18 +2,26 @@
 // Members: Open(path) (method, and get as the application also answers it), Count (get).
 #pragma once
 
-#include "platform/spreadsheet/AutomationObject.h"
+#include "platform/spreadsheet/AutomationClass.h"
 
 namespace platform::spreadsheet {
 
-class WorkbooksObject final : public AutomationObject {
+class WorkbooksObject final : public AutomationClass<WorkbooksObject> {
  public:
   static WorkbooksObject* Create(SpreadsheetApplication* application);
 
  private:
+  friend class AutomationClass<WorkbooksObject>;
   friend class ObjectPool<WorkbooksObject>;
+
+  enum : DISPID { kOpen = 1, kCount };
+  static constexpr Member kMembers[] = {
+      {u"Open", kOpen, DISPATCH_METHOD | DISPATCH_PROPERTYGET, 1},
+      {u"Count", kCount, DISPATCH_PROPERTYGET, 0},
+  };
+
   WorkbooksObject();
-  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) override;
+  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result);
   void Recycle() override;
 };
 

@@ -3,19 +3,8 @@
 #include "platform/spreadsheet/RangeObject.h"
 
 namespace platform::spreadsheet {
-namespace {
 
-enum : DISPID { kRange = 1, kCells, kName };
-
-constexpr Member kMembers[] = {
-    {u"Range", kRange, DISPATCH_PROPERTYGET, 1},
-    {u"Cells", kCells, DISPATCH_PROPERTYGET, 2},
-    {u"Name", kName, DISPATCH_PROPERTYGET, 0},
-};
-
-}  // namespace
-
-WorksheetObject::WorksheetObject() : AutomationObject(kMembers) {}
+WorksheetObject::WorksheetObject() = default;
 
 WorksheetObject* WorksheetObject::Create(SpreadsheetApplication* application, Worksheet& sheet) {
   WorksheetObject* object = ObjectPool<WorksheetObject>::Take();

@@ -2,18 +2,27 @@
 // Members: Range(reference) (get, one A1 cell), Cells(row, column) (get), Name (get).
 #pragma once
 
-#include "platform/spreadsheet/AutomationObject.h"
+#include "platform/spreadsheet/AutomationClass.h"
 
 namespace platform::spreadsheet {
 
-class WorksheetObject final : public AutomationObject {
+class WorksheetObject final : public AutomationClass<WorksheetObject> {
  public:
   static WorksheetObject* Create(SpreadsheetApplication* application, Worksheet& sheet);
 
  private:
+  friend class AutomationClass<WorksheetObject>;
   friend class ObjectPool<WorksheetObject>;
+
+  enum : DISPID { kRange = 1, kCells, kName };
+  static constexpr Member kMembers[] = {
+      {u"Range", kRange, DISPATCH_PROPERTYGET, 1},
+      {u"Cells", kCells, DISPATCH_PROPERTYGET, 2},
+      {u"Name", kName, DISPATCH_PROPERTYGET, 0},
+  };
+
   WorksheetObject();
-  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) override;
+  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result);
   void Recycle() override;
 
   Worksheet* sheet_ = nullptr;

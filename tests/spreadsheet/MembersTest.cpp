@@ -172,7 +172,9 @@ TEST_F(MemberNamesTest, AreLookedUpWithoutRegardToCase) {
 }
 
 TEST_F(MemberNamesTest, UnknownNamesAreRefusedOnEveryObject) {
-  const char16_t* unknown[] = {u"Save", u"Values", u"Valu", u"Close", u""};
+  // Also a name that ends in a space, and one whose first unit is a letter
+  // only in its low byte.
+  const char16_t* unknown[] = {u"Save", u"Values", u"Valu", u"Close", u"", u"Value ", u"\u0156alue"};
   for (IDispatch* object : objects_) {
     for (const char16_t* name : unknown) {
       LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
