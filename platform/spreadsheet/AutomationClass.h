@@ -3,15 +3,26 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
 #include "platform/spreadsheet/AutomationObject.h"
 
 namespace platform::spreadsheet {
-namespace member_lookup {
+namespace automation {
+
+inline bool IsNullIid(REFIID riid) {
+  static_assert(sizeof(IID) == 16);
+  std::uint64_t halves[2];
+  std::memcpy(halves, &riid, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
+}
+
 
 // Whether name is the member's: unit J is read only after units 0 to J-1
 // matched letters, so never past the name's NUL. Member names are ASCII
@@ -30,7 +41,7 @@ DISPID Find(const OLECHAR* name, std::index_sequence<M...>) {
   return found;
 }
 
-}  // namespace member_lookup
+}  // namespace automation
 
 // The base of each object class. Derived lists its members in
 // `static constexpr Member kMembers[]` and answers them in its
@@ -47,6 +58,17 @@ class AutomationClass : public AutomationObject {
                                           DISPID* rgDispId) final;
   HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
                                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) final;
+
+ private:
+  // The checks every lookup makes before the names are compared: S_OK, or
+  // the failure to answer. Inlined into each class's lookup and Invoke.
+  [[gnu::always_inline]] inline HRESULT CheckLookup(REFIID riid, LPOLESTR* rgszNames, UINT cNames,
+                                                    DISPID* rgDispId) const;
+  // The checks every call makes before its member runs, in Invoke's order:
+  // S_OK with the call's member, kind and arguments, or the failure to answer.
+  [[gnu::always_inline]] inline HRESULT CheckCall(DISPID dispIdMember, REFIID riid, WORD wFlags,
+                                                  const DISPPARAMS* pDispParams, const Member*& member,
+                                                  CallKind& kind, Arguments& arguments);
 };
 
 template <class Derived>
@@ -57,7 +79,7 @@ HRESULT AutomationClass<Derived>::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames
   if (checked != S_OK) return checked;
   const OLECHAR* name = rgszNames[0];
   const DISPID found =
-      name ? member_lookup::Find<Derived::kMembers>(name, std::make_index_sequence<std::size(Derived::kMembers)>())
+      name ? automation::Find<Derived::kMembers>(name, std::make_index_sequence<std::size(Derived::kMembers)>())
            : DISPID_UNKNOWN;
   rgDispId[0] = found;
   if (cNames > 1) {
@@ -75,7 +97,7 @@ HRESULT AutomationClass<Derived>::Invoke(DISPID dispIdMember, REFIID riid, LCID,
   CallKind kind;
   Arguments arguments;
   const HRESULT checked =
-      CheckCall(Derived::kMembers, dispIdMember, riid, wFlags, pDispParams, member, kind, arguments);
+      CheckCall(dispIdMember, riid, wFlags, pDispParams, member, kind, arguments);
   if (checked != S_OK) return checked;
   // No exception crosses the Automation boundary: a member that runs out of
   // memory fails with E_OUTOFMEMORY, as the application's calls do.
@@ -88,6 +110,57 @@ HRESULT AutomationClass<Derived>::Invoke(DISPID dispIdMember, REFIID riid, LCID,
   } catch (...) {
     return E_UNEXPECTED;
   }
+}
+
+template <class Derived>
+HRESULT AutomationClass<Derived>::CheckLookup(REFIID riid, LPOLESTR* rgszNames, UINT cNames,
+                                              DISPID* rgDispId) const {
+  if (application_->Ended()) return RPC_E_DISCONNECTED;
+  if (!automation::IsNullIid(riid)) return DISP_E_UNKNOWNINTERFACE;
+  if (cNames == 0) return E_INVALIDARG;
+  if (!rgszNames) return E_INVALIDARG;
+  if (!rgDispId) return E_INVALIDARG;
+  return S_OK;
+}
+
+template <class Derived>
+HRESULT AutomationClass<Derived>::CheckCall(DISPID dispIdMember, REFIID riid, WORD wFlags,
+                                            const DISPPARAMS* pDispParams, const Member*& member, CallKind& kind,
+                                            Arguments& arguments) {
+  constexpr std::span<const Member> members = Derived::kMembers;
+  if (application_->Ended()) return RPC_E_DISCONNECTED;
+  application_->CountCall();
+  if (!automation::IsNullIid(riid)) return DISP_E_UNKNOWNINTERFACE;
+  if (!pDispParams) return E_INVALIDARG;
+  const std::size_t index = static_cast<std::size_t>(dispIdMember) - 1;
+  // Each member's DISPID is its place in the table (IsMemberTable).
+  if (index >= members.size()) return DISP_E_MEMBERNOTFOUND;
+  member = &members[index];
+
+  if (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
+    if (!(wFlags & DISPATCH_PROPERTYPUT) || !(member->kinds & DISPATCH_PROPERTYPUT)) return DISP_E_MEMBERNOTFOUND;
+    kind = CallKind::Put;
+  } else if ((wFlags & DISPATCH_PROPERTYGET) && (member->kinds & DISPATCH_PROPERTYGET)) {
+    kind = CallKind::Get;
+  } else if ((wFlags & DISPATCH_METHOD) && (member->kinds & DISPATCH_METHOD)) {
+    kind = CallKind::Method;
+  } else {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+
+  const DISPPARAMS& params = *pDispParams;
+  if (params.cArgs > 0 && !params.rgvarg) return E_INVALIDARG;
+  arguments = {params.rgvarg, params.cArgs, nullptr};
+  if (kind == CallKind::Put) {
+    if (params.cNamedArgs != 1 || !params.rgdispidNamedArgs || params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
+      return DISP_E_PARAMNOTFOUND;
+    if (params.cArgs == 0) return DISP_E_BADPARAMCOUNT;
+    arguments = {params.rgvarg + 1, params.cArgs - 1, params.rgvarg};
+  } else if (params.cNamedArgs != 0) {
+    return DISP_E_NONAMEDARGS;
+  }
+  if (arguments.count != member->parameters) return DISP_E_BADPARAMCOUNT;
+  return S_OK;
 }
 
 }  // namespace platform::spreadsheet

@@ -1,20 +1,7 @@
 #include "platform/spreadsheet/AutomationObject.h"
 
-#include <cstdint>
-#include <cstring>
 
 namespace platform::spreadsheet {
-namespace {
-
-bool IsNullIid(REFIID riid) {
-  static_assert(sizeof(IID) == 16);
-  std::uint64_t halves[2];
-  std::memcpy(halves, &riid, sizeof halves);
-  return (halves[0] | halves[1]) == 0;
-}
-
-}  // namespace
-
 void AutomationObject::Attach(SpreadsheetApplication* application) {
   application->AddRef();
   application_ = application;
@@ -35,51 +22,6 @@ HRESULT AutomationObject::GetTypeInfoCount(UINT* pctinfo) {
 HRESULT AutomationObject::GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) {
   if (application_->Ended()) return RPC_E_DISCONNECTED;
   return DispatchObject::GetTypeInfo(iTInfo, lcid, ppTInfo);
-}
-
-HRESULT AutomationObject::CheckLookup(REFIID riid, LPOLESTR* rgszNames, UINT cNames, DISPID* rgDispId) const {
-  if (application_->Ended()) return RPC_E_DISCONNECTED;
-  if (!IsNullIid(riid)) return DISP_E_UNKNOWNINTERFACE;
-  if (cNames == 0 || !rgszNames || !rgDispId) return E_INVALIDARG;
-  return S_OK;
-}
-
-HRESULT AutomationObject::CheckCall(std::span<const Member> members, DISPID dispIdMember, REFIID riid, WORD wFlags,
-                                    const DISPPARAMS* pDispParams, const Member*& member, CallKind& kind,
-                                    Arguments& arguments) {
-  if (application_->Ended()) return RPC_E_DISCONNECTED;
-  application_->CountCall();
-  if (!IsNullIid(riid)) return DISP_E_UNKNOWNINTERFACE;
-  if (!pDispParams) return E_INVALIDARG;
-  const std::size_t index = static_cast<std::size_t>(dispIdMember) - 1;
-  // Each member's DISPID is its place in the table (IsMemberTable).
-  if (index >= members.size()) return DISP_E_MEMBERNOTFOUND;
-  member = &members[index];
-
-  if (wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
-    if (!(wFlags & DISPATCH_PROPERTYPUT) || !(member->kinds & DISPATCH_PROPERTYPUT)) return DISP_E_MEMBERNOTFOUND;
-    kind = CallKind::Put;
-  } else if ((wFlags & DISPATCH_PROPERTYGET) && (member->kinds & DISPATCH_PROPERTYGET)) {
-    kind = CallKind::Get;
-  } else if ((wFlags & DISPATCH_METHOD) && (member->kinds & DISPATCH_METHOD)) {
-    kind = CallKind::Method;
-  } else {
-    return DISP_E_MEMBERNOTFOUND;
-  }
-
-  const DISPPARAMS& params = *pDispParams;
-  if (params.cArgs > 0 && !params.rgvarg) return E_INVALIDARG;
-  arguments = {params.rgvarg, params.cArgs, nullptr};
-  if (kind == CallKind::Put) {
-    if (params.cNamedArgs != 1 || !params.rgdispidNamedArgs || params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
-      return DISP_E_PARAMNOTFOUND;
-    if (params.cArgs == 0) return DISP_E_BADPARAMCOUNT;
-    arguments = {params.rgvarg + 1, params.cArgs - 1, params.rgvarg};
-  } else if (params.cNamedArgs != 0) {
-    return DISP_E_NONAMEDARGS;
-  }
-  if (arguments.count != member->parameters) return DISP_E_BADPARAMCOUNT;
-  return S_OK;
 }
 
 HRESULT ReturnText(VARIANT* result, std::u16string_view text) {

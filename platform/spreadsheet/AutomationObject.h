@@ -58,13 +58,6 @@ class AutomationObject : public com::DispatchObject {
   // Takes a count on the application; the object, new or taken from its free
   // list, holds one reference.
   void Attach(SpreadsheetApplication* application);
-  // The checks every lookup makes before the names are compared: S_OK, or
-  // the failure to answer.
-  HRESULT CheckLookup(REFIID riid, LPOLESTR* rgszNames, UINT cNames, DISPID* rgDispId) const;
-  // The checks every call makes before its member runs, in Invoke's order:
-  // S_OK with the call's member, kind and arguments, or the failure to answer.
-  HRESULT CheckCall(std::span<const Member> members, DISPID dispIdMember, REFIID riid, WORD wFlags,
-                    const DISPPARAMS* pDispParams, const Member*& member, CallKind& kind, Arguments& arguments);
   // After the last Release: drop what the object holds (Detach included), then
   // hand it back to its free list.
   void Recycle() override = 0;
