@@ -1,5 +1,8 @@
 #include "platform/win32/CodePage.h"
 
+#include <atomic>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,13 +40,42 @@ int ByteFor1252(char16_t c) {
 bool IsHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// The program's manifest, RT_MANIFEST 1, as text; empty when it has none.
+std::string_view ProgramManifest() {
+  const platform::ResourceData manifest = platform::FindResourceData(RT_MANIFEST, 1);
+  return manifest.data == nullptr ? std::string_view()
+                                  : std::string_view(static_cast<const char*>(manifest.data), manifest.size);
+}
+
+// The ANSI code page once the manifest is read, 0 before. Every conversion
+// asks for it: a load instead of a call and a static's guard.
+std::atomic<UINT> knownCodePage{0};
+
+[[gnu::noinline, gnu::cold]] UINT ReadAnsiCodePage() {
+  static const UINT codePage = [] {
+    const UINT asked = platform::ActiveCodePageOf(ProgramManifest());
+    if (asked == 0) {
+      std::fprintf(stderr, "GetACP: the manifest asks for an activeCodePage other than UTF-8 or Legacy\n");
+      std::abort();
+    }
+    return asked;
+  }();
+  knownCodePage.store(codePage, std::memory_order_relaxed);
+  return codePage;
+}
+
+UINT AnsiCodePage() {
+  const UINT known = knownCodePage.load(std::memory_order_relaxed);
+  return known != 0 ? known : ReadAnsiCodePage();
+}
+
 // How a code page argument is converted.
 enum class Kind { Windows1252, Utf8, AnsiUtf8, Unsupported };
 
 Kind KindOf(UINT codePage) {
   if (codePage == 1252) return Kind::Windows1252;
   if (codePage == CP_UTF8) return Kind::Utf8;
-  if (codePage == CP_ACP) return GetACP() == CP_UTF8 ? Kind::AnsiUtf8 : Kind::Windows1252;
+  if (codePage == CP_ACP) return AnsiCodePage() == CP_UTF8 ? Kind::AnsiUtf8 : Kind::Windows1252;
   return Kind::Unsupported;
 }
 
@@ -148,13 +180,58 @@ bool Encode(Kind kind, const char16_t* s, std::size_t n, bool strict, char defau
 
 // ASCII reads and writes alike in every code page here: one unit a byte.
 // Cell references and most cell texts are ASCII, so such a text is copied
-// unit by unit, widened or narrowed. The copy stops at the first unit that is
-// not ASCII (false): what it wrote is what the decoding then writes again.
-template <typename From, typename To>
-bool CopiedAscii(const From* in, std::size_t n, To* out) {
+// straight, widened or narrowed. The copy stops at the first step holding a
+// unit that is not ASCII (false): what it wrote is what the decoding then
+// writes again. Four units a step, the last one overlapping the one before
+// where the length is no multiple of four: a cell reference's conversion
+// takes 27 instructions instead of 61 (sheet_cell_chain_bench, callgrind).
+bool WidenedAscii(const unsigned char* in, std::size_t n, char16_t* out) {
+  if constexpr (std::endian::native == std::endian::little) {
+    const auto step = [in, out](std::size_t at) {
+      std::uint32_t bytes;
+      std::memcpy(&bytes, in + at, sizeof bytes);
+      if ((bytes & 0x80808080u) != 0) return false;
+      std::uint64_t units = bytes;
+      units = (units | units << 16) & 0x0000FFFF0000FFFFu;
+      units = (units | units << 8) & 0x00FF00FF00FF00FFu;
+      std::memcpy(out + at, &units, sizeof units);
+      return true;
+    };
+    if (n >= 4) {
+      const std::size_t last = n - 4;
+      for (std::size_t at = 0; at < last; at += 4)
+        if (!step(at)) return false;
+      return step(last);
+    }
+  }
   for (std::size_t i = 0; i < n; ++i) {
     if (in[i] >= 0x80) return false;
-    out[i] = static_cast<To>(in[i]);
+    out[i] = in[i];
+  }
+  return true;
+}
+
+bool NarrowedAscii(const char16_t* in, std::size_t n, char* out) {
+  if constexpr (std::endian::native == std::endian::little) {
+    const auto step = [in, out](std::size_t at) {
+      std::uint64_t units;
+      std::memcpy(&units, in + at, sizeof units);
+      if ((units & 0xFF80FF80FF80FF80u) != 0) return false;
+      units = (units | units >> 8) & 0x0000FFFF0000FFFFu;
+      const auto bytes = static_cast<std::uint32_t>(units | units >> 16);
+      std::memcpy(out + at, &bytes, sizeof bytes);
+      return true;
+    };
+    if (n >= 4) {
+      const std::size_t last = n - 4;
+      for (std::size_t at = 0; at < last; at += 4)
+        if (!step(at)) return false;
+      return step(last);
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (in[i] >= 0x80) return false;
+    out[i] = static_cast<char>(in[i]);
   }
   return true;
 }
@@ -162,13 +239,6 @@ bool CopiedAscii(const From* in, std::size_t n, To* out) {
 int Fail(DWORD error) {
   SetLastError(error);
   return 0;
-}
-
-// The program's manifest, RT_MANIFEST 1, as text; empty when it has none.
-std::string_view ProgramManifest() {
-  const platform::ResourceData manifest = platform::FindResourceData(RT_MANIFEST, 1);
-  return manifest.data == nullptr ? std::string_view()
-                                  : std::string_view(static_cast<const char*>(manifest.data), manifest.size);
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
@@ -181,29 +251,9 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-}  // namespace
-
-UINT GetACP() {
-  static const UINT codePage = [] {
-    const UINT asked = platform::ActiveCodePageOf(ProgramManifest());
-    if (asked == 0) {
-      std::fprintf(stderr, "GetACP: the manifest asks for an activeCodePage other than UTF-8 or Legacy\n");
-      std::abort();
-    }
-    return asked;
-  }();
-  return codePage;
-}
-
-int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
-                        LPWSTR lpWideCharStr, int cchWideChar) {
-  // The usual call, ASCII of the ANSI code page into a buffer that holds it,
-  // before the general checks, which it passes all: the two conversions of a
-  // read chain take 135 instructions instead of 344 (sheet_cell_chain_bench).
-  if (CodePage == CP_ACP && dwFlags == 0 && cbMultiByte > 0 && cchWideChar >= cbMultiByte &&
-      lpMultiByteStr != nullptr && lpWideCharStr != nullptr && GetACP() != 0 &&
-      CopiedAscii(reinterpret_cast<const unsigned char*>(lpMultiByteStr), std::size_t(cbMultiByte), lpWideCharStr))
-    return cbMultiByte;
+// The general conversions, out of line: the ASCII path before them needs no stack frame.
+[[gnu::noinline]] int ConvertedToWide(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
+                                      LPWSTR lpWideCharStr, int cchWideChar) {
   if (lpMultiByteStr == nullptr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0 ||
       (cchWideChar > 0 && lpWideCharStr == nullptr))
     return Fail(ERROR_INVALID_PARAMETER);
@@ -231,15 +281,9 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int 
   return int(units);
 }
 
-int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
-                        LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
-                        LPBOOL lpUsedDefaultChar) {
-  // As in MultiByteToWideChar: ASCII into the ANSI code page, first.
-  if (CodePage == CP_ACP && dwFlags == 0 && cchWideChar > 0 && cbMultiByte >= cchWideChar &&
-      lpWideCharStr != nullptr && lpMultiByteStr != nullptr && lpDefaultChar == nullptr &&
-      lpUsedDefaultChar == nullptr && GetACP() != 0 &&
-      CopiedAscii(lpWideCharStr, std::size_t(cchWideChar), lpMultiByteStr))
-    return cchWideChar;
+[[gnu::noinline]] int ConvertedToBytes(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
+                                       LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
+                                       LPBOOL lpUsedDefaultChar) {
   if (lpWideCharStr == nullptr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0 ||
       (cbMultiByte > 0 && lpMultiByteStr == nullptr))
     return Fail(ERROR_INVALID_PARAMETER);
@@ -283,10 +327,40 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int 
   return int(length);
 }
 
+
+}  // namespace
+
+UINT GetACP() { return AnsiCodePage(); }
+
+int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
+                        LPWSTR lpWideCharStr, int cchWideChar) {
+  // The usual call, ASCII of the ANSI code page into a buffer that holds it,
+  // before the general checks, which it passes all (the code page read, so a
+  // manifest that asks for another has stopped the program before).
+  if ((CodePage | dwFlags) == 0 && cbMultiByte > 0 && cchWideChar >= cbMultiByte && lpMultiByteStr != nullptr &&
+      lpWideCharStr != nullptr && knownCodePage.load(std::memory_order_relaxed) != 0 &&
+      WidenedAscii(reinterpret_cast<const unsigned char*>(lpMultiByteStr), std::size_t(cbMultiByte), lpWideCharStr))
+    return cbMultiByte;
+  return ConvertedToWide(CodePage, dwFlags, lpMultiByteStr, cbMultiByte, lpWideCharStr, cchWideChar);
+}
+
+int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
+                        LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
+                        LPBOOL lpUsedDefaultChar) {
+  // As in MultiByteToWideChar: ASCII into the ANSI code page, first.
+  if ((CodePage | dwFlags) == 0 && cchWideChar > 0 && cbMultiByte >= cchWideChar && lpWideCharStr != nullptr &&
+      lpMultiByteStr != nullptr && lpDefaultChar == nullptr && lpUsedDefaultChar == nullptr &&
+      knownCodePage.load(std::memory_order_relaxed) != 0 &&
+      NarrowedAscii(lpWideCharStr, std::size_t(cchWideChar), lpMultiByteStr))
+    return cchWideChar;
+  return ConvertedToBytes(CodePage, dwFlags, lpWideCharStr, cchWideChar, lpMultiByteStr, cbMultiByte, lpDefaultChar,
+                          lpUsedDefaultChar);
+}
+
 LPSTR CharNextA(LPCSTR lpsz) {
   if (lpsz == nullptr || *lpsz == '\0') return const_cast<LPSTR>(lpsz);
   std::size_t length = 1;
-  if (GetACP() == CP_UTF8) {
+  if (AnsiCodePage() == CP_UTF8) {
     char32_t cp;
     length = Utf8Character(reinterpret_cast<const unsigned char*>(lpsz), 4, cp);
     if (length == 0) length = 1;
