@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win32/LastError.h"
+#include "tests/platform/AsciiRuns.h"
 #include "tests/support/PlatformState.h"
 
 namespace {
@@ -137,6 +138,17 @@ TEST_F(CodePageTest, Utf8ConvertsBothWaysAndRejectsDefaultChar) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "a\xFF", 2, wide, 16), 0);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_UNICODE_TRANSLATION));
+}
+
+TEST_F(CodePageTest, AsciiOfEveryLengthConvertsWithAnotherCharacterInEveryPlace) {
+  kxtest::ExpectEveryPlaceReads({{"\x80", u"\u20AC"}, {"\x81", u"\u0081"}, {"\xE9", u"\u00E9"}, {"\xFF", u"\u00FF"}});
+  // Units whose low byte alone is ASCII, or 0x80, or a pair: none is ASCII.
+  kxtest::ExpectEveryPlaceWrites({{"\xE9", u"\u00E9"},
+                                  {"\x80", u"\u20AC"},
+                                  {"?", u"\u0080"},
+                                  {"?", u"\u4100"},
+                                  {"?", u"\uFF41"},
+                                  {"?", u"\U0001F686"}});
 }
 
 // This program carries no manifest: the ANSI code page is Windows-1252, and

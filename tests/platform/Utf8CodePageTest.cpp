@@ -8,6 +8,7 @@
 #include "platform/win32/CodePage.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/Resource.h"
+#include "tests/platform/AsciiRuns.h"
 #include "tests/support/PlatformState.h"
 
 namespace {
@@ -190,6 +191,22 @@ TEST_F(Utf8CodePageTest, AsciiAndTextsEndingInOtherCharactersConvertExactlyIntoE
     EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, text.wide.data(), units, shortAnsi, written - 1, nullptr, nullptr), 0);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
   }
+}
+
+TEST_F(Utf8CodePageTest, AsciiOfEveryLengthConvertsWithAnotherCharacterInEveryPlace) {
+  // Lone bytes that form no character are their 1252 characters.
+  kxtest::ExpectEveryPlaceReads({{"\x80", u"\u20AC"},
+                                 {"\xE9", u"\u00E9"},
+                                 {"\xFF", u"\u00FF"},
+                                 {"\xC3\xA9", u"\u00E9"},
+                                 {"\xE6\x97\xA5", u"\u65E5"},
+                                 {"\xF0\x9F\x9A\x86", u"\U0001F686"}});
+  kxtest::ExpectEveryPlaceWrites({{"\xC3\xA9", u"\u00E9"},
+                                  {"\xC2\x80", u"\u0080"},
+                                  {"\xE4\x84\x80", u"\u4100"},
+                                  {"\xEF\xBD\x81", u"\uFF41"},
+                                  {"\xE2\x82\xAC", u"\u20AC"},
+                                  {"\xF0\x9F\x9A\x86", u"\U0001F686"}});
 }
 
 TEST_F(Utf8CodePageTest, CharNextStepsOverWholeCharacters) {
