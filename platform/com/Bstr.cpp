@@ -21,21 +21,27 @@ constexpr std::size_t kStep = 32;
 constexpr std::size_t kClasses = 8;
 constexpr std::size_t kKept = 16;
 
-std::size_t BlockBytes(std::size_t textBytes) { return kPrefixBytes + textBytes + sizeof(OLECHAR); }
-std::size_t ClassOf(std::size_t blockBytes) { return (blockBytes + kStep - 1) / kStep - 1; }
-
-struct Shelf {
-  void* blocks[kKept];
-  std::size_t count;
-};
+// The size class of a text's block (its prefix, its bytes and its NUL): the
+// number of kStep bytes it takes, less one.
+constexpr std::size_t ClassOf(std::size_t textBytes) {
+  return (kPrefixBytes + textBytes + sizeof(OLECHAR) - 1) / kStep;
+}
+// The longest text, in units, whose block is of a kept size.
+constexpr UINT kLongestKept = (kClasses * kStep - kPrefixBytes - sizeof(OLECHAR)) / sizeof(OLECHAR);
+static_assert(ClassOf(kLongestKept * sizeof(OLECHAR)) == kClasses - 1 &&
+              ClassOf((kLongestKept + 1) * sizeof(OLECHAR)) == kClasses);
 
 // Plain thread-local data, so that it stays usable while the thread's other
 // objects are destroyed. A thread's cache is first unused, then open once its
 // closer is registered (with the first block it keeps), then closed: late frees
-// go straight to the heap.
+// go straight to the heap. room is kKept while the cache is open and 0
+// otherwise, so that one comparison sends every give to the slow path but
+// those an open cache has room for.
 enum class CacheState : unsigned char { Unused, Open, Closed };
 struct BlockCache {
-  Shelf shelves[kClasses];
+  std::size_t counts[kClasses];
+  void* blocks[kClasses][kKept];
+  std::size_t room;
   CacheState state;
 };
 thread_local BlockCache threadCache;
@@ -43,68 +49,79 @@ thread_local BlockCache threadCache;
 // Returns the kept blocks to the heap when the thread ends.
 struct CacheCloser {
   ~CacheCloser() {
+    BlockCache& cache = threadCache;
+    cache.room = 0;
+    cache.state = CacheState::Closed;
     for (std::size_t size = 0; size < kClasses; ++size) {
-      Shelf& shelf = threadCache.shelves[size];
-      for (; shelf.count > 0; --shelf.count) {
-        ASAN_UNPOISON_MEMORY_REGION(shelf.blocks[shelf.count - 1], (size + 1) * kStep);
-        std::free(shelf.blocks[shelf.count - 1]);
+      for (; cache.counts[size] > 0; --cache.counts[size]) {
+        void* block = cache.blocks[size][cache.counts[size] - 1];
+        ASAN_UNPOISON_MEMORY_REGION(block, (size + 1) * kStep);
+        std::free(block);
       }
     }
-    threadCache.state = CacheState::Closed;
   }
 };
 
+std::uint32_t* PrefixOf(BSTR bstr) {
+  return reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(bstr) - kPrefixBytes);
+}
+
+// Makes block the string of ui units from psz (zeros when NULL). A short text
+// is copied in two overlapping moves of 4, 8 or 16 bytes, or a run of 16 and
+// one such move, instead of a call to memcpy: 14 instructions less for the
+// texts of a read chain (sheet_cell_chain_bench, callgrind).
+[[gnu::always_inline]] inline BSTR Filled(char* block, const OLECHAR* psz, UINT ui) {
+  const std::uint32_t bytes = ui * std::uint32_t{sizeof(OLECHAR)};
+  std::memcpy(block, &bytes, kPrefixBytes);
+  char* text = block + kPrefixBytes;
+  reinterpret_cast<BSTR>(text)[ui] = 0;
+  const char* from = reinterpret_cast<const char*>(psz);
+  // Copies of a constant size, which the compiler makes plain loads and stores.
+  if (psz == nullptr) {
+    std::memset(text, 0, bytes);
+  } else if (bytes >= 16) {
+    for (std::size_t at = 0; at < bytes - 16; at += 16) std::memcpy(text + at, from + at, 16);
+    std::memcpy(text + bytes - 16, from + bytes - 16, 16);
+  } else if (bytes >= 8) {
+    std::memcpy(text, from, 8);
+    std::memcpy(text + bytes - 8, from + bytes - 8, 8);
+  } else if (bytes >= 4) {
+    std::memcpy(text, from, 4);
+    std::memcpy(text + bytes - 4, from + bytes - 4, 4);
+  } else if (bytes != 0) {
+    std::memcpy(text, from, 2);
+  }
+  return reinterpret_cast<BSTR>(text);
+}
+
 // The slow paths out of line, so that the usual take and give need no stack frame.
-[[gnu::noinline]] void* HeapBlock(std::size_t blockBytes) {
-  const std::size_t size = ClassOf(blockBytes);
+[[gnu::noinline]] BSTR AllocatedSlowly(const OLECHAR* psz, UINT ui) {
+  // The byte length must fit the 32-bit prefix.
+  if (ui > (std::numeric_limits<std::uint32_t>::max() - kPrefixBytes - sizeof(OLECHAR)) / sizeof(OLECHAR))
+    return nullptr;
+  const std::size_t bytes = std::size_t{ui} * sizeof(OLECHAR);
+  const std::size_t size = ClassOf(bytes);
   // A block that may be kept later is made the size of its class.
-  return std::malloc(size < kClasses ? (size + 1) * kStep : blockBytes);
-}
-
-[[gnu::noinline]] void GiveBlockSlowly(void* block, std::size_t size) {
-  BlockCache& cache = threadCache;
-  if (cache.state == CacheState::Unused) {
-    static thread_local CacheCloser closer;
-    cache.state = CacheState::Open;
-  }
-  Shelf& shelf = cache.shelves[size];
-  if (cache.state == CacheState::Closed || shelf.count == kKept) {
-    std::free(block);
-    return;
-  }
-  ASAN_POISON_MEMORY_REGION(block, (size + 1) * kStep);
-  shelf.blocks[shelf.count++] = block;
-}
-
-void* TakeBlock(std::size_t blockBytes) {
-  const std::size_t size = ClassOf(blockBytes);
-  // A closed cache keeps nothing, so its shelves are empty.
-  if (size >= kClasses || threadCache.shelves[size].count == 0) return HeapBlock(blockBytes);
-  Shelf& shelf = threadCache.shelves[size];
-  void* block = shelf.blocks[--shelf.count];
-  ASAN_UNPOISON_MEMORY_REGION(block, (size + 1) * kStep);
-  return block;
+  char* block = static_cast<char*>(
+      std::malloc(size < kClasses ? (size + 1) * kStep : kPrefixBytes + bytes + sizeof(OLECHAR)));
+  if (!block) return nullptr;
+  return Filled(block, psz, ui);
 }
 
 // A block taken on another thread may be kept here: all blocks of a size are alike.
-void GiveBlock(void* block, std::size_t blockBytes) {
-  const std::size_t size = ClassOf(blockBytes);
-  if (size >= kClasses) {
+[[gnu::noinline]] void FreedSlowly(void* block, std::size_t size) {
+  BlockCache& cache = threadCache;
+  if (size < kClasses && cache.state == CacheState::Unused) {
+    static thread_local CacheCloser closer;
+    cache.state = CacheState::Open;
+    cache.room = kKept;
+  }
+  if (size >= kClasses || cache.state == CacheState::Closed || cache.counts[size] == kKept) {
     std::free(block);
     return;
   }
-  BlockCache& cache = threadCache;
-  Shelf& shelf = cache.shelves[size];
-  if (cache.state != CacheState::Open || shelf.count == kKept) {
-    GiveBlockSlowly(block, size);
-    return;
-  }
   ASAN_POISON_MEMORY_REGION(block, (size + 1) * kStep);
-  shelf.blocks[shelf.count++] = block;
-}
-
-std::uint32_t* PrefixOf(BSTR bstr) {
-  return reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(bstr) - kPrefixBytes);
+  cache.blocks[size][cache.counts[size]++] = block;
 }
 
 }  // namespace
@@ -117,20 +134,32 @@ BSTR SysAllocString(const OLECHAR* psz) {
 }
 
 BSTR SysAllocStringLen(const OLECHAR* psz, UINT ui) {
-  // The byte length must fit the 32-bit prefix.
-  if (ui > (std::numeric_limits<std::uint32_t>::max() - kPrefixBytes - sizeof(OLECHAR)) / sizeof(OLECHAR))
-    return nullptr;
-  const std::size_t bytes = std::size_t{ui} * sizeof(OLECHAR);
-  char* block = static_cast<char*>(TakeBlock(BlockBytes(bytes)));
-  if (!block) return nullptr;
-  const std::uint32_t prefix = static_cast<std::uint32_t>(bytes);
-  std::memcpy(block, &prefix, kPrefixBytes);
-  BSTR text = reinterpret_cast<BSTR>(block + kPrefixBytes);
-  // The NUL first, so that the copy, which returns text, ends the call.
-  text[ui] = 0;
-  return static_cast<BSTR>(psz ? std::memcpy(text, psz, bytes) : std::memset(text, 0, bytes));
+  if (ui <= kLongestKept) {
+    const std::size_t size = ClassOf(std::size_t{ui} * sizeof(OLECHAR));
+    BlockCache& cache = threadCache;
+    // A closed cache keeps nothing, so its shelves are empty.
+    if (std::size_t count = cache.counts[size]; count != 0) {
+      cache.counts[size] = --count;
+      char* block = static_cast<char*>(cache.blocks[size][count]);
+      ASAN_UNPOISON_MEMORY_REGION(block, (size + 1) * kStep);
+      return Filled(block, psz, ui);
+    }
+  }
+  return AllocatedSlowly(psz, ui);
 }
 
 void SysFreeString(BSTR bstrString) {
-  if (bstrString) GiveBlock(PrefixOf(bstrString), BlockBytes(SysStringByteLen(bstrString)));
+  if (!bstrString) return;
+  const std::size_t size = ClassOf(SysStringByteLen(bstrString));
+  void* block = PrefixOf(bstrString);
+  if (size < kClasses) {
+    BlockCache& cache = threadCache;
+    if (const std::size_t count = cache.counts[size]; count < cache.room) {
+      ASAN_POISON_MEMORY_REGION(block, (size + 1) * kStep);
+      cache.blocks[size][count] = block;
+      cache.counts[size] = count + 1;
+      return;
+    }
+  }
+  FreedSlowly(block, size);
 }

@@ -92,6 +92,24 @@ TEST_F(BstrTest, ReusedBlocksHoldEachLength) {
   for (BSTR made : held) SysFreeString(made);
 }
 
+// Texts are copied in steps of several units: each unit must land in its own
+// place for every length, from new blocks and kept ones, and the source, a heap
+// block of exactly its size, must not be read past its end.
+TEST_F(BstrTest, EveryLengthHoldsEachUnitInItsPlace) {
+  for (int round = 0; round < 2; ++round) {
+    for (UINT length = 0; length <= 140; ++length) {
+      std::vector<char16_t> source(length);
+      for (UINT i = 0; i < length; ++i) source[i] = static_cast<char16_t>(0x4100 + i * 7);
+      BSTR made = SysAllocStringLen(source.data(), length);
+      ASSERT_NE(made, nullptr) << length;
+      EXPECT_EQ(Prefix(made), 2 * length);
+      EXPECT_EQ(std::u16string(made, length), std::u16string(source.begin(), source.end())) << length;
+      EXPECT_EQ(made[length], 0) << length;
+      SysFreeString(made);
+    }
+  }
+}
+
 TEST_F(BstrTest, MayBeFreedOnAnotherThread) {
   std::vector<BSTR> made;
   for (int i = 0; i < 40; ++i) made.push_back(SysAllocString(u"handed over"));
