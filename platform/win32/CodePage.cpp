@@ -217,8 +217,8 @@ bool NarrowedAscii(const char16_t* in, std::size_t n, char* out) {
       std::uint64_t units;
       std::memcpy(&units, in + at, sizeof units);
       if ((units & 0xFF80FF80FF80FF80u) != 0) return false;
-      units = (units | units >> 8) & 0x0000FFFF0000FFFFu;
-      const auto bytes = static_cast<std::uint32_t>(units | units >> 16);
+      units |= units >> 8;  // bytes a b b c c d d 0
+      const auto bytes = static_cast<std::uint32_t>((units & 0xFFFFu) | ((units >> 16) & 0xFFFF0000u));
       std::memcpy(out + at, &bytes, sizeof bytes);
       return true;
     };
