@@ -37,8 +37,8 @@ static_assert(ClassOf(kLongestKept * sizeof(OLECHAR)) == kClasses - 1 &&
 // go straight to the heap. room is kKept while the cache is open and 0
 // otherwise, so that one comparison sends every give to the slow path but
 // those an open cache has room for. With the counts apart from the blocks and
-// the slow paths out of line, a read chain's two takes and two gives cost 34
-// instructions less than with a shelf per size and a state check.
+// the slow paths out of line, a read chain's two takes and two gives cost
+// about 26 instructions less than with a shelf per size and a state check.
 enum class CacheState : unsigned char { Unused, Open, Closed };
 struct BlockCache {
   std::size_t counts[kClasses];
@@ -70,7 +70,7 @@ std::uint32_t* PrefixOf(BSTR bstr) {
 
 // Makes block the string of ui units from psz (zeros when NULL). A text is
 // copied in two overlapping moves of 4, 8 or 16 bytes, or a run of 16 and a
-// last overlapping one, instead of a call to memcpy: 18 instructions less for
+// last overlapping one, instead of a call to memcpy: 19 instructions less for
 // the two texts of a read chain (sheet_cell_chain_bench, callgrind).
 [[gnu::always_inline]] inline BSTR Filled(char* block, const OLECHAR* psz, UINT ui) {
   const std::uint32_t bytes = ui * std::uint32_t{sizeof(OLECHAR)};

@@ -49,7 +49,7 @@ std::string_view ProgramManifest() {
 
 // The ANSI code page once the manifest is read, 0 before. Every conversion
 // asks for it: a load instead of a call and a static's guard, which also lets
-// the ASCII paths go without a stack frame: 62 instructions less a read chain.
+// the ASCII paths go without a stack frame: 42 instructions less a read chain.
 std::atomic<UINT> knownCodePage{0};
 
 [[gnu::noinline, gnu::cold]] UINT ReadAnsiCodePage() {
@@ -185,8 +185,8 @@ bool Encode(Kind kind, const char16_t* s, std::size_t n, bool strict, char defau
 // unit that is not ASCII (false): what it wrote is what the decoding then
 // writes again. Four units a step, the last one overlapping the one before
 // where the length is no multiple of four: with the general paths out of
-// line and the code page a load, the two conversions of a read chain take 85
-// instructions instead of 136 one unit a step (sheet_cell_chain_bench, callgrind).
+// line and the code page a load, the two conversions of a read chain take 67
+// instructions instead of 98 one unit a step (sheet_cell_chain_bench, callgrind).
 bool WidenedAscii(const unsigned char* in, std::size_t n, char16_t* out) {
   if constexpr (std::endian::native == std::endian::little) {
     const auto step = [in, out](std::size_t at) {
