@@ -281,6 +281,10 @@ void ActOnBrowser(void* data) {
   Fl_Window* window = Fl::first_window();
   if (window != nullptr && window->label() != nullptr && std::string(window->label()) == "Browse For Folder" &&
       user->stepsTaken < static_cast<int>(user->steps.size())) {
+    // A user acts on what is on the screen, in the window that has the focus:
+    // keys sent before either were lost on a loaded machine.
+    window->wait_for_expose();
+    kxtest::FocusShownWindow();
     const RECT area{window->x(), window->y(), window->x() + window->w(), window->y() + window->h()};
     ScreenCapture::Take(user->display, area).SavePpm(user->screenshot);
     for (const std::string& step : user->steps[static_cast<std::size_t>(user->stepsTaken)]) {

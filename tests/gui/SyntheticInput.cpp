@@ -59,6 +59,12 @@ void PressKey(unsigned long window, const char* keyName) {
   XFlush(fl_display);
 }
 
+void FocusShownWindow() {
+  XSetInputFocus(fl_display, ShownWindow(), RevertToParent, CurrentTime);
+  XSync(fl_display, False);
+  Fl::check();
+}
+
 void UseCloseBox() {
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -16,6 +16,10 @@ void ClickAt(POINT at);
 void PressKey(const char* keyName);
 // The window manager's WM_DELETE_WINDOW.
 void UseCloseBox();
+// The X input focus, as a window manager gives it to a window it maps (Xvfb
+// runs none): FLTK sends keys to the focused widget of the focused window only.
+// Returns once FLTK has seen the focus arrive.
+void FocusShownWindow();
 
 // The same on a window of this process that need not be the only one shown.
 void ClickAt(unsigned long window, POINT at);
