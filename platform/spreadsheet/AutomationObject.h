@@ -1,10 +1,10 @@
-// The base of the application's IDispatch objects. To DispatchObject's
-// reference counting it adds name lookup against each class's member table
-// (case-insensitive, without allocation), and the checks every call makes
-// before a member runs: the application still running, the call kind the
-// member takes, named arguments and argument count. Objects are recycled
-// through a per-thread free list, so handing one out costs no heap allocation
-// once the list is warm.
+// The base of the application's IDispatch objects: DispatchObject's reference
+// counting, the application an object belongs to (its calls fail once that has
+// ended), the member tables and call arguments that each class's lookup and
+// Invoke work with (AutomationClass.h: case-insensitive names, no allocation),
+// and the conversions of arguments and results. Objects are recycled through a
+// per-thread free list, so handing one out costs no heap allocation once the
+// list is warm.
 #pragma once
 
 #include <span>
