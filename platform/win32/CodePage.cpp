@@ -187,18 +187,9 @@ bool Encode(Kind kind, const char16_t* s, std::size_t n, bool strict, char defau
 // where the length is no multiple of four: with the general paths out of
 // line and the code page a load, the two conversions of a read chain take 67
 // instructions instead of 98 one unit a step (sheet_cell_chain_bench, callgrind).
-bool WidenedAscii(const unsigned char* in, std::size_t n, char16_t* out) {
+template <typename From, typename To, typename Step>
+bool CopiedAscii(const From* in, std::size_t n, To* out, Step step) {
   if constexpr (std::endian::native == std::endian::little) {
-    const auto step = [in, out](std::size_t at) {
-      std::uint32_t bytes;
-      std::memcpy(&bytes, in + at, sizeof bytes);
-      if ((bytes & 0x80808080u) != 0) return false;
-      std::uint64_t units = bytes;
-      units = (units | units << 16) & 0x0000FFFF0000FFFFu;
-      units = (units | units << 8) & 0x00FF00FF00FF00FFu;
-      std::memcpy(out + at, &units, sizeof units);
-      return true;
-    };
     if (n >= 4) {
       const std::size_t last = n - 4;
       for (std::size_t at = 0; at < last; at += 4)
@@ -208,34 +199,34 @@ bool WidenedAscii(const unsigned char* in, std::size_t n, char16_t* out) {
   }
   for (std::size_t i = 0; i < n; ++i) {
     if (in[i] >= 0x80) return false;
-    out[i] = in[i];
+    out[i] = static_cast<To>(in[i]);
   }
   return true;
 }
 
+bool WidenedAscii(const unsigned char* in, std::size_t n, char16_t* out) {
+  return CopiedAscii(in, n, out, [in, out](std::size_t at) {
+    std::uint32_t bytes;
+    std::memcpy(&bytes, in + at, sizeof bytes);
+    if ((bytes & 0x80808080u) != 0) return false;
+    std::uint64_t units = bytes;
+    units = (units | units << 16) & 0x0000FFFF0000FFFFu;
+    units = (units | units << 8) & 0x00FF00FF00FF00FFu;
+    std::memcpy(out + at, &units, sizeof units);
+    return true;
+  });
+}
+
 bool NarrowedAscii(const char16_t* in, std::size_t n, char* out) {
-  if constexpr (std::endian::native == std::endian::little) {
-    const auto step = [in, out](std::size_t at) {
-      std::uint64_t units;
-      std::memcpy(&units, in + at, sizeof units);
-      if ((units & 0xFF80FF80FF80FF80u) != 0) return false;
-      units |= units >> 8;  // bytes a b b c c d d 0
-      const auto bytes = static_cast<std::uint32_t>((units & 0xFFFFu) | ((units >> 16) & 0xFFFF0000u));
-      std::memcpy(out + at, &bytes, sizeof bytes);
-      return true;
-    };
-    if (n >= 4) {
-      const std::size_t last = n - 4;
-      for (std::size_t at = 0; at < last; at += 4)
-        if (!step(at)) return false;
-      return step(last);
-    }
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    if (in[i] >= 0x80) return false;
-    out[i] = static_cast<char>(in[i]);
-  }
-  return true;
+  return CopiedAscii(in, n, out, [in, out](std::size_t at) {
+    std::uint64_t units;
+    std::memcpy(&units, in + at, sizeof units);
+    if ((units & 0xFF80FF80FF80FF80u) != 0) return false;
+    units |= units >> 8;  // bytes a b b c c d d 0
+    const auto bytes = static_cast<std::uint32_t>((units & 0xFFFFu) | ((units >> 16) & 0xFFFF0000u));
+    std::memcpy(out + at, &bytes, sizeof bytes);
+    return true;
+  });
 }
 
 int Fail(DWORD error) {
