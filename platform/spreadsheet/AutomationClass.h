@@ -23,7 +23,6 @@ inline bool IsNullIid(REFIID riid) {
   return (halves[0] | halves[1]) == 0;
 }
 
-
 // Whether name is the member's: unit J is read only after units 0 to J-1
 // matched letters, so never past the name's NUL. Member names are ASCII
 // letters, so two units match when they differ at most in the case bit; a
@@ -96,8 +95,7 @@ HRESULT AutomationClass<Derived>::Invoke(DISPID dispIdMember, REFIID riid, LCID,
   const Member* member;
   CallKind kind;
   Arguments arguments;
-  const HRESULT checked =
-      CheckCall(dispIdMember, riid, wFlags, pDispParams, member, kind, arguments);
+  const HRESULT checked = CheckCall(dispIdMember, riid, wFlags, pDispParams, member, kind, arguments);
   if (checked != S_OK) return checked;
   // No exception crosses the Automation boundary: a member that runs out of
   // memory fails with E_OUTOFMEMORY, as the application's calls do.
