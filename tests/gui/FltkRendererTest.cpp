@@ -53,6 +53,7 @@ class FltkRendererTest : public kxtest::PlatformStateTest {
     ASSERT_NE(gui->renderer, nullptr) << gui->startError;
     renderer_ = gui->renderer.get();
     display_ = gui->display;
+    kxtest::ForgetEarlierInput();
   }
   void TearDown() override {
     if (dialog_ != nullptr) {

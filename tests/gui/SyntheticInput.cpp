@@ -59,6 +59,17 @@ void PressKey(unsigned long window, const char* keyName) {
   XFlush(fl_display);
 }
 
+void ForgetEarlierInput() {
+  XSync(fl_display, False);
+  Fl::check();
+  Fl::pushed(nullptr);
+  Fl::belowmouse(nullptr);
+  Fl::e_keysym = 0;
+  Fl::e_state = 0;
+  Fl::e_clicks = 0;
+  Fl::e_is_click = 0;
+}
+
 void FocusShownWindow() {
   XSetInputFocus(fl_display, ShownWindow(), RevertToParent, CurrentTime);
   XSync(fl_display, False);

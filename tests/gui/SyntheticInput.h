@@ -21,6 +21,12 @@ void UseCloseBox();
 // Returns once FLTK has seen the focus arrive.
 void FocusShownWindow();
 
+// Delivers what was sent before (a window since closed drops it) and clears
+// FLTK's record of the last event (key, buttons held, pushed widget): a test
+// then starts as a fresh program does, not with a button an earlier test
+// pressed still held (seen as a drag across the folder browser's field).
+void ForgetEarlierInput();
+
 // The same on a window of this process that need not be the only one shown.
 void ClickAt(unsigned long window, POINT at);
 void PressKey(unsigned long window, const char* keyName);
