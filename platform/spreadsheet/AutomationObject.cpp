@@ -1,6 +1,5 @@
 #include "platform/spreadsheet/AutomationObject.h"
 
-
 namespace platform::spreadsheet {
 void AutomationObject::Attach(SpreadsheetApplication* application) {
   application->AddRef();
