@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/AutomationObject.h"
 
 namespace platform::spreadsheet {
+
 void AutomationObject::Attach(SpreadsheetApplication* application) {
   application->AddRef();
   application_ = application;
