@@ -41,7 +41,7 @@ int Lookup(const std::string& path) {
 // The template that `make install` puts beside the program: PREFIX/bin/kestrix
 // has it in PREFIX/share/kestrix. Empty when there is none.
 std::string InstalledTemplate() {
-  char program[256];
+  char program[MAX_PATH];
   DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
   if (length == 0 || length >= sizeof program) return "";
   std::string folder(program, length);
@@ -53,16 +53,8 @@ std::string InstalledTemplate() {
 
 std::string Hint(const std::string& text) { return "kestrix: hint: " + text + "\n"; }
 
-}  // namespace
-
-void ScriptBatchRun(const CommandLine& line, platform::ScriptedUser& user) {
-  for (const ColumnChoice& choice : line.columns)
-    user.PickItem(ColumnTable[choice.column].comboId, choice.item);
-  if (line.chooseFolder) user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(line.folder);
-  if (line.convert) user.PressButton(IDC_CONVERT);
-  user.PressExit();
-}
-
+// For the error status text, the hint lines ("kestrix: hint: ...", each ending
+// in "\n") that say what to do; empty where there is nothing to add.
 std::string HintsFor(const std::string& status, const CommandLine& line) {
   if (status == "Invalid SCH folder or File" && !line.chooseFolder)
     return Hint("no simulation folder was chosen: give it with --folder DIR");
@@ -80,6 +72,9 @@ std::string HintsFor(const std::string& status, const CommandLine& line) {
   return "";
 }
 
+// The line that sums up the latest conversion that wrote its workbook, such as
+// "Wrote sim/trains.xlsx: 12 trains from ./trains.json; Wait 9 found, 3 not
+// found; Stock 9 found, 3 not found"; empty when none did.
 std::string ConversionSummary() {
   if (ConversionReport.Written == 0) return "";
   auto counts = [](const char* name, const ReferenceCounts& counts) {
@@ -90,6 +85,16 @@ std::string ConversionSummary() {
   return "Wrote " + Shown(ConversionReport.Path) + ": " + std::to_string(trains) +
          (trains == 1 ? " train" : " trains") + " from ./" + Shown(AppState.TrainsFileName) + "; " +
          counts("Wait", CrossCheckCounts.Wait) + "; " + counts("Stock", CrossCheckCounts.Stock);
+}
+
+}  // namespace
+
+void ScriptBatchRun(const CommandLine& line, platform::ScriptedUser& user) {
+  for (const ColumnChoice& choice : line.columns)
+    user.PickItem(ColumnTable[choice.column].comboId, choice.item);
+  if (line.chooseFolder) user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(line.folder);
+  if (line.convert) user.PressButton(IDC_CONVERT);
+  user.PressExit();
 }
 
 void StatusReporter::Watch(platform::ScriptedUser& user) {

@@ -2,8 +2,6 @@
 // by the scripted user instead of a person at a display.
 #pragma once
 
-#include <string>
-
 #include "app/CommandLine.h"
 #include "platform/headless/ScriptedUser.h"
 
@@ -26,15 +24,6 @@ class StatusReporter {
   const CommandLine& line_;
   bool lastWasError_ = false;
 };
-
-// For the error status text, the hint lines ("kestrix: hint: ...", each ending
-// in "\n") that say what to do; empty where there is nothing to add.
-std::string HintsFor(const std::string& status, const CommandLine& line);
-
-// The line that sums up the latest conversion that wrote its workbook, such as
-// "Wrote sim/trains.xlsx: 12 trains from ./trains.json; Wait 9 found, 3 not
-// found; Stock 9 found, 3 not found"; empty when none did.
-std::string ConversionSummary();
 
 // Runs the program headlessly for these options; the process exit status:
 // 1 when the last status shown was an error, else 0.

@@ -198,10 +198,11 @@ HRESULT OpenWorkbook(LPCSTR path) {
   return ExcelLink.LastResult;
 }
 
-// Each cell operation is compiled whole (flatten), with InvokeByName, the BSTRs
-// and the code page conversions inlined into it, where its constant arguments
-// fold their general checks away: 248 instructions less a read chain, 1,597 to
-// 1,349 (callgrind, sheet_cell_chain_bench), 126 to 114 ns.
+// The cell operations of the check's and the export's loops are compiled whole
+// (flatten), with InvokeByName, the BSTRs and the code page conversions inlined
+// into them, where their constant arguments fold the general checks away
+// (sheet_cell_chain_bench): the read chain 248 instructions less, 1,597 to
+// 1,349, 126 to 114 ns; a put (WriteCell and FormatCell) 775 to 697 ns.
 [[gnu::flatten]] HRESULT ReadCell(LPCSTR address) {
   Steps steps;
   if (!WorkbookOpen()) {
@@ -264,7 +265,7 @@ HRESULT OpenWorkbook(LPCSTR path) {
   return ExcelLink.LastResult;
 }
 
-[[gnu::flatten]] HRESULT SelectCell(int row, int column) {
+HRESULT SelectCell(int row, int column) {
   Steps steps(Steps::kTallyOnly);
   if (!WorkbookOpen()) {
     steps.Refused();

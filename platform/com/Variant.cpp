@@ -144,7 +144,6 @@ namespace platform::com {
 
 HRESULT ClearOtherVariant(VARIANTARG* pvarg) {
   switch (pvarg->vt) {
-    case VT_BSTR: SysFreeString(pvarg->bstrVal); break;
     case VT_DISPATCH: if (pvarg->pdispVal) pvarg->pdispVal->Release(); break;
     case VT_UNKNOWN: if (pvarg->punkVal) pvarg->punkVal->Release(); break;
     default:

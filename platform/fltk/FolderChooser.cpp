@@ -47,6 +47,13 @@ bool IsFolder(const fs::path& path) {
   return fs::is_directory(path, error);
 }
 
+// A folder's entry that is a folder (or a link to one); its type is mostly
+// known from the listing, without another look at the disk.
+bool IsListedFolder(const fs::directory_entry& entry) {
+  std::error_code error;
+  return entry.is_directory(error);
+}
+
 // The listed subfolders of a folder, sorted as Explorer sorts them: by name,
 // without regard to letter case. Unreadable folders list nothing.
 std::vector<std::string> Subfolders(const fs::path& folder) {
@@ -55,7 +62,7 @@ std::vector<std::string> Subfolders(const fs::path& folder) {
   fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
     std::string name = it->path().filename().string();
-    if (OfferedInTree(name) && IsFolder(it->path())) names.push_back(name);
+    if (OfferedInTree(name) && IsListedFolder(*it)) names.push_back(name);
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     int order = strcasecmp(a.c_str(), b.c_str());
@@ -68,7 +75,7 @@ bool HasSubfolder(const fs::path& folder) {
   std::error_code error;
   fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
   for (; !error && it != fs::directory_iterator(); it.increment(error))
-    if (OfferedInTree(it->path().filename().string()) && IsFolder(it->path())) return true;
+    if (OfferedInTree(it->path().filename().string()) && IsListedFolder(*it)) return true;
   return false;
 }
 
@@ -238,8 +245,9 @@ class FolderBrowser : public Fl_Double_Window {
     auto* self = static_cast<FolderBrowser*>(data);
     const fs::path parent = self->shown_;
     std::string name = "New Folder";
-    for (int n = 2; fs::exists(parent / name); ++n) name = "New Folder (" + std::to_string(n) + ")";
     std::error_code error;
+    // A name whose state cannot be read ends the search: the folder is then not made.
+    for (int n = 2; fs::exists(parent / name, error); ++n) name = "New Folder (" + std::to_string(n) + ")";
     if (!fs::create_directory(parent / name, error)) {
       fl_beep();  // the folder cannot take a new one
       return;

@@ -25,8 +25,6 @@ constexpr Fl_Font kHeaderFont = FL_HELVETICA;
 constexpr int kHeaderFontSize = 11;
 constexpr int kCellMargin = 3;  // between a cell's edge and its text
 
-// The application's alignment constants (xlHAlign...).
-constexpr std::int32_t kAlignLeft = -4131, kAlignCenter = -4108, kAlignRight = -4152;
 
 // The host's faces for a font name: serif and monospaced names keep their
 // kind; every other name is shown in the host's sans.
@@ -137,13 +135,13 @@ void SheetWindow::Take(const spreadsheet::ApplicationStatus& status) {
         picture.size = PixelsOf(style.font.size);
         picture.color = ColourOf(style.font.color);
         switch (style.horizontal) {
-          case kAlignLeft:
+          case spreadsheet::xlHAlignLeft:
             picture.align = FL_ALIGN_LEFT;
             break;
-          case kAlignCenter:
+          case spreadsheet::xlHAlignCenter:
             picture.align = FL_ALIGN_CENTER;
             break;
-          case kAlignRight:
+          case spreadsheet::xlHAlignRight:
             picture.align = FL_ALIGN_RIGHT;
             break;
           default:  // general: numbers to the right, everything else to the left

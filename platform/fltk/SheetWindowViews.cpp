@@ -59,7 +59,6 @@ class SheetView final : public spreadsheet::ApplicationView {
   std::unique_ptr<BusyWindows> busy_;
 };
 
-int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
 }  // namespace
 
@@ -107,8 +106,8 @@ RECT PlaceBeside(const RECT* beside, const RECT& work, int preferredWidth, int p
       x = b.left, y = b.top - kGap - height;
       break;
   }
-  x = Clamp(x, work.left, work.right - width);
-  y = Clamp(y, work.top, work.bottom - height);
+  x = std::clamp(x, work.left, work.right - width);
+  y = std::clamp(y, work.top, work.bottom - height);
   return RECT{x, y, x + width, y + height};
 }
 

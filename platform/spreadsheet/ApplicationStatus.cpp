@@ -17,9 +17,8 @@ ApplicationStatus StatusOf(SpreadsheetApplication& application) {
 }
 
 std::string ColumnLetters(std::uint32_t column) {
-  std::string letters;
-  for (; column > 0; column = (column - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (column - 1) % 26));
-  return letters;
+  char letters[4];
+  return std::string(letters, FormatColumnLetters(column, letters));
 }
 
 std::string ReferenceText(CellPosition position) {

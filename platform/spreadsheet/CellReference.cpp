@@ -34,13 +34,18 @@ bool Parse(std::basic_string_view<Char> text, CellPosition& position) {
 bool ParseCellReference(std::u16string_view text, CellPosition& position) { return Parse(text, position); }
 bool ParseCellReference(std::string_view text, CellPosition& position) { return Parse(text, position); }
 
-std::size_t FormatCellReference(CellPosition position, char* out) {
+std::size_t FormatColumnLetters(std::uint32_t column, char* out) {
   char letters[4];
   std::size_t count = 0;
-  for (std::uint32_t column = position.column; column > 0 && count < 4; column = (column - 1) / 26)
+  for (; column > 0 && count < 4; column = (column - 1) / 26)
     letters[count++] = static_cast<char>('A' + (column - 1) % 26);
   std::size_t length = 0;
   while (count > 0) out[length++] = letters[--count];
+  return length;
+}
+
+std::size_t FormatCellReference(CellPosition position, char* out) {
+  std::size_t length = FormatColumnLetters(position.column, out);
   char digits[10];
   std::size_t digitCount = 0;
   for (std::uint32_t row = position.row; row > 0 && digitCount < 10; row /= 10)

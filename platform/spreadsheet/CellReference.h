@@ -20,6 +20,9 @@ struct CellPosition {
 bool ParseCellReference(std::u16string_view text, CellPosition& position);
 bool ParseCellReference(std::string_view text, CellPosition& position);
 
+// Writes the column's letters ("C", "AA") into out, which must hold 4
+// characters; returns their number (no NUL is written).
+std::size_t FormatColumnLetters(std::uint32_t column, char* out);
 // Writes the reference ("C1234") into out, which must hold 16 characters;
 // returns its length.
 std::size_t FormatCellReference(CellPosition position, char* out);

@@ -18,11 +18,15 @@ SpreadsheetApplication* SpreadsheetApplication::Start() { return new Spreadsheet
 
 void SpreadsheetApplication::End() { delete this; }
 
+void SpreadsheetApplication::CloseView() {
+  view_.reset();
+  callsUntilCheck_ = kNoView;
+}
+
 void SpreadsheetApplication::SetVisible(bool visible) {
   visible_ = visible;
   if (!visible) {
-    view_.reset();
-    callsUntilCheck_ = kNoView;
+    CloseView();
     return;
   }
   if (view_ || ended_) return;
@@ -82,8 +86,7 @@ HRESULT SpreadsheetApplication::Quit() {
     if (FAILED(saved) && SUCCEEDED(result)) result = saved;
   }
   ended_ = true;
-  view_.reset();
-  callsUntilCheck_ = kNoView;
+  CloseView();
   return result;
 }
 

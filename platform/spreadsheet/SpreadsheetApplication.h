@@ -40,18 +40,17 @@ class SpreadsheetApplication {
   struct Activity {
     std::uint64_t cellsWritten = 0;      // values put into cells
     std::uint32_t lastRowWritten = 0;    // the highest row a value was put into
-    std::uint64_t valuesRead = 0;        // cell values read
-    std::uint64_t readsAtLastWrite = 0;  // valuesRead when the latest value was put
-    // Values are being read back rather than written: some were read since the last write.
-    bool Reading() const { return valuesRead > readsAtLastWrite; }
+    bool reading = false;                // a value was read since the latest was put
+    // Values are being read back rather than written.
+    bool Reading() const { return reading; }
   };
   const Activity& GetActivity() const { return activity_; }
   void NoteValueWritten(std::uint32_t row) {
     ++activity_.cellsWritten;
     if (row > activity_.lastRowWritten) activity_.lastRowWritten = row;
-    activity_.readsAtLastWrite = activity_.valuesRead;
+    activity_.reading = false;
   }
-  void NoteValueRead() { ++activity_.valuesRead; }
+  void NoteValueRead() { activity_.reading = true; }
 
   // Every Automation call on the application's objects passes here: a
   // decrement and a branch, and once every kCallsPerCheck calls a look at the
@@ -86,6 +85,8 @@ class SpreadsheetApplication {
   // it: 14 instructions a call fewer, 7 ns a read chain (sheet_cell_chain_bench).
   [[gnu::cold, gnu::noinline]] void CheckFrame();
   void ShowFrame();
+  // The view goes, and with it the countdown to the next frame.
+  void CloseView();
 
   // Without a view the countdown runs from the largest count: a check every
   // four billion calls finds nothing to do.

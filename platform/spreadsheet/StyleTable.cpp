@@ -16,7 +16,7 @@ struct AlignmentName {
 };
 // The application's xlHAlign constants and the file's names for them.
 constexpr AlignmentName kAlignments[] = {
-    {1, "general"},  {-4131, "left"},   {-4108, "center"},          {-4152, "right"},
+    {xlHAlignGeneral, "general"}, {xlHAlignLeft, "left"}, {xlHAlignCenter, "center"}, {xlHAlignRight, "right"},
     {5, "fill"},     {-4130, "justify"}, {7, "centerContinuous"}, {-4117, "distributed"},
 };
 

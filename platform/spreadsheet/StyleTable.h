@@ -27,6 +27,9 @@ struct CellFont {
 
 // Horizontal alignments as the application numbers them.
 inline constexpr std::int32_t xlHAlignGeneral = 1;
+inline constexpr std::int32_t xlHAlignLeft = -4131;
+inline constexpr std::int32_t xlHAlignCenter = -4108;
+inline constexpr std::int32_t xlHAlignRight = -4152;
 // The file's name of an alignment constant; nullptr for a value that is none.
 const char* HorizontalAlignmentName(std::int32_t constant);
 

@@ -9,11 +9,12 @@
 #include "platform/spreadsheet/CellTextCodec.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XmlPart.h"
+#include "platform/win32/LastError.h"
 
 namespace platform::spreadsheet {
 namespace {
 
-constexpr HRESULT kNotAWorkbook = HRESULT_FROM_WIN32(11);  // ERROR_BAD_FORMAT
+constexpr HRESULT kNotAWorkbook = HRESULT_FROM_WIN32(ERROR_BAD_FORMAT);
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -231,7 +232,7 @@ HRESULT Workbook::Load() {
     if (entry) xmlMemory += XmlMemoryEstimate(entry->data);
     return xmlMemory <= kXmlMemoryLimit;
   };
-  constexpr HRESULT kTooLarge = HRESULT_FROM_WIN32(223);  // ERROR_FILE_TOO_LARGE
+  constexpr HRESULT kTooLarge = HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
 
   PartIndex parts(entries_);
   pugi::xml_document types;

@@ -21,23 +21,22 @@
 
 namespace {
 
-std::string FolderOf(const std::string& posixPath) {
-  std::size_t slash = posixPath.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return posixPath.substr(0, slash);
+DWORD ErrorFor(int error, const std::string& posixPath) { return platform::Win32ErrorForPath(error, posixPath); }
+
+// The fixed name beside posixTarget that a copy is written under and then
+// renamed from: ".NAME.copy", so that no half-written target is ever seen.
+std::string CopyTemporaryPath(const std::string& posixTarget) {
+  const std::size_t slash = posixTarget.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : posixTarget.substr(0, slash);
+  return folder + "/." + posixTarget.substr(slash + 1) + ".copy";
 }
 
-bool IsFolder(const std::string& posixPath) {
+// The error of a failed move or link of existing to other: the missing one
+// when a name is missing.
+DWORD ErrorForMove(int error, const std::string& existing, const std::string& other) {
   struct stat st;
-  return ::stat(posixPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The Win32 error for a failed file operation on posixPath: a missing file in
-// a missing folder is a missing path, as Windows reports it.
-DWORD ErrorFor(int error, const std::string& posixPath) {
-  if (error == ENOENT && !IsFolder(FolderOf(posixPath))) return ERROR_PATH_NOT_FOUND;
-  return platform::Win32ErrorFromErrno(error);
+  if (error == ENOENT && ::lstat(existing.c_str(), &st) != 0) return ErrorFor(error, existing);
+  return ErrorFor(error, other);
 }
 
 BOOL Fail(DWORD error) {
@@ -64,7 +63,7 @@ bool CopyBytes(int from, int to) {
 // Does the copy into a temporary file beside the target, then puts it in place.
 BOOL CopyInto(int source, const struct stat& sourceStat, const std::string& target,
               bool failIfExists) {
-  std::string temp = platform::CopyTemporaryPath(target);
+  std::string temp = CopyTemporaryPath(target);
   int out = platform::OpenHeld(temp, O_WRONLY | O_CREAT);
   if (out < 0) return Fail(errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : ErrorFor(errno, target));
   auto abandon = [&](int error) {
@@ -204,12 +203,6 @@ BOOL Copy(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists) {
 
 }  // namespace
 
-std::string platform::CopyTemporaryPath(const std::string& posixTarget) {
-  std::string folder = FolderOf(posixTarget);
-  std::string name = posixTarget.substr(posixTarget.rfind('/') + 1);
-  return (folder == "/" ? "" : folder) + "/." + name + ".copy";
-}
-
 BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists) {
   if (lpExistingFileName == nullptr || lpNewFileName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   try {
@@ -226,11 +219,9 @@ BOOL CreateHardLinkA(LPCSTR lpFileName, LPCSTR lpExistingFileName, LPSECURITY_AT
     std::string existing = platform::PosixPath(lpExistingFileName);
     // linkat without AT_SYMLINK_FOLLOW links a symbolic link itself, not its target.
     if (::linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, link.c_str(), 0) != 0) {
-      int error = errno;
-      struct stat st;
-      if (error == ENOENT && ::lstat(existing.c_str(), &st) != 0) return Fail(ErrorFor(error, existing));
+      const int error = errno;
       if (error == EPERM || error == EOPNOTSUPP) return Fail(ERROR_NOT_SUPPORTED);
-      return Fail(ErrorFor(error, link));
+      return Fail(ErrorForMove(error, existing, link));
     }
     return TRUE;
   } catch (const std::bad_alloc&) {
@@ -244,13 +235,16 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
   try {
     std::string existing = platform::PosixPath(lpExistingFileName);
     std::string target = platform::PosixPath(lpNewFileName);
-    struct stat st;
     if ((dwFlags & MOVEFILE_REPLACE_EXISTING) == 0) {
-      // link() refuses an existing name; the old name then goes.
-      if (::link(existing.c_str(), target.c_str()) != 0) return Fail(ErrorFor(errno, target));
+      // A rename that refuses an existing name; where the file system cannot
+      // (EINVAL), a link, which refuses one too, and the old name then goes.
+      if (::renameat2(AT_FDCWD, existing.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return TRUE;
+      if (errno != EINVAL) return Fail(ErrorForMove(errno, existing, target));
+      if (::link(existing.c_str(), target.c_str()) != 0) return Fail(ErrorForMove(errno, existing, target));
       ::unlink(existing.c_str());
       return TRUE;
     }
+    struct stat st;
     struct stat from;
     if (::lstat(target.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
@@ -260,11 +254,7 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
         return TRUE;
       }
     }
-    if (::rename(existing.c_str(), target.c_str()) != 0) {
-      int error = errno;
-      if (error == ENOENT && ::lstat(existing.c_str(), &st) != 0) return Fail(ErrorFor(error, existing));
-      return Fail(ErrorFor(error, target));
-    }
+    if (::rename(existing.c_str(), target.c_str()) != 0) return Fail(ErrorForMove(errno, existing, target));
     return TRUE;
   } catch (const std::bad_alloc&) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);

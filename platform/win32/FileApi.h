@@ -1,7 +1,6 @@
 // Win32 file operations: copy, link, move, delete and the file search.
 #pragma once
 
-#include <string>
 
 #include "platform/win32/Types.h"
 
@@ -38,7 +37,7 @@ struct WIN32_FIND_DATAA {
 typedef WIN32_FIND_DATAA* LPWIN32_FIND_DATAA;
 
 // Copies atomically: the copy is written to a temporary file of a fixed name
-// beside the target (CopyTemporaryPath), held while it is written, and then
+// beside the target (".NAME.copy"), held while it is written, and then
 // renamed over the target, so a failed or killed copy leaves an existing target
 // as it was; a later copy to the same target reuses a temporary file left by a
 // killed one. Keeps the source's permission bits and last write time.
@@ -79,11 +78,3 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData);
 // FALSE with ERROR_NO_MORE_FILES after the last match.
 BOOL FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData);
 BOOL FindClose(HANDLE hFindFile);
-
-namespace platform {
-
-// The temporary file that CopyFileA writes beside the POSIX target path:
-// ".NAME.copy" in the target's folder.
-std::string CopyTemporaryPath(const std::string& posixTarget);
-
-}  // namespace platform

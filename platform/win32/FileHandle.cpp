@@ -57,13 +57,7 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, 
     if (path.empty()) return Fail(ERROR_PATH_NOT_FOUND);
     int fd = platform::OpenHeld(path, O_RDWR | O_CREAT, 0666);
     if (fd < 0) {
-      if (errno == EWOULDBLOCK) return Fail(ERROR_SHARING_VIOLATION);
-      struct stat st;
-      std::size_t slash = path.rfind('/');
-      std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-      if (errno == ENOENT && !(::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
-        return Fail(ERROR_PATH_NOT_FOUND);
-      return Fail(errno == ELOOP ? ERROR_ACCESS_DENIED : platform::Win32ErrorFromErrno(errno));
+      return Fail(errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : platform::Win32ErrorForPath(errno, path));
     }
     auto* file = new OpenFile{fd, std::move(path), (dwFlagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE) != 0};
     std::lock_guard<std::mutex> lock(filesMutex);

@@ -1,5 +1,7 @@
 #include "platform/win32/LastError.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 namespace {
@@ -42,6 +44,16 @@ DWORD Win32ErrorFromErrno(int error) {
     default:
       return ERROR_ACCESS_DENIED;
   }
+}
+
+DWORD Win32ErrorForPath(int error, const std::string& posixPath) {
+  if (error == ENOENT) {
+    const std::size_t slash = posixPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : posixPath.substr(0, slash);
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ERROR_PATH_NOT_FOUND;
+  }
+  return Win32ErrorFromErrno(error);
 }
 
 }  // namespace platform

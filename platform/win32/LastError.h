@@ -1,6 +1,8 @@
 // The calling thread's last-error code and the Win32 error codes this layer sets.
 #pragma once
 
+#include <string>
+
 #include "platform/win32/Types.h"
 
 #define ERROR_SUCCESS 0
@@ -33,8 +35,10 @@ void SetLastError(DWORD dwErrCode);
 namespace platform {
 
 // The Win32 error code that stands for a POSIX errno value from a file operation.
-// ENOENT gives ERROR_FILE_NOT_FOUND; callers that know a folder of the path is
-// missing report ERROR_PATH_NOT_FOUND themselves.
+// ENOENT gives ERROR_FILE_NOT_FOUND; Win32ErrorForPath tells a missing folder.
 DWORD Win32ErrorFromErrno(int error);
+// The same for an operation on posixPath: a missing file in a missing folder is
+// a missing path (ERROR_PATH_NOT_FOUND), as Windows reports it.
+DWORD Win32ErrorForPath(int error, const std::string& posixPath);
 
 }  // namespace platform

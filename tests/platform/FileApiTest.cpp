@@ -252,6 +252,13 @@ TEST_F(FileApi, HardLinksAndMoves) {
   EXPECT_EQ(Read("d"), "second");
   EXPECT_FALSE(MoveFileExA("missing", "e", MOVEFILE_REPLACE_EXISTING));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+  // Without replacing, a missing source is missing too, and a folder moves as on Windows.
+  EXPECT_FALSE(MoveFileExA("missing", "e", 0));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+  std::filesystem::create_directory("f");
+  ASSERT_TRUE(MoveFileExA("f", "g", 0));
+  EXPECT_TRUE(std::filesystem::is_directory("g"));
+  std::filesystem::remove("g");
   EXPECT_EQ(CountEntries("."), 1);
 }
 

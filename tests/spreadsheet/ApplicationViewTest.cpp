@@ -226,7 +226,7 @@ ApplicationStatus Status(const char* workbook, std::uint32_t rows, bool reading,
   status.workbookName = workbook;
   status.activity.lastRowWritten = rows;
   status.activity.cellsWritten = rows * 9u;
-  status.activity.valuesRead = reading ? 5 : 0;
+  status.activity.reading = reading;
   status.selection = selection;
   return status;
 }
