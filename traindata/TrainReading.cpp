@@ -40,8 +40,9 @@ constexpr KeyField kKeyFields[] = {
 
 std::string TrainName(std::size_t number) { return "train " + std::to_string(number); }
 
-// TrainFromObject's work; number (from 1, or 0 for none) names the train in a failure.
-TrainRecord RecordOf(const json_spirit::Object& object, std::size_t number) {
+}  // namespace
+
+TrainRecord TrainFromObject(const json_spirit::Object& object, std::size_t number) {
   TrainRecord record;
   for (const json_spirit::Pair& pair : object) {
     for (const KeyField& kf : kKeyFields) {
@@ -56,10 +57,6 @@ TrainRecord RecordOf(const json_spirit::Object& object, std::size_t number) {
   }
   return record;
 }
-
-}  // namespace
-
-TrainRecord TrainFromObject(const json_spirit::Object& object) { return RecordOf(object, 0); }
 
 std::vector<TrainRecord> ReadTrainsJson(std::optional<json_spirit::Error_position>* syntaxError) {
   // A text never obtained, or of no length, reads as empty: there is no array.
@@ -86,7 +83,7 @@ std::vector<TrainRecord> ReadTrainsJson(std::optional<json_spirit::Error_positio
   records.reserve(trains.size());
   for (std::size_t i = 0; i < trains.size(); ++i) {
     if (trains[i].type() != json_spirit::obj_type) Refuse(TrainName(i + 1) + " is not an object");
-    records.push_back(RecordOf(trains[i].get_obj(), i + 1));
+    records.push_back(TrainFromObject(trains[i].get_obj(), i + 1));
   }
   return records;
 }

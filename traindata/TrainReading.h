@@ -1,6 +1,7 @@
 // Reading the train array of TrainsJsonText into TrainRecords.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -11,8 +12,9 @@
 // The nine recognised keys, matched whole and case-sensitively; the last
 // occurrence of a key wins and every other pair is passed over unread.
 // Throws std::runtime_error when a recognised key's value is not a string,
-// saying so in the user's terms ("\"wait\" is not a text").
-TrainRecord TrainFromObject(const json_spirit::Object& object);
+// saying so in the user's terms ("\"wait\" is not a text"), with the train's
+// number (from 1) in front when one is given ("train 2: ...").
+TrainRecord TrainFromObject(const json_spirit::Object& object, std::size_t number = 0);
 
 // The trains of AppState.TrainsJsonText, in the order of the text. A syntax
 // error after the start of the array keeps the trains read before it, the last
