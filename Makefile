@@ -2,14 +2,18 @@
 # Each installs what is missing first, so both work on a fresh machine.
 # Plain `make` builds the program; `make install` installs it under PREFIX
 # (staged under DESTDIR when given), `make uninstall` removes it.
+# `make test-release` runs the end-to-end tests against the program as shipped
+# (`make build`'s optimised build); WERROR=ON makes warnings errors (CI).
 
 JOBS  := $(shell nproc)
 BUILD := build
 TESTBUILD := build-asan
 PREFIX ?= /usr/local
 DESTDIR ?=
+WERROR ?= OFF
+CONFIGURE = -G Ninja -DKESTRIX_WERROR=$(WERROR)
 
-.PHONY: all run test build bench clean deps install uninstall
+.PHONY: all run test test-release build bench clean deps install uninstall format check-format
 
 all: build
 
@@ -17,16 +21,26 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) $(CONFIGURE) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD) --target kestrix
 
 run: build
 	@scripts/run-example $(BUILD)/kestrix
 
 test: deps
-	@cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRIX_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(TESTBUILD) $(CONFIGURE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRIX_SANITIZE=ON >/dev/null
 	@cmake --build $(TESTBUILD)
 	@cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-release: build
+	@cmake --build $(BUILD) --target end_to_end_tests
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L end-to-end
+
+format: deps
+	@scripts/format
+
+check-format: deps
+	@scripts/format --check
 
 install: build
 	@scripts/install-kestrix install $(BUILD)/kestrix "$(DESTDIR)$(PREFIX)"
@@ -35,7 +49,7 @@ uninstall:
 	@scripts/install-kestrix uninstall "$(DESTDIR)$(PREFIX)"
 
 bench: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) $(CONFIGURE) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD) --target benchmarks
 	@scripts/run-benchmarks $(BUILD)
 
