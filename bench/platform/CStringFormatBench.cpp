@@ -1,6 +1,8 @@
-// CString::Format as the cell-reference code uses it: one reused string,
-// "%c%d"-like formats, about 10^8 calls in a large conversion.
+// CString::Format into one reused string: what the string adds to the C
+// library's formatting (the call's own buffer, the copy into the string), for
+// a short text and for one longer than that buffer, which is formatted twice.
 #include <cstdio>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -8,50 +10,40 @@
 
 namespace {
 
-void BM_FormatCellReference(benchmark::State& state) {
-  CString address;
-  int row = 1;
-  for (auto _ : state) {
-    address.Format("%c%d", 'A' + row % 26, row);
-    benchmark::DoNotOptimize(static_cast<LPCSTR>(address));
-    if (++row > 10001) row = 1;
-  }
-}
-BENCHMARK(BM_FormatCellReference);
-
-void BM_FormatTwoLetterReference(benchmark::State& state) {
-  CString address;
-  int row = 1;
-  for (auto _ : state) {
-    address.Format("F%c%d", 'A' + row % 23, row);
-    benchmark::DoNotOptimize(static_cast<LPCSTR>(address));
-    if (++row > 10001) row = 1;
-  }
-}
-BENCHMARK(BM_FormatTwoLetterReference);
-
-// The same text through the C library, for comparison.
-void BM_SnprintfCellReference(benchmark::State& state) {
-  char address[32];
-  int row = 1;
-  for (auto _ : state) {
-    std::snprintf(address, sizeof address, "%c%d", 'A' + row % 26, row);
-    benchmark::DoNotOptimize(address);
-    if (++row > 10001) row = 1;
-  }
-}
-BENCHMARK(BM_SnprintfCellReference);
-
-// A conversion left to vsnprintf.
-void BM_FormatFallback(benchmark::State& state) {
+void BM_FormatShortText(benchmark::State& state) {
   CString text;
   int n = 1;
   for (auto _ : state) {
-    text.Format("%x", n++);
+    text.Format("%c%d", 'A' + n % 26, n);
+    benchmark::DoNotOptimize(static_cast<LPCSTR>(text));
+    if (++n > 10001) n = 1;
+  }
+}
+BENCHMARK(BM_FormatShortText);
+
+// The same text through the C library alone, for comparison.
+void BM_SnprintfShortText(benchmark::State& state) {
+  char text[32];
+  int n = 1;
+  for (auto _ : state) {
+    std::snprintf(text, sizeof text, "%c%d", 'A' + n % 26, n);
+    benchmark::DoNotOptimize(text);
+    if (++n > 10001) n = 1;
+  }
+}
+BENCHMARK(BM_SnprintfShortText);
+
+// Longer than the call's own buffer of 256 characters.
+void BM_FormatLongText(benchmark::State& state) {
+  const std::string folder(300, 'x');
+  CString text;
+  int n = 1;
+  for (auto _ : state) {
+    text.Format("%s\\trains%d.json", folder.c_str(), n++);
     benchmark::DoNotOptimize(static_cast<LPCSTR>(text));
   }
 }
-BENCHMARK(BM_FormatFallback);
+BENCHMARK(BM_FormatLongText);
 
 }  // namespace
 

@@ -36,9 +36,9 @@ static_assert(ClassOf(kLongestKept * sizeof(OLECHAR)) == kClasses - 1 &&
 // closer is registered (with the first block it keeps), then closed: late frees
 // go straight to the heap. room is kKept while the cache is open and 0
 // otherwise, so that one comparison sends every give to the slow path but
-// those an open cache has room for. With the counts apart from the blocks and
-// the slow paths out of line, a read chain's two takes and two gives cost
-// about 26 instructions less than with a shelf per size and a state check.
+// those an open cache has room for. The counts lie apart from the blocks and
+// the slow paths out of line, so that a read chain's two takes and two gives
+// stay short (bench/com/ComBench.cpp, bench/sheet/CellChainBench.cpp).
 enum class CacheState : unsigned char { Unused, Open, Closed };
 struct BlockCache {
   std::size_t counts[kClasses];
@@ -70,8 +70,8 @@ std::uint32_t* PrefixOf(BSTR bstr) {
 
 // Makes block the string of ui units from psz (zeros when NULL). A text is
 // copied in two overlapping moves of 4, 8 or 16 bytes, or a run of 16 and a
-// last overlapping one, instead of a call to memcpy: 19 instructions less for
-// the two texts of a read chain (sheet_cell_chain_bench, callgrind).
+// last overlapping one, without a call to memcpy: the two texts of a read chain
+// are short (bench/sheet/CellChainBench.cpp).
 [[gnu::always_inline]] inline BSTR Filled(char* block, const OLECHAR* psz, UINT ui) {
   const std::uint32_t bytes = ui * std::uint32_t{sizeof(OLECHAR)};
   std::memcpy(block, &bytes, kPrefixBytes);

@@ -79,8 +79,8 @@ HRESULT ClearOtherVariant(VARIANTARG* pvarg);
 }  // namespace platform::com
 
 // Frees a BSTR, releases an object, and leaves VT_EMPTY. Inline for what
-// every Automation call clears, nothing or a number or a text: with the
-// program's one-pass BSTRs, 5 ns a read chain less (sheet_cell_chain_bench).
+// every Automation call clears, nothing or a number or a text, as the read
+// chain needs (bench/sheet/CellChainBench.cpp).
 inline HRESULT VariantClear(VARIANTARG* pvarg) {
   if (!pvarg) return E_INVALIDARG;
   switch (pvarg->vt) {

@@ -48,6 +48,26 @@ BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL) {
                                        reinterpret_cast<LPARAM>(lpszNewText)));
 }
 
+LRESULT CStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_SIZEPARENT) return CWnd::WindowProc(message, wParam, lParam);
+  OnSizeParent(reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam));
+  return 0;
+}
+
+void CStatusBar::OnSizeParent(AFX_SIZEPARENTPARAMS* layout) {
+  if (!IsWindowVisible(m_hWnd)) return;
+  RECT& rest = layout->rect;
+  const int width = rest.right - rest.left;
+  if (m_dwStyle & CBRS_ALIGN_TOP) {
+    MoveWindow(m_hWnd, rest.left, rest.top, width, platform::kStatusBarHeight, TRUE);
+    rest.top += platform::kStatusBarHeight;
+  } else {
+    MoveWindow(m_hWnd, rest.left, rest.bottom - platform::kStatusBarHeight, width, platform::kStatusBarHeight,
+               TRUE);
+    rest.bottom -= platform::kStatusBarHeight;
+  }
+}
+
 // Each pane ends where its width runs out; a stretching pane takes the rest.
 void CStatusBar::UpdateParts() {
   if (m_panes.empty()) return;

@@ -1,6 +1,10 @@
 // The framework's status bar: a "msctls_statusbar32" child window with panes.
-// Differs from MFC: it derives from CWnd directly (no CControlBar), and no
-// string table exists, so an indicator id gives an empty pane text.
+// As a control bar it answers its parent's WM_SIZEPARENT (CWnd::RepositionBars):
+// a visible bar takes a strip of the free area along the top (CBRS_ALIGN_TOP)
+// or else the bottom, the full free width, and moves into it.
+// Differs from MFC: it derives from CWnd directly (no CControlBar) and answers
+// WM_SIZEPARENT in WindowProc (there is no ON_MESSAGE); no string table exists,
+// so an indicator id gives an empty pane text.
 #pragma once
 
 #include <vector>
@@ -35,7 +39,10 @@ class CStatusBar : public CWnd {
 
   DWORD GetBarStyle() const { return m_dwStyle; }
 
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
+  void OnSizeParent(AFX_SIZEPARENTPARAMS* layout);
   struct Pane {
     UINT nID;
     UINT nStyle;

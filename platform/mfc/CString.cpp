@@ -1,6 +1,5 @@
 #include "platform/mfc/CString.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -9,38 +8,6 @@ namespace {
 
 // The text of every CString without a buffer of its own; never written.
 char g_emptyText[1] = {'\0'};
-
-// Whether the format has no conversion but plain %c and %d (as cell
-// references have) and gives at most capacity characters.
-bool IsCharsAndInts(const char* format, std::size_t capacity) {
-  std::size_t most = 0;
-  for (const char* p = format; *p != '\0'; ++p) {
-    if (*p != '%') {
-      ++most;
-    } else if (*++p == 'c') {
-      ++most;
-    } else if (*p == 'd') {
-      most += 11;  // "-2147483648"
-    } else {
-      return false;
-    }
-  }
-  return most <= capacity;
-}
-
-// The text of such a format, as vsnprintf gives it; returns its length.
-int WriteCharsAndInts(char* out, const char* format, va_list args) {
-  char* o = out;
-  for (const char* p = format; *p != '\0'; ++p) {
-    if (*p != '%')
-      *o++ = *p;
-    else if (*++p == 'c')
-      *o++ = static_cast<char>(va_arg(args, int));
-    else
-      o = std::to_chars(o, o + 11, va_arg(args, int)).ptr;
-  }
-  return static_cast<int>(o - out);
-}
 
 }  // namespace
 
@@ -116,11 +83,6 @@ void CString::Format(LPCSTR lpszFormat, ...) {
 void CString::FormatV(LPCSTR lpszFormat, va_list args) {
   // Into a buffer of the call's own first: an argument may point into this text.
   char local[256];
-  // Cell references written here: 15 ns a call against vsnprintf's 62, the read chain 129 ns against 201.
-  if (IsCharsAndInts(lpszFormat, sizeof local)) {
-    Assign(local, WriteCharsAndInts(local, lpszFormat, args));
-    return;
-  }
   va_list again;
   va_copy(again, args);
   const int length = std::vsnprintf(local, sizeof local, lpszFormat, args);

@@ -4,11 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/mfc/CDataExchange.h"
-#include "platform/mfc/CStatusBar.h"
 #include "platform/mfc/ModalInput.h"
 #include "platform/win32/Renderer.h"
-#include "platform/win32/StatusBar.h"
 
 namespace {
 
@@ -103,31 +100,17 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
 }
 
 void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver) {
-  RECT rest;
-  ::GetClientRect(m_hWnd, &rest);
+  AFX_SIZEPARENTPARAMS layout{};
+  ::GetClientRect(m_hWnd, &layout.rect);
   for (HWND child = GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
     UINT id = static_cast<UINT>(GetDlgCtrlID(child));
-    auto* bar = dynamic_cast<CStatusBar*>(FromHandlePermanent(child));
-    if (bar == nullptr || id < nIDFirst || id > nIDLast || !IsWindowVisible(child)) continue;
-    int width = rest.right - rest.left;
-    if (bar->GetBarStyle() & CBRS_ALIGN_TOP) {
-      MoveWindow(child, rest.left, rest.top, width, platform::kStatusBarHeight, TRUE);
-      rest.top += platform::kStatusBarHeight;
-    } else {
-      MoveWindow(child, rest.left, rest.bottom - platform::kStatusBarHeight, width,
-                 platform::kStatusBarHeight, TRUE);
-      rest.bottom -= platform::kStatusBarHeight;
-    }
+    if (id < nIDFirst || id > nIDLast || FromHandlePermanent(child) == nullptr) continue;
+    ::SendMessageA(child, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
   }
+  const RECT& rest = layout.rect;
   if (HWND leftOver = ::GetDlgItem(m_hWnd, static_cast<int>(nIDLeftOver))) {
     MoveWindow(leftOver, rest.left, rest.top, rest.right - rest.left, rest.bottom - rest.top, TRUE);
   }
-}
-
-BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
-  CDataExchange dx(this, bSaveAndValidate);
-  DoDataExchange(&dx);
-  return TRUE;
 }
 
 BOOL CWnd::DestroyWindow() {

@@ -10,6 +10,14 @@
 
 class CDataExchange;
 
+// The layout message of RepositionBars: lParam points to the parameters.
+#define WM_SIZEPARENT 0x0361
+// Differs from MFC: only the free rectangle (no deferred window positions, no
+// total size, no stretch flag); a bar moves itself at once.
+struct AFX_SIZEPARENTPARAMS {
+  RECT rect;  // the part of the parent's client area no bar has taken yet
+};
+
 class CWnd : public CCmdTarget {
  public:
   CWnd();
@@ -29,8 +37,10 @@ class CWnd : public CCmdTarget {
   BOOL IsIconic() const;
   HICON SetIcon(HICON hIcon, BOOL bBigIcon);
   // Lays the control bars with ids nIDFirst..nIDLast along the client area's
-  // edges (a status bar along the bottom) and gives the child nIDLeftOver, if
-  // there is one, the rest of the client area.
+  // edges and gives the child nIDLeftOver, if there is one, the rest of the
+  // client area: each child in the range that has a permanent CWnd is sent
+  // WM_SIZEPARENT with the area still free, in creation order; a control bar
+  // takes its part of it, other windows ignore the message.
   void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver);
 
   // Runs DoDataExchange: TRUE saves the controls into the members, FALSE

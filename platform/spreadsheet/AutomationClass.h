@@ -47,9 +47,8 @@ DISPID Find(const OLECHAR* name, std::index_sequence<M...>) {
 // Call(DISPID, CallKind, const Arguments&, VARIANT*), which writes a result only
 // on success. Both are known where the class is compiled: the names are
 // compared unit by unit against the table's own letters, and Call is compiled
-// into Invoke rather than reached through a second virtual call (a read chain
-// of four lookups and calls: 118 and 74 instructions less; callgrind,
-// sheet_cell_chain_bench).
+// into Invoke rather than reached through a second virtual call, as the read
+// chain of four lookups and calls needs (bench/sheet/CellChainBench.cpp).
 template <class Derived>
 class AutomationClass : public AutomationObject {
  public:

@@ -100,8 +100,8 @@ HRESULT ReadEntries(zip_t* archive, std::vector<PackageEntry>& entries) {
 
 // One part deflated here by libdeflate, handed to libzip as data already
 // compressed (its directory entry is a plain deflated one): libdeflate's
-// fastest level takes 9 ms for the 5.5 MB sheet of 10,001 rows where zlib's
-// takes 15 to 20, and the file comes out smaller.
+// fastest level deflates a large sheet in less time than zlib's and smaller
+// (BM_SaveFilledWorkbook, bench/spreadsheet/SpreadsheetBench.cpp).
 struct DeflatedPart {
   DeflatedPart() { zip_error_init(&error); }
   ~DeflatedPart() { zip_error_fini(&error); }

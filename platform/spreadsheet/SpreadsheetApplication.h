@@ -54,9 +54,9 @@ class SpreadsheetApplication {
 
   // Every Automation call on the application's objects passes here: a
   // decrement and a branch, and once every kCallsPerCheck calls a look at the
-  // clock for the view's next frame. A clock read per call (about 30 ns) would
-  // nearly double the four-call read chain of about 140 ns (sheet_cell_chain_bench);
-  // the countdown costs it nothing measurable.
+  // clock for the view's next frame. A clock read per call would cost the
+  // read chain (bench/sheet/CellChainBench.cpp) a large part of its time; the
+  // countdown must stay as cheap as it is.
   void CountCall() {
     if (--callsUntilCheck_ == 0) CheckFrame();
   }
@@ -82,7 +82,7 @@ class SpreadsheetApplication {
   ~SpreadsheetApplication() = default;
   void End();  // deletes the application, out of the way of the counting
   // Out of line and cold, so that the calls' own code saves no registers for
-  // it: 14 instructions a call fewer, 7 ns a read chain (sheet_cell_chain_bench).
+  // it (bench/sheet/CellChainBench.cpp).
   [[gnu::cold, gnu::noinline]] void CheckFrame();
   void ShowFrame();
   // The view goes, and with it the countdown to the next frame.

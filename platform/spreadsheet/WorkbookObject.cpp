@@ -26,8 +26,8 @@ HRESULT WorkbookObject::Call(DISPID member, CallKind, const Arguments&, VARIANT*
   if (!result) return S_OK;
   if (member == kSheets) {
     // Kept rather than made for each call: every read chain asks for it, and a
-    // hand-out is then one AddRef and its Release one decrement; with the kept
-    // sheets, 30 instructions and 7 ns a read chain (sheet_cell_chain_bench).
+    // hand-out is then one AddRef and its Release one decrement
+    // (bench/sheet/CellChainBench.cpp).
     if (!sheets_) sheets_ = SheetsObject::Create(application_, *workbook_);
     sheets_->AddRef();
     ReturnObject(result, sheets_);

@@ -46,11 +46,29 @@ void Put(std::string& out, const char (&text)[N]) {
   out.append(text, N - 1);
 }
 
+void Open(std::string& out, const std::string& name) {
+  Put(out, "<");
+  out.append(name);
+}
+
+void Close(std::string& out, const std::string& name) {
+  Put(out, "</");
+  out.append(name);
+  Put(out, ">");
+}
+
+template <typename Number>
+void AppendNumber(std::string& out, Number value) {
+  char text[32];
+  std::to_chars_result end = std::to_chars(text, text + sizeof text, value);
+  out.append(text, end.ptr);
+}
+
 // A cell text element's attributes and content ("name", then what follows it
 // up to the closing tag) as the part holds them. A text of up to 256 units of
 // printable ASCII but '_', '&', '<' and '>' is its own encoded and escaped
 // form: it is checked and copied in one pass over its units, with no
-// temporary string (61 million instructions fewer in the 10,001-row save).
+// temporary string, as the saves of bench/spreadsheet/SpreadsheetBench.cpp need.
 void AppendTextElement(std::string& out, std::u16string_view text) {
   char plain[256];
   bool isPlain = text.size() <= sizeof plain;
@@ -98,7 +116,7 @@ class SheetWriter {
         std::string_view name = child.type() == pugi::node_element ? LocalName(child.name()) : std::string_view();
         if (name == "sheetData") {
           data.push_back(root.append_child(child.name()));
-          rows = WriteCells(data.back());
+          rows = WriteRows(data.back());
         } else {
           pugi::xml_node copy = root.append_copy(child);
           if (name == "dimension") dimension = copy;
@@ -114,9 +132,9 @@ class SheetWriter {
 
  private:
   // The rest of the part is small and goes through the tree; the rows, nearly
-  // all of a filled sheet, are written into their place directly: no node made,
-  // copied or walked a cell (430 million instructions of the 10,001-row save
-  // become 133 million; the save went from about 110 ms to under 40).
+  // all of a filled sheet, are written into their place directly: no node is
+  // made, copied or walked for a cell (BM_SaveFilledWorkbook in
+  // bench/spreadsheet/SpreadsheetBench.cpp times the save).
   // Each place is marked by a text that appears nowhere else in the part.
   static std::optional<std::string> WithRows(pugi::xml_document& document, const std::vector<pugi::xml_node>& data,
                                              const std::string& rows) {
@@ -150,143 +168,141 @@ class SheetWriter {
     }
   }
 
-  // Writes as a tree of these elements would be written: an element without
-  // content closes itself, attributes in the order they were added.
-  std::string WriteCells(pugi::xml_node data) {
-    const std::string rowName = SamePrefix(data, "row"), cellName = SamePrefix(data, "c");
-    const std::string stringName = SamePrefix(data, "is"), textName = SamePrefix(data, "t");
-    const std::string valueName = SamePrefix(data, "v");
-    char reference[16];
-    char number[32];
-    // Only what the sheet holds is visited: the time of a save grows with its
-    // cells and row elements, not with the row and column numbers they have.
-    auto written = [](const Cell& cell) { return cell.source || cell.kind != CellKind::Empty || cell.style != 0; };
+  // The rows and their cells, written as a tree of these elements would be
+  // written: an element without content closes itself, attributes in the order
+  // they were added. Only what the sheet holds is visited: the time of a save
+  // grows with its cells and row elements, not with the row and column numbers
+  // they have.
+  std::string WriteRows(pugi::xml_node data) {
+    names_ = ElementNames{SamePrefix(data, "row"), SamePrefix(data, "c"), SamePrefix(data, "is"),
+                          SamePrefix(data, "t"), SamePrefix(data, "v")};
     const std::vector<Worksheet::PlacedCell> cells = sheet_.CellsByRow();
     const std::map<std::uint32_t, pugi::xml_node>& rowSources = sheet_.RowSources();
     std::string out;
     // About what a typical text cell takes; the string grows as needed beyond.
     out.reserve(cells.size() * 64);
-    pugi::xml_document scratch;  // for the cells of the file: copied and edited as they were
-    auto appendNumber = [&](auto value) {
-      std::to_chars_result end = std::to_chars(number, number + sizeof number, value);
-      out.append(number, end.ptr);
-    };
-    auto open = [&](const std::string& name) {
-      Put(out, "<");
-      out.append(name);
-    };
-    auto close = [&](const std::string& name) {
-      Put(out, "</");
-      out.append(name);
-      Put(out, ">");
-    };
     auto rowSource = rowSources.begin();
-    std::size_t next = 0;
-    while (next < cells.size() || rowSource != rowSources.end()) {
-      std::uint32_t r = next < cells.size() ? cells[next].position.row : kMaxRows + 1;
+    const Worksheet::PlacedCell* next = cells.data();
+    const Worksheet::PlacedCell* const last = cells.data() + cells.size();
+    while (next != last || rowSource != rowSources.end()) {
+      std::uint32_t r = next != last ? next->position.row : kMaxRows + 1;
       if (rowSource != rowSources.end() && rowSource->first < r) r = rowSource->first;
       pugi::xml_node source;
       if (rowSource != rowSources.end() && rowSource->first == r) source = (rowSource++)->second;
-      std::size_t end = next;
-      bool any = false;
-      while (end < cells.size() && cells[end].position.row == r) any = written(*cells[end++].cell) || any;
-      if (!any && !source) {
-        next = end;
-        continue;
-      }
-      open(rowName);
-      Put(out, " r=\"");
-      appendNumber(r);
-      Put(out, "\"");
-      for (pugi::xml_attribute attribute : source.attributes())
-        if (std::strcmp(attribute.name(), "r") != 0 && std::strcmp(attribute.name(), "spans") != 0) {
-          Put(out, " ");
-          out.append(attribute.name());
-          Put(out, "=\"");
-          AppendXmlAttributeValue(out, attribute.value());
-          Put(out, "\"");
-        }
-      if (!any) {
-        Put(out, "/>");
-        next = end;
-        continue;
-      }
-      Put(out, ">");
-      for (; next < end; ++next) {
-        const Cell& cell = *cells[next].cell;
-        if (!written(cell)) continue;
-        const CellPosition position = cells[next].position;
-        FormatCellReference(position, reference);
-        std::uint32_t xf = styles_.XfFor(cell.style);
-        if (cell.kind != CellKind::Empty) bounds_.Add(position);
-        if (cell.source) {
-          scratch.reset();
-          pugi::xml_node element = scratch.append_copy(cell.source);
-          SetAttribute(element, "r", reference);
-          if (xf != 0) {
-            std::to_chars_result xfEnd = std::to_chars(number, number + sizeof number, xf);
-            *xfEnd.ptr = '\0';
-            SetAttribute(element, "s", number);
-          } else {
-            element.remove_attribute("s");
-          }
-          AppendXmlNode(out, element);
-          continue;
-        }
-        open(cellName);
-        Put(out, " r=\"");
-        out.append(reference);
-        Put(out, "\"");
-        if (xf != 0) {
-          Put(out, " s=\"");
-          appendNumber(xf);
-          Put(out, "\"");
-        }
-        switch (cell.kind) {
-          case CellKind::Empty:
-            Put(out, "/>");
-            continue;
-          case CellKind::Text:
-          case CellKind::Error: {
-            // Texts are inline strings: literal, never read as a formula or a number.
-            const bool text = cell.kind == CellKind::Text;
-            if (text)
-              Put(out, " t=\"inlineStr\">");
-            else
-              Put(out, " t=\"e\">");
-            if (text) {
-              open(stringName);
-              Put(out, ">");
-            }
-            const std::string& name = text ? textName : valueName;
-            open(name);
-            AppendTextElement(out, cell.text);
-            close(name);
-            if (text) close(stringName);
-            break;
-          }
-          case CellKind::Number:
-            Put(out, ">");
-            open(valueName);
-            Put(out, ">");
-            appendNumber(cell.number);
-            close(valueName);
-            break;
-          case CellKind::Boolean:
-            Put(out, " t=\"b\">");
-            open(valueName);
-            if (cell.number != 0)
-              Put(out, ">1");
-            else
-              Put(out, ">0");
-            close(valueName);
-            break;
-        }
-        close(cellName);
-      }
-      close(rowName);
+      const Worksheet::PlacedCell* end = next;
+      while (end != last && end->position.row == r) ++end;
+      WriteRow(out, r, source, next, end);
+      next = end;
     }
     return out;
+  }
+
+  // The element names of the sheet data, with the prefix its namespace has there.
+  struct ElementNames {
+    std::string row, cell, string, text, value;
+  };
+
+  static bool IsWritten(const Cell& cell) { return cell.source || cell.kind != CellKind::Empty || cell.style != 0; }
+
+  // Row r, from its element in the file (source, if any) and its cells [first, end);
+  // nothing when it has neither an element nor a cell to write. The row and the
+  // cell writer are inlined into the loop over the rows: out of line, their calls
+  // cost BM_SaveFilledWorkbook (bench/spreadsheet/SpreadsheetBench.cpp) time.
+  [[gnu::always_inline]] void WriteRow(std::string& out, std::uint32_t r, pugi::xml_node source, const Worksheet::PlacedCell* first,
+                const Worksheet::PlacedCell* end) {
+    bool any = false;
+    for (const Worksheet::PlacedCell* p = first; p != end && !any; ++p) any = IsWritten(*p->cell);
+    if (!any && !source) return;
+    Open(out, names_.row);
+    Put(out, " r=\"");
+    AppendNumber(out, r);
+    Put(out, "\"");
+    for (pugi::xml_attribute attribute : source.attributes())
+      if (std::strcmp(attribute.name(), "r") != 0 && std::strcmp(attribute.name(), "spans") != 0) {
+        Put(out, " ");
+        out.append(attribute.name());
+        Put(out, "=\"");
+        AppendXmlAttributeValue(out, attribute.value());
+        Put(out, "\"");
+      }
+    if (!any) {
+      Put(out, "/>");
+      return;
+    }
+    Put(out, ">");
+    for (const Worksheet::PlacedCell* p = first; p != end; ++p)
+      if (IsWritten(*p->cell)) WriteCell(out, *p->cell, p->position);
+    Close(out, names_.row);
+  }
+
+  [[gnu::always_inline]] void WriteCell(std::string& out, const Cell& cell, CellPosition position) {
+    char reference[16];
+    FormatCellReference(position, reference);
+    const std::uint32_t xf = styles_.XfFor(cell.style);
+    if (cell.kind != CellKind::Empty) bounds_.Add(position);
+    if (cell.source) {
+      // A cell of the file: copied and edited as it was.
+      scratch_.reset();
+      pugi::xml_node element = scratch_.append_copy(cell.source);
+      SetAttribute(element, "r", reference);
+      if (xf != 0) {
+        char number[16];
+        std::to_chars_result xfEnd = std::to_chars(number, number + sizeof number - 1, xf);
+        *xfEnd.ptr = '\0';
+        SetAttribute(element, "s", number);
+      } else {
+        element.remove_attribute("s");
+      }
+      AppendXmlNode(out, element);
+      return;
+    }
+    Open(out, names_.cell);
+    Put(out, " r=\"");
+    out.append(reference);
+    Put(out, "\"");
+    if (xf != 0) {
+      Put(out, " s=\"");
+      AppendNumber(out, xf);
+      Put(out, "\"");
+    }
+    switch (cell.kind) {
+      case CellKind::Empty:
+        Put(out, "/>");
+        return;
+      case CellKind::Text:
+        // Texts are inline strings: literal, never read as a formula or a number.
+        Put(out, " t=\"inlineStr\">");
+        Open(out, names_.string);
+        Put(out, ">");
+        Open(out, names_.text);
+        AppendTextElement(out, cell.text);
+        Close(out, names_.text);
+        Close(out, names_.string);
+        break;
+      case CellKind::Error:
+        Put(out, " t=\"e\">");
+        Open(out, names_.value);
+        AppendTextElement(out, cell.text);
+        Close(out, names_.value);
+        break;
+      case CellKind::Number:
+        Put(out, ">");
+        Open(out, names_.value);
+        Put(out, ">");
+        AppendNumber(out, cell.number);
+        Close(out, names_.value);
+        break;
+      case CellKind::Boolean:
+        Put(out, " t=\"b\">");
+        Open(out, names_.value);
+        if (cell.number != 0)
+          Put(out, ">1");
+        else
+          Put(out, ">0");
+        Close(out, names_.value);
+        break;
+    }
+    Close(out, names_.cell);
   }
 
   std::string DimensionText() const {
@@ -321,6 +337,8 @@ class SheetWriter {
   Worksheet& sheet_;
   StyleTable& styles_;
   Bounds bounds_;
+  ElementNames names_;
+  pugi::xml_document scratch_;  // the copy of a cell of the file being written
 };
 
 // The package's indexes, [Content_Types].xml and the workbook's relationships,

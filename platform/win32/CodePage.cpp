@@ -49,7 +49,7 @@ std::string_view ProgramManifest() {
 
 // The ANSI code page once the manifest is read, 0 before. Every conversion
 // asks for it: a load instead of a call and a static's guard, which also lets
-// the ASCII paths go without a stack frame: 42 instructions less a read chain.
+// the ASCII paths go without a stack frame (bench/sheet/CellChainBench.cpp).
 std::atomic<UINT> knownCodePage{0};
 
 [[gnu::noinline, gnu::cold]] UINT ReadAnsiCodePage() {
@@ -184,9 +184,9 @@ bool Encode(Kind kind, const char16_t* s, std::size_t n, bool strict, char defau
 // straight, widened or narrowed. The copy stops at the first step holding a
 // unit that is not ASCII (false): what it wrote is what the decoding then
 // writes again. Four units a step, the last one overlapping the one before
-// where the length is no multiple of four: with the general paths out of
-// line and the code page a load, the two conversions of a read chain take 67
-// instructions instead of 98 one unit a step (sheet_cell_chain_bench, callgrind).
+// where the length is no multiple of four. With the general paths out of
+// line and the code page a load, this keeps the two conversions of a read
+// chain short (bench/sheet/CellChainBench.cpp).
 template <typename From, typename To, typename Step>
 bool CopiedAscii(const From* in, std::size_t n, To* out, Step step) {
   if constexpr (std::endian::native == std::endian::little) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/win32/CodePage.h"
+#include "platform/win32/Window.h"
 #include "platform/win32/WindowObject.h"
 
 namespace platform {
@@ -24,19 +25,17 @@ std::u16string Folded(const std::string& ansi) {
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) { return Folded(a) < Folded(b); }
 
-}  // namespace
-
-std::vector<std::string> GetComboItems(HWND combo) {
-  detail::WindowObject* w = detail::FindWindowObject(combo);
-  return w ? w->combo.items : std::vector<std::string>();
-}
-
-namespace detail {
+// A combo box's own data; the edit field is the window's text.
+struct ComboData : detail::WindowData {
+  std::vector<std::string> items;
+  int curSel = -1;
+};
 
 LRESULT ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowObject* w = FindWindowObject(hWnd);
-  if (w == nullptr) return 0;
-  ComboState& c = w->combo;
+  detail::WindowObject* w = detail::FindWindowObject(hWnd);
+  ComboData* data = detail::ClassData<ComboData>(w);
+  if (w == nullptr || data == nullptr) return 0;
+  ComboData& c = *data;
   const int count = static_cast<int>(c.items.size());
   const int index = static_cast<int>(static_cast<std::intptr_t>(wParam));
   switch (msg) {
@@ -64,7 +63,7 @@ LRESULT ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return index;
     case CB_GETLBTEXT:
       if (index < 0 || index >= count) return CB_ERR;
-      return CopyTextOut(c.items[static_cast<std::size_t>(index)], reinterpret_cast<LPSTR>(lParam),
+      return detail::CopyTextOut(c.items[static_cast<std::size_t>(index)], reinterpret_cast<LPSTR>(lParam),
                          c.items[static_cast<std::size_t>(index)].size() + 1);
     case CB_GETLBTEXTLEN:
       if (index < 0 || index >= count) return CB_ERR;
@@ -78,6 +77,17 @@ LRESULT ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcA(hWnd, msg, wParam, lParam);
   }
 }
+
+}  // namespace
+
+std::vector<std::string> GetComboItems(HWND combo) {
+  ComboData* c = detail::FindClassData<ComboData>(combo);
+  return c ? c->items : std::vector<std::string>();
+}
+
+namespace detail {
+
+const WindowClass kComboBoxClass{"ComboBox", &ComboBoxProc, &MakeWindowData<ComboData>};
 
 }  // namespace detail
 }  // namespace platform

@@ -53,9 +53,9 @@ bool ParseMode(const char* mode, Mode* out) {
   return true;
 }
 
-// A text-mode stream. The FILE buffers what the stream delivers (a read per
-// character through an unbuffered FILE made start-up's reading of a 10,000-train
-// file about 55 ms; buffered, 14 ms, and 3.5 ms with the unlocked calls below). For
+// A text-mode stream. The FILE buffers what the stream delivers: start-up reads
+// its file a character at a time, which must not cost a read each
+// (bench/platform/TextModeReadBench.cpp, with the unlocked calls below). For
 // its latest delivery the stream keeps which characters came from a CR LF pair,
 // so that characters the FILE still holds are given back, and told, as bytes.
 struct TextStream {
@@ -133,7 +133,7 @@ ssize_t TextRead(void* cookie, char* buf, size_t size) {
       buf[out++] = used == 2 ? '\n' : '\r';
     } else {
       // The run up to the next CR or Ctrl-Z, found by memchr and copied at
-      // once: 6 instructions a byte fewer than looking at each byte.
+      // once rather than looking at each byte (bench/platform/TextModeReadBench.cpp).
       used = available < size - out ? available : size - out;
       if (const void* cr = std::memchr(from, '\r', used)) used = std::size_t(static_cast<const unsigned char*>(cr) - from);
       if (const void* z = std::memchr(from, 0x1A, used)) used = std::size_t(static_cast<const unsigned char*>(z) - from);
@@ -280,8 +280,9 @@ errno_t fopen_s(FILE** pFile, const char* filename, const char* mode) {
     if (!parsed.text) ::close(fd);
     return error;
   }
-  // No lock taken by each call (a cookie FILE takes one even with one thread):
-  // fgetc and feof cost 26 instructions a character instead of 65 in text mode.
+  // No lock taken by each call (a cookie FILE takes one even with one thread),
+  // which a text-mode fgetc and feof per character must not pay
+  // (bench/platform/TextModeReadBench.cpp).
   ::__fsetlocking(file, FSETLOCKING_BYCALLER);
   *pFile = file;
   return 0;
@@ -318,8 +319,8 @@ long ftell(FILE* stream) {
   return long(s->position - BytesOfLast(s, std::size_t(s->position - told)));
 }
 
-// The unlocked forms, inline from glibc's header: an fgetc and an feof in a
-// loop cost 7 instructions a character instead of 35 (start-up's read 14 to 3.5 ms).
+// The unlocked forms, inline from glibc's header, for start-up's loop of an
+// fgetc and an feof a character (bench/platform/TextModeReadBench.cpp).
 int fgetc(FILE* stream) { return ::getc_unlocked(stream); }
 char* fgets(char* str, int numChars, FILE* stream) { return ::fgets(str, numChars, stream); }
 int fputs(const char* str, FILE* stream) { return ::fputs(str, stream); }

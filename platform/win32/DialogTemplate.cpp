@@ -17,6 +17,11 @@ int MulDiv(int number, int numerator, int denominator) {
   return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
 }
 
+// A dialog's own data: the font of the template it was made from.
+struct DialogData : detail::WindowData {
+  DialogFont font{nullptr, 0};
+};
+
 }  // namespace
 
 int DialogUnitsToPixelsX(int x) { return MulDiv(x, kBaseUnitX, 4); }
@@ -44,7 +49,7 @@ HWND CreateDialogWindows(const DialogTemplate& tmpl, HWND hWndOwner) {
                                 frame.left, frame.top, frame.right - frame.left,
                                 frame.bottom - frame.top, hWndOwner, nullptr, nullptr, nullptr);
   if (dialog == nullptr) return nullptr;
-  detail::FindWindowObject(dialog)->font = DialogFont{tmpl.fontFace, tmpl.fontPointSize};
+  detail::FindClassData<DialogData>(dialog)->font = DialogFont{tmpl.fontFace, tmpl.fontPointSize};
   for (std::size_t i = 0; i < tmpl.itemCount; ++i) {
     const DialogItemTemplate& item = tmpl.items[i];
     RECT r = DialogRectToPixels(item.x, item.y, item.cx, item.cy);
@@ -56,11 +61,11 @@ HWND CreateDialogWindows(const DialogTemplate& tmpl, HWND hWndOwner) {
 }
 
 DialogFont GetDialogFont(HWND dialog) {
-  detail::WindowObject* w = detail::FindWindowObject(dialog);
-  return w ? w->font : DialogFont{nullptr, 0};
+  DialogData* d = detail::FindClassData<DialogData>(dialog);
+  return d ? d->font : DialogFont{nullptr, 0};
 }
 
-namespace detail {
+namespace {
 
 // The dialog class: the close box means Cancel.
 LRESULT DialogProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -70,6 +75,12 @@ LRESULT DialogProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
   return DefWindowProcA(hWnd, msg, wParam, lParam);
 }
+
+}  // namespace
+
+namespace detail {
+
+const WindowClass kDialogClass{"#32770", &DialogProc, &MakeWindowData<DialogData>};
 
 }  // namespace detail
 }  // namespace platform

@@ -3,36 +3,30 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/win32/Window.h"
 #include "platform/win32/WindowObject.h"
 
 namespace platform {
-
-COLORREF GetStatusBarBkColor(HWND statusBar) {
-  detail::WindowObject* w = detail::FindWindowObject(statusBar);
-  return w ? w->statusBar.bkColor : CLR_DEFAULT;
-}
-
-std::vector<StatusBarPart> GetStatusBarParts(HWND statusBar) {
-  detail::WindowObject* w = detail::FindWindowObject(statusBar);
-  return w ? w->statusBar.parts : std::vector<StatusBarPart>();
-}
-
-namespace detail {
 namespace {
 
+// A status bar's own data.
+struct StatusBarData : detail::WindowData {
+  std::vector<StatusBarPart> parts{StatusBarPart{-1, std::string(), 0}};
+  COLORREF bkColor = CLR_DEFAULT;
+};
+
 // A status bar lies along the bottom of its parent's client area, the full width.
-void AlignToParent(WindowObject& bar) {
+void AlignToParent(detail::WindowObject& bar) {
   RECT parent;
   if (!GetClientRect(bar.parent, &parent)) return;
   bar.rect = RECT{0, parent.bottom - kStatusBarHeight, parent.right, parent.bottom};
 }
 
-}  // namespace
-
 LRESULT StatusBarProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  WindowObject* w = FindWindowObject(hWnd);
-  if (w == nullptr) return 0;
-  StatusBarState& s = w->statusBar;
+  detail::WindowObject* w = detail::FindWindowObject(hWnd);
+  StatusBarData* data = detail::ClassData<StatusBarData>(w);
+  if (w == nullptr || data == nullptr) return 0;
+  StatusBarData& s = *data;
   switch (msg) {
     case WM_CREATE:
       AlignToParent(*w);
@@ -70,7 +64,7 @@ LRESULT StatusBarProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       const StatusBarPart& p = s.parts[part];
       if (msg == SB_GETTEXTA && lParam != 0) {
         // The caller's buffer is as long as SB_GETTEXTLENGTHA said, plus the NUL.
-        CopyTextOut(p.text, reinterpret_cast<LPSTR>(lParam), p.text.size() + 1);
+        detail::CopyTextOut(p.text, reinterpret_cast<LPSTR>(lParam), p.text.size() + 1);
       }
       return MAKELONG(p.text.size(), p.type);
     }
@@ -86,6 +80,22 @@ LRESULT StatusBarProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcA(hWnd, msg, wParam, lParam);
   }
 }
+
+}  // namespace
+
+COLORREF GetStatusBarBkColor(HWND statusBar) {
+  StatusBarData* s = detail::FindClassData<StatusBarData>(statusBar);
+  return s ? s->bkColor : CLR_DEFAULT;
+}
+
+std::vector<StatusBarPart> GetStatusBarParts(HWND statusBar) {
+  StatusBarData* s = detail::FindClassData<StatusBarData>(statusBar);
+  return s ? s->parts : std::vector<StatusBarPart>();
+}
+
+namespace detail {
+
+const WindowClass kStatusBarClass{"msctls_statusbar32", &StatusBarProc, &MakeWindowData<StatusBarData>};
 
 }  // namespace detail
 }  // namespace platform

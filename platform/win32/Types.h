@@ -23,6 +23,7 @@ typedef std::intptr_t LPARAM;
 typedef std::intptr_t LRESULT;
 typedef std::uintptr_t UINT_PTR;
 typedef std::intptr_t INT_PTR;
+typedef std::intptr_t LONG_PTR;
 
 typedef void* LPVOID;
 typedef const void* LPCVOID;
@@ -40,6 +41,9 @@ typedef struct HICON__* HICON;
 typedef struct HDC__* HDC;
 typedef struct HINSTANCE__* HINSTANCE;
 typedef HINSTANCE HMODULE;
+
+// A window procedure.
+typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
 #define TRUE 1
 #define FALSE 0

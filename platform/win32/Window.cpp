@@ -1,48 +1,28 @@
 #include "platform/win32/Window.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <strings.h>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/win32/LastError.h"
+#include "platform/win32/Paint.h"
 #include "platform/win32/WindowObject.h"
 
 namespace platform::detail {
 namespace {
 
-struct WindowTable {
-  std::unordered_map<std::uintptr_t, std::unique_ptr<WindowObject>> windows;
-  std::uintptr_t nextHandle = 0x1000;
-};
+const WindowClass kButtonClass{"Button", &DefWindowProcA, nullptr};
+const WindowClass kStaticClass{"Static", &DefWindowProcA, nullptr};
 
-// Deliberately never destroyed: windows may still exist while static objects
-// of other files are torn down at process exit.
-WindowTable& Table() {
-  static WindowTable* table = new WindowTable;
-  return *table;
-}
-
-struct WindowClass {
-  const char* name;
-  WNDPROC proc;
-};
-
-const WindowClass kClasses[] = {
-    {"#32770", &DialogProc},
-    {"Button", &DefWindowProcA},
-    {"Static", &DefWindowProcA},
-    {"ComboBox", &ComboBoxProc},
-    {"msctls_statusbar32", &StatusBarProc},
-};
+const WindowClass* const kClasses[] = {&kDialogClass, &kButtonClass, &kStaticClass, &kComboBoxClass,
+                                       &kStatusBarClass};
 
 const WindowClass* FindClass(LPCSTR name) {
-  for (const WindowClass& c : kClasses) {
-    if (strcasecmp(c.name, name) == 0) return &c;
+  for (const WindowClass* c : kClasses) {
+    if (strcasecmp(c->name, name) == 0) return c;
   }
   return nullptr;
 }
@@ -61,29 +41,10 @@ void DestroyTree(HWND hWnd) {
   if (WindowObject* parent = w->parent ? FindWindowObject(w->parent) : nullptr) {
     std::erase(parent->children, hWnd);
   }
-  Table().windows.erase(reinterpret_cast<std::uintptr_t>(hWnd));
+  RemoveWindowObject(hWnd);
 }
 
 }  // namespace
-
-WindowObject* FindWindowObject(HWND hWnd) {
-  auto& windows = Table().windows;
-  auto it = windows.find(reinterpret_cast<std::uintptr_t>(hWnd));
-  if (it == windows.end()) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
-  return it->second.get();
-}
-
-int CopyTextOut(const std::string& text, LPSTR buffer, std::size_t size) {
-  if (buffer == nullptr || size == 0) return 0;
-  std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
-  return static_cast<int>(n);
-}
-
 }  // namespace platform::detail
 
 using platform::detail::FindWindowObject;
@@ -111,24 +72,22 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     SetLastError(ERROR_TLW_WITH_WSCHILD);
     return nullptr;
   }
-  auto& table = platform::detail::Table();
   auto object = std::make_unique<WindowObject>();
-  HWND hWnd = reinterpret_cast<HWND>(table.nextHandle++);
-  object->handle = hWnd;
   object->className = windowClass->name;
   object->text = lpWindowName ? lpWindowName : "";
   object->style = dwStyle;
   object->exStyle = dwExStyle;
   object->rect = RECT{x, y, x + nWidth, y + nHeight};
   object->proc = windowClass->proc;
+  if (windowClass->makeData != nullptr) object->classData = windowClass->makeData();
   if (dwStyle & WS_CHILD) {
     object->parent = hWndParent;
     object->id = static_cast<int>(reinterpret_cast<std::intptr_t>(hMenu));
-    parent->children.push_back(hWnd);
   } else {
     object->owner = hWndParent;
   }
-  table.windows.emplace(reinterpret_cast<std::uintptr_t>(hWnd), std::move(object));
+  HWND hWnd = platform::detail::AddWindowObject(std::move(object));
+  if (dwStyle & WS_CHILD) parent->children.push_back(hWnd);
   if (SendMessageA(hWnd, WM_CREATE, 0, 0) == -1) {
     DestroyWindow(hWnd);
     return nullptr;
@@ -142,19 +101,11 @@ BOOL DestroyWindow(HWND hWnd) {
   return TRUE;
 }
 
-BOOL IsWindow(HWND hWnd) {
-  return platform::detail::Table().windows.count(reinterpret_cast<std::uintptr_t>(hWnd)) != 0;
-}
+BOOL IsWindow(HWND hWnd) { return platform::detail::HasWindowObject(hWnd); }
 
 BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam) {
   // Taken first, so that the callback may create or destroy windows.
-  std::vector<HWND> topLevel;
-  for (const auto& [handle, window] : platform::detail::Table().windows)
-    if (window->parent == nullptr) topLevel.push_back(window->handle);
-  // Handles grow with every window made.
-  std::sort(topLevel.begin(), topLevel.end(), [](HWND a, HWND b) {
-    return reinterpret_cast<std::uintptr_t>(a) < reinterpret_cast<std::uintptr_t>(b);
-  });
+  const std::vector<HWND> topLevel = platform::detail::TopLevelWindows();
   for (HWND window : topLevel)
     if (IsWindow(window) && !lpEnumFunc(window, lParam)) return FALSE;
   return TRUE;
@@ -294,7 +245,7 @@ BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString) {
 BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
   WindowObject* w = FindWindowObject(hWnd);
   if (w == nullptr) return FALSE;
-  *lpRect = RECT{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+  *lpRect = platform::detail::ClientRect(*w);
   return TRUE;
 }
 

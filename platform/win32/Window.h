@@ -17,20 +17,14 @@
 
 #include <cstdint>
 
-typedef std::intptr_t LONG_PTR;
 typedef struct HMENU__* HMENU;
 typedef HICON HCURSOR;
-typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
 #define GWLP_WNDPROC (-4)
 #define GWLP_ID (-12)
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
 #define GWLP_USERDATA (-21)
-
-#define ERROR_INVALID_WINDOW_HANDLE 1400
-#define ERROR_TLW_WITH_WSCHILD 1406
-#define ERROR_CONTROL_ID_NOT_FOUND 1421
 
 #define GW_HWNDNEXT 2
 #define GW_CHILD 5

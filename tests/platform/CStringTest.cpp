@@ -44,11 +44,11 @@ TEST_P(FormatTest, GivesWhatSnprintfGives) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, FormatTest,
-    ::testing::Values(// Plain %c and %d, as cell references have, which CString writes itself.
+    ::testing::Values(// Plain %c and %d.
                       FORMAT_CASE("%c%d", 'A', 2), FORMAT_CASE("F%c%d", 'W', 1234567),
                       FORMAT_CASE("%c%d", 64 + 0, -5), FORMAT_CASE("%d.%d.%d", 2, 1, 0),
                       FORMAT_CASE("%d|%d|%d", 9, 10, 99), FORMAT_CASE("%d|%d", INT_MIN, INT_MAX),
-                      // Conversions left to the C library.
+                      // Flags, widths, precisions, other conversions.
                       FORMAT_CASE("%02d", 7), FORMAT_CASE("%02d", 11),
                       FORMAT_CASE("%02d", -3), FORMAT_CASE("%05d|%-5d|%5d", 42, 42, -42),
                       FORMAT_CASE("%d %i", INT_MIN, INT_MAX), FORMAT_CASE("%u", 4000000000u),
