@@ -9,6 +9,9 @@
 
 class CWnd;
 
+// SimulationFolder before any choice: shown in the dialog, refused by the convert command.
+constexpr char NoFolderChosen[] = "Choose Folder";
+
 // Width of each column setting, NUL included.
 constexpr int ColumnSettingWidth = 5;
 

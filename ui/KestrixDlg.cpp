@@ -6,6 +6,7 @@
 #include "res/Resource.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
+#include "state/StatusTexts.h"
 #include "state/TrainAttributes.h"
 
 namespace {
@@ -80,8 +81,7 @@ BOOL CKestrixDlg::OnInitDialog() {
       AppState.StatusText[0] = '\0';
       AppState.StatusIsError = 0;
     } else {
-      std::snprintf(AppState.StatusText, sizeof AppState.StatusText, "%s",
-                    "No trains.json File found\n");
+      std::snprintf(AppState.StatusText, sizeof AppState.StatusText, "%s", StatusNoTrainsFileInFolder);
       AppState.StatusIsError = 1;
     }
   }
