@@ -48,7 +48,8 @@ TrainLoadResult LoadTrainTable() {
   for (std::size_t i = 0; i < n; ++i) {
     const TrainRecord& record = records[i];
     TrainRow& row = TrainTable[i];
-    // Each field by its name, so that every copy has its width as a constant.
+    // Each field by its name, so that every copy has its width as a constant
+    // (bench/traindata/LoadTrainTableBench.cpp).
 #define KX_COPY_FIELD(field, ...) +CopyField(row.field, record.field)
     result.shortenedTexts += 0 KX_TRAIN_ATTRIBUTES(KX_COPY_FIELD);
 #undef KX_COPY_FIELD
