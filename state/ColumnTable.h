@@ -1,9 +1,9 @@
-// The columns of a conversion, in the one order that ColumnSettings' handlers,
-// ColumnCombos, the dialog's column texts, the batch options and the export
-// share: each train attribute (state/TrainAttributes.h) at its column's place.
-// For each, the attribute's name, its header in row 1, its combo box, its
-// setting with the default that start-up gives it, and the train field written
-// below the header.
+// The columns of a conversion, in the one order that the column settings' list
+// handlers, ColumnCombos, the dialog's column texts, the batch options, the
+// header row and the export share: each train attribute (state/TrainAttributes.h)
+// at the place of its default column. For each, the attribute's name, its
+// header in row 1, its combo box, its setting with the default that start-up
+// gives it, and the train field written below the header.
 #pragma once
 
 #include <array>
