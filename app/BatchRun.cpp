@@ -11,9 +11,11 @@
 #include "platform/win32/Window.h"
 #include "res/Resource.h"
 #include "sheet/ConversionReport.h"
+#include "sheet/ConvertCommand.h"
 #include "sheet/CrossCheck.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
+#include "state/StatusTexts.h"
 #include "ui/KestrixDlg.h"
 
 namespace {
@@ -56,10 +58,10 @@ std::string Hint(const std::string& text) { return "kestrix: hint: " + text + "\
 // For the error status text, the hint lines ("kestrix: hint: ...", each ending
 // in "\n") that say what to do; empty where there is nothing to add.
 std::string HintsFor(const std::string& status, const CommandLine& line) {
-  if (status == "Invalid SCH folder or File" && !line.chooseFolder)
+  if (status == StatusNoFolder && !line.chooseFolder)
     return Hint("no simulation folder was chosen: give it with --folder DIR");
-  if (status == "Cannot copy Empty.xlsx to trains.xlsx") {
-    if (Lookup(".\\Empty.xlsx") != 1) {
+  if (status == StatusCannotCopyTemplate) {
+    if (Lookup(TemplateWorkbook) != 1) {
       std::string hints = Hint("the working directory holds no Empty.xlsx, the template to copy");
       std::string installed = InstalledTemplate();
       if (!installed.empty()) hints += Hint("copy the installed one, " + Shown(installed) + ", there");
@@ -124,7 +126,7 @@ int RunBatch(const CommandLine& line, int argc, char** argv) {
   // The shell cannot give such a path back from the browser: refused before
   // anything is run, as nothing could be converted there.
   if (line.chooseFolder && line.folder.size() >= MAX_PATH) {
-    std::fprintf(stderr, "kestrix: Folder path too long\n");
+    std::fprintf(stderr, "kestrix: %s\n", StatusFolderTooLong);
     return 1;
   }
   platform::ScriptedUser user;

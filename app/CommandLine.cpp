@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -130,8 +131,41 @@ std::vector<std::string> SharedColumnWarnings(const CommandLine& line) {
   return warnings;
 }
 
+namespace {
+
+// The --column option's description under its name, the attributes in the
+// column table's order, wrapped at 80 characters below a 20-character indent.
+std::string ColumnOptionText() {
+  constexpr std::size_t kWidth = 80;
+  const std::string indent(20, ' ');
+  std::string words = "put ATTR in column N (1 to 11, or 01 to 11); ATTR is";
+  for (int column = 0; column < ColumnCount; ++column)
+    words += std::string(column == 0 ? " " : column + 1 == ColumnCount ? " or " : ", ") + ColumnTable[column].attribute;
+  words += " (any letter case), at first in columns 1 to " + std::to_string(ColumnCount) + " in that order; repeatable";
+
+  std::string text = "  --column ATTR=N   ";
+  std::size_t lineStart = 0;
+  for (std::size_t begin = 0; begin < words.size();) {
+    std::size_t end = std::min(words.find(' ', begin), words.size());
+    const bool first = text.size() - lineStart == indent.size();
+    if (!first && text.size() - lineStart + 1 + (end - begin) > kWidth) {
+      text += "\n";
+      lineStart = text.size();
+      text += indent;
+    } else if (!first) {
+      text += ' ';
+    }
+    text.append(words, begin, end - begin);
+    begin = end + 1;
+  }
+  return text + "\n";
+}
+
+}  // namespace
+
 const char* UsageText() {
-  return "usage: kestrix                               the dialog (needs an X display)\n"
+  static const std::string text =
+         "usage: kestrix                               the dialog (needs an X display)\n"
          "       kestrix [--column ATTR=N]... [--folder DIR] [--convert]\n"
          "       kestrix --help | --version\n"
          "\n"
@@ -139,11 +173,8 @@ const char* UsageText() {
          "directory, copies the template to DIR/trains.xlsx, fills it with a header row\n"
          "and one row per train, and marks every Wait and Stock cell green (a train's\n"
          "name begins with it) or red. DIR's own trains.json is only tested for presence.\n"
-         "\n"
-         "  --column ATTR=N   put ATTR in column N (1 to 11, or 01 to 11); ATTR is\n"
-         "                    TrainName, Type, Wait, Enter, EnterTime, Exit, ExitTime,\n"
-         "                    Stock or Notes (any letter case), at first in columns 1 to 9\n"
-         "                    in that order; repeatable\n"
+         "\n" +
+         ColumnOptionText() +
          "  --folder DIR      choose DIR as the simulation folder\n"
          "  --convert         write DIR/trains.xlsx from ./trains.json, then check the\n"
          "                    Wait and Stock cells\n"
@@ -155,4 +186,5 @@ const char* UsageText() {
          "\"kestrix: ...\" when it is an error; a conversion ends with a summary line.\n"
          "Exit status: 0, 1 when the last status was an error, 2 for a bad option or\n"
          "when the dialog finds no display.\n";
+  return text.c_str();
 }

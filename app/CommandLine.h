@@ -6,7 +6,7 @@
 #include <vector>
 
 struct ColumnChoice {
-  int column;        // index into ColumnSettings' order (0 = TrainName ... 8 = Notes)
+  int column;        // index into the column table (0 = TrainName ... 8 = Notes)
   std::string item;  // the list item to pick, "01" to "11"
 };
 

@@ -45,7 +45,7 @@ BOOL CKestrixApp::InitInstance() {
     return FALSE;
   }
 
-  CopyText(AppState.SimulationFolder, "Choose Folder");
+  CopyText(AppState.SimulationFolder, NoFolderChosen);
   AppState.StatusText[0] = '\0';
   AppState.StatusIsError = 0;
   AppState.FolderChosen = 0;

@@ -7,8 +7,8 @@ CString CellAddress;
 namespace {
 
 // The reference written straight into CellAddress's buffer, as Format would
-// write "%c%d" or "X%c%d": 6 ns a reference against Format's 15
-// (sheet_cell_chain_bench BM_MakeCellAddress); every read chain makes one.
+// write "%c%d" or "X%c%d", without parsing a format: every read chain makes
+// one (bench/sheet/CellChainBench.cpp, BM_MakeCellAddress).
 void WriteAddress(char first, char letter, int row) {
   constexpr int kLongest = 13;  // two letters and "-2147483648"
   char* const start = CellAddress.GetBuffer(kLongest);
@@ -21,8 +21,8 @@ void WriteAddress(char first, char letter, int row) {
 
 }  // namespace
 
-// Flattened, so that CString's buffer calls are inlined: 81 to 67 instructions
-// a reference (callgrind, the 1,000-train conversion).
+// Flattened, so that CString's buffer calls are inlined into every reference
+// made (bench/sheet/CellChainBench.cpp, BM_MakeCellAddress).
 [[gnu::flatten]] void MakeCellAddress(int column, int row) {
   // Outside A to FW no reference is made: CellAddress keeps the previous one.
   if (column < 1)

@@ -18,6 +18,7 @@
 #include "sheet/PutCell.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
+#include "state/StatusTexts.h"
 #include "traindata/TrainTable.h"
 
 namespace {
@@ -37,16 +38,15 @@ void SetStatus(bool isError, const char* format, ...) {
 // The status of a conversion that ran to its end; the most serious fault wins.
 void SetDoneStatus(const TrainLoadResult& loaded) {
   if (ExcelTally.FailedOperations > 0)
-    SetStatus(true, "Operation Done, but %d spreadsheet operations failed", ExcelTally.FailedOperations);
+    SetStatus(true, StatusFailedOperationsFormat, ExcelTally.FailedOperations);
   else if (loaded.syntaxError)
-    SetStatus(true, "trains.json has an error at line %d: %d trains converted", loaded.errorLine,
-              static_cast<int>(TrainCount));
+    SetStatus(true, StatusSyntaxErrorFormat, loaded.errorLine, static_cast<int>(TrainCount));
   else if (loaded.trainsLeftOut > 0)
-    SetStatus(true, "Operation Done: only the first %d trains converted", TrainTableRows);
+    SetStatus(true, StatusTrainsLeftOutFormat, TrainTableRows);
   else if (loaded.shortenedTexts > 0)
-    SetStatus(true, "Operation Done: %d texts shortened", loaded.shortenedTexts);
+    SetStatus(true, StatusTextsShortenedFormat, loaded.shortenedTexts);
   else
-    SetStatus(false, "Operation Done");
+    SetStatus(false, StatusDone);
 }
 
 // Fills the open workbook and has the application save it on quitting; true
@@ -58,7 +58,7 @@ bool ExportAndCheck() {
   try {
     loaded = LoadTrainTable();
   } catch (const std::exception& failure) {
-    SetStatus(true, "Invalid trains.json: %s", failure.what());
+    SetStatus(true, StatusInvalidTrainsFormat, failure.what());
     QuitExcel();
     return false;
   }
@@ -70,7 +70,7 @@ bool ExportAndCheck() {
   ConversionReport.Trains = TrainCount;
   // Quitting saves the workbook; a failed save left the file as it was.
   if (FAILED(QuitExcel())) {
-    SetStatus(true, "Cannot save trains.xlsx");
+    SetStatus(true, StatusCannotSave);
     return false;
   }
   ConversionReport.Written = 1;
@@ -84,9 +84,9 @@ constexpr std::size_t kLongestFolder = 260 - 13;
 // Why the template could not be put in place.
 void SetCopyStatus(DWORD error) {
   if (error == ERROR_SHARING_VIOLATION)
-    SetStatus(true, "trains.xlsx is open in another program");
+    SetStatus(true, StatusOpenInAnotherProgram);
   else
-    SetStatus(true, "Cannot copy Empty.xlsx to trains.xlsx");
+    SetStatus(true, StatusCannotCopyTemplate);
 }
 
 }  // namespace
@@ -95,17 +95,17 @@ void ConvertTrains() {
   ConversionReport = ConversionReportRecord{};
   // An empty folder text (a folder the shell could not give back) would make
   // the path "\\trains.xlsx", at the root of the drive.
-  if (std::strcmp(AppState.SimulationFolder, "Choose Folder") == 0 || AppState.SimulationFolder[0] == '\0') {
-    SetStatus(true, "Invalid SCH folder or File");
+  if (std::strcmp(AppState.SimulationFolder, NoFolderChosen) == 0 || AppState.SimulationFolder[0] == '\0') {
+    SetStatus(true, StatusNoFolder);
     return;
   }
   if (std::strlen(AppState.SimulationFolder) > kLongestFolder) {
-    SetStatus(true, "Folder path too long");
+    SetStatus(true, StatusFolderTooLong);
     return;
   }
   // Nothing to convert: the folder's trains.xlsx is left as it was.
   if (AppState.TrainsFileMissing != 0) {
-    SetStatus(true, "No trains.json in the working directory");
+    SetStatus(true, StatusNoTrainsFile);
     return;
   }
   char path[260];
@@ -116,7 +116,7 @@ void ConvertTrains() {
   ConversionLock lock(path);
   if (!lock.Held()) {
     if (lock.Error() == ERROR_SHARING_VIOLATION)
-      SetStatus(true, "trains.xlsx is in use by another conversion");
+      SetStatus(true, StatusInUseByConversion);
     else
       SetCopyStatus(lock.Error());
     return;
@@ -126,7 +126,7 @@ void ConvertTrains() {
     SetCopyStatus(GetLastError());
     return;
   }
-  if (!CopyFileA(".\\Empty.xlsx", path, FALSE)) {
+  if (!CopyFileA(TemplateWorkbook, path, FALSE)) {
     const DWORD error = GetLastError();
     previous.Drop();  // trains.xlsx was not replaced
     SetCopyStatus(error);
@@ -137,10 +137,10 @@ void ConvertTrains() {
   OpenWorkbook(path);
   bool trainsSaved = false;
   if (ExcelLink.ExcelApp == nullptr) {
-    SetStatus(true, "Cannot start the spreadsheet application");
+    SetStatus(true, StatusCannotStartApplication);
   } else if (ExcelLink.ExcelBook == nullptr) {
     QuitExcel();
-    SetStatus(true, "Cannot open trains.xlsx");
+    SetStatus(true, StatusCannotOpenWorkbook);
   } else {
     trainsSaved = ExportAndCheck();
   }

@@ -4,6 +4,9 @@
 // AppState's status for the next dialog.
 #pragma once
 
+// The template, in the working directory, that each conversion copies to trains.xlsx.
+constexpr char TemplateWorkbook[] = ".\\Empty.xlsx";
+
 // Runs the command up to its status (StatusText, StatusIsError, FolderChosen 0);
 // the dialog's handler then reopens the dialog.
 void ConvertTrains();

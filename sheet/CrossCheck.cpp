@@ -43,8 +43,9 @@ void CheckReferenceColumn(const char* setting, bool skipEmpty) {
       if (CellText[0] == '\0') break;
       // Byte for byte, case counting; a shorter name ends at its NUL, which
       // differs from the reference's byte there (CellText holds more bytes
-      // than any reference, so all are read within it). memcmp: 21
-      // instructions a name against strncmp's 33 (callgrind, 1,000 trains).
+      // than any reference, so all are read within it). memcmp, not strncmp:
+      // this is the check's innermost loop, and no byte needs a test for NUL
+      // (bench/sheet/ConvertBench.cpp).
       if (std::memcmp(CellText, reference, referenceLength) == 0) {
         MakeCellAddress(referenceColumn, row);
         FormatCell(CellAddress, CrossCheckGreen, true);

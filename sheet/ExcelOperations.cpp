@@ -19,8 +19,9 @@ void SetI4(VARIANT& v, LONG value) {
 // An 8-bit ANSI text as a VT_BSTR. In UTF-8 a character may take several
 // bytes, so a long text's units are counted before the string is made. No
 // byte gives more than one unit, so a short one (every cell reference, most
-// cell texts) is converted once, on the stack, and copied: with VariantClear
-// inline, 5 ns a read chain less than counting first (sheet_cell_chain_bench).
+// cell texts) is converted once, on the stack, and copied, with VariantClear
+// inline: every read chain goes through here, and must not count the units
+// first (bench/sheet/CellChainBench.cpp, BM_ReadCellChain).
 void SetAnsiBstr(VARIANT& v, LPCSTR text) {
   constexpr int kShort = 64;
   const int length = static_cast<int>(std::strlen(text));
@@ -200,9 +201,9 @@ HRESULT OpenWorkbook(LPCSTR path) {
 
 // The cell operations of the check's and the export's loops are compiled whole
 // (flatten), with InvokeByName, the BSTRs and the code page conversions inlined
-// into them, where their constant arguments fold the general checks away
-// (sheet_cell_chain_bench): the read chain 248 instructions less, 1,597 to
-// 1,349, 126 to 114 ns; a put (WriteCell and FormatCell) 775 to 697 ns.
+// into them, where their constant arguments fold the general checks away. They
+// must stay flattened (bench/sheet/CellChainBench.cpp: BM_ReadCellChain, and
+// BM_PutCell for WriteCell and FormatCell).
 [[gnu::flatten]] HRESULT ReadCell(LPCSTR address) {
   Steps steps;
   if (!WorkbookOpen()) {

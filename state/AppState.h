@@ -5,18 +5,23 @@
 // the width, NUL included, and every write into them is bounded by it.
 #pragma once
 
+#include "state/TrainAttributes.h"
+
 class CWnd;
 
+// SimulationFolder before any choice: shown in the dialog, refused by the convert command.
+constexpr char NoFolderChosen[] = "Choose Folder";
+
+// Width of each column setting, NUL included.
+constexpr int ColumnSettingWidth = 5;
+
+// One setting per train attribute (state/TrainAttributes.h), ColTrainName to
+// ColNotes: the column, "01" to "11", that receives the attribute. Declared in
+// the list's order; the order of the columns is the column table's.
 struct ColumnSettingsRecord {
-  char ColTrainName[5];
-  char ColType[5];
-  char ColWait[5];
-  char ColEnter[5];
-  char ColEnterTime[5];
-  char ColExit[5];
-  char ColExitTime[5];
-  char ColStock[5];
-  char ColNotes[5];
+#define KX_COLUMN_SETTING(field, key, width, setting, ...) char setting[ColumnSettingWidth];
+  KX_TRAIN_ATTRIBUTES(KX_COLUMN_SETTING)
+#undef KX_COLUMN_SETTING
 };
 
 struct AppStateRecord {
@@ -41,9 +46,9 @@ struct AppStateRecord {
   // instead of reading an empty text.
   int TrainsFileMissing;
   ColumnSettingsRecord ColumnSettings;
-  // The nine combo boxes of the generation initialised last, in the order of
-  // the column table (state/ColumnTable.h), as the settings above.
-  CWnd* ColumnCombos[9];
+  // The combo boxes of the generation initialised last, in the order of the
+  // column table (state/ColumnTable.h).
+  CWnd* ColumnCombos[TrainAttributeCount];
 };
 
 extern AppStateRecord AppState;

@@ -1,17 +1,16 @@
-// One row of the train table: the nine attributes of a train as fixed-width
-// NUL-terminated texts, in the order of the train file's keys.
+// One row of the train table: the attributes of a train (state/TrainAttributes.h)
+// as fixed-width NUL-terminated texts, in the order of the train record.
 #pragma once
+
+#include "state/TrainAttributes.h"
 
 // A width counts the terminating NUL: a field holds at most width - 1 characters.
 struct TrainRow {
-  char name[256];
-  char entry[256];
-  char timeIn[15];
-  char exit[256];
-  char timeOut[15];
-  char type[2];
-  char wait[256];
-  char stock[256];
-  char notes[256];
+#define KX_TRAIN_ROW_FIELD(field, key, width, ...) char field[width];
+  KX_TRAIN_ATTRIBUTES(KX_TRAIN_ROW_FIELD)
+#undef KX_TRAIN_ROW_FIELD
 };
-static_assert(sizeof(TrainRow) == 1568, "the rows are packed fixed-width texts");
+
+#define KX_TRAIN_ROW_WIDTH(field, key, width, ...) +(width)
+static_assert(sizeof(TrainRow) == 0 KX_TRAIN_ATTRIBUTES(KX_TRAIN_ROW_WIDTH), "the rows are packed fixed-width texts");
+#undef KX_TRAIN_ROW_WIDTH

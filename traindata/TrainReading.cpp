@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "state/AppState.h"
+#include "state/TrainAttributes.h"
 
 namespace {
 
@@ -27,11 +28,9 @@ struct KeyField {
 };
 
 constexpr KeyField kKeyFields[] = {
-    {"name", &TrainRecord::name},       {"entry", &TrainRecord::entry},
-    {"timeIn", &TrainRecord::timeIn},   {"exit", &TrainRecord::exit},
-    {"timeOut", &TrainRecord::timeOut}, {"type", &TrainRecord::type},
-    {"wait", &TrainRecord::wait},       {"stock", &TrainRecord::stock},
-    {"notes", &TrainRecord::notes},
+#define KX_KEY_FIELD(field, key, ...) {key, &TrainRecord::field},
+    KX_TRAIN_ATTRIBUTES(KX_KEY_FIELD)
+#undef KX_KEY_FIELD
 };
 
 // The failures are told in the user's terms: the file, the train by its

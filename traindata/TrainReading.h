@@ -9,8 +9,9 @@
 #include "traindata/JsonValue.h"
 #include "traindata/TrainRecord.h"
 
-// The nine recognised keys, matched whole and case-sensitively; the last
-// occurrence of a key wins and every other pair is passed over unread.
+// The keys of the train attributes (state/TrainAttributes.h), matched whole and
+// case-sensitively; the last occurrence of a key wins and every other pair is
+// passed over unread.
 // Throws std::runtime_error when a recognised key's value is not a string,
 // saying so in the user's terms ("\"wait\" is not a text"), with the train's
 // number (from 1) in front when one is given ("train 2: ...").

@@ -7,6 +7,7 @@
 
 #include "state/AppState.h"
 #include "state/FittingText.h"
+#include "state/TrainAttributes.h"
 #include "traindata/TrainReading.h"
 
 TrainRow TrainTable[TrainTableRows];
@@ -47,12 +48,11 @@ TrainLoadResult LoadTrainTable() {
   for (std::size_t i = 0; i < n; ++i) {
     const TrainRecord& record = records[i];
     TrainRow& row = TrainTable[i];
-    result.shortenedTexts +=
-        CopyField(row.name, record.name) + CopyField(row.entry, record.entry) +
-        CopyField(row.timeIn, record.timeIn) + CopyField(row.exit, record.exit) +
-        CopyField(row.timeOut, record.timeOut) + CopyField(row.type, record.type) +
-        CopyField(row.wait, record.wait) + CopyField(row.stock, record.stock) +
-        CopyField(row.notes, record.notes);
+    // Each field by its name, so that every copy has its width as a constant
+    // (bench/traindata/LoadTrainTableBench.cpp).
+#define KX_COPY_FIELD(field, ...) +CopyField(row.field, record.field)
+    result.shortenedTexts += 0 KX_TRAIN_ATTRIBUTES(KX_COPY_FIELD);
+#undef KX_COPY_FIELD
   }
   TrainCount = static_cast<std::int32_t>(n);
   return result;

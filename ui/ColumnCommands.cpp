@@ -1,5 +1,6 @@
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
+#include "state/TrainAttributes.h"
 #include "ui/KestrixDlg.h"
 
 void CKestrixDlg::StoreColumnSelection(int column) {
@@ -19,12 +20,8 @@ void CKestrixDlg::StoreColumnSelection(int column) {
   ReopenDialog();
 }
 
-void CKestrixDlg::OnCBNSELCHANGE_ColTrainName() { StoreColumnSelection(0); }
-void CKestrixDlg::OnCBNSELCHANGE_ColType() { StoreColumnSelection(1); }
-void CKestrixDlg::OnCBNSELCHANGE_ColWait() { StoreColumnSelection(2); }
-void CKestrixDlg::OnCBNSELCHANGE_ColEnter() { StoreColumnSelection(3); }
-void CKestrixDlg::OnCBNSELCHANGE_ColEnterTime() { StoreColumnSelection(4); }
-void CKestrixDlg::OnCBNSELCHANGE_ColExit() { StoreColumnSelection(5); }
-void CKestrixDlg::OnCBNSELCHANGE_ColExitTime() { StoreColumnSelection(6); }
-void CKestrixDlg::OnCBNSELCHANGE_ColStock() { StoreColumnSelection(7); }
-void CKestrixDlg::OnCBNSELCHANGE_ColNotes() { StoreColumnSelection(8); }
+// Each handler stores its own setting, the one at its default column's place.
+#define KX_COLUMN_HANDLER(field, key, width, setting, attribute, header, comboId, column) \
+  void CKestrixDlg::OnCBNSELCHANGE_##setting() { StoreColumnSelection(column - 1); }
+KX_TRAIN_ATTRIBUTES(KX_COLUMN_HANDLER)
+#undef KX_COLUMN_HANDLER

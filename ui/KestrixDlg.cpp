@@ -6,6 +6,8 @@
 #include "res/Resource.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
+#include "state/StatusTexts.h"
+#include "state/TrainAttributes.h"
 
 namespace {
 
@@ -36,15 +38,10 @@ BEGIN_MESSAGE_MAP(CKestrixDlg, CDialog)
   ON_WM_QUERYDRAGICON()
   ON_BN_CLICKED(IDC_CHOOSE_FOLDER, &CKestrixDlg::OnChooseFolder)
   ON_BN_CLICKED(IDC_CONVERT, &CKestrixDlg::json_Trains_Reader)
-  ON_CBN_SELCHANGE(IDC_COL_TRAINNAME, &CKestrixDlg::OnCBNSELCHANGE_ColTrainName)
-  ON_CBN_SELCHANGE(IDC_COL_TYPE, &CKestrixDlg::OnCBNSELCHANGE_ColType)
-  ON_CBN_SELCHANGE(IDC_COL_WAIT, &CKestrixDlg::OnCBNSELCHANGE_ColWait)
-  ON_CBN_SELCHANGE(IDC_COL_ENTER, &CKestrixDlg::OnCBNSELCHANGE_ColEnter)
-  ON_CBN_SELCHANGE(IDC_COL_ENTERTIME, &CKestrixDlg::OnCBNSELCHANGE_ColEnterTime)
-  ON_CBN_SELCHANGE(IDC_COL_EXIT, &CKestrixDlg::OnCBNSELCHANGE_ColExit)
-  ON_CBN_SELCHANGE(IDC_COL_EXITTIME, &CKestrixDlg::OnCBNSELCHANGE_ColExitTime)
-  ON_CBN_SELCHANGE(IDC_COL_STOCK, &CKestrixDlg::OnCBNSELCHANGE_ColStock)
-  ON_CBN_SELCHANGE(IDC_COL_NOTES, &CKestrixDlg::OnCBNSELCHANGE_ColNotes)
+#define KX_COLUMN_HANDLER(field, key, width, setting, attribute, header, comboId, ...) \
+  ON_CBN_SELCHANGE(comboId, &CKestrixDlg::OnCBNSELCHANGE_##setting)
+  KX_TRAIN_ATTRIBUTES(KX_COLUMN_HANDLER)
+#undef KX_COLUMN_HANDLER
 END_MESSAGE_MAP()
 
 CKestrixDlg::CKestrixDlg() : CDialog(IDD_KESTRIX_DIALOG, nullptr) {
@@ -84,8 +81,7 @@ BOOL CKestrixDlg::OnInitDialog() {
       AppState.StatusText[0] = '\0';
       AppState.StatusIsError = 0;
     } else {
-      std::snprintf(AppState.StatusText, sizeof AppState.StatusText, "%s",
-                    "No trains.json File found\n");
+      std::snprintf(AppState.StatusText, sizeof AppState.StatusText, "%s", StatusNoTrainsFileInFolder);
       AppState.StatusIsError = 1;
     }
   }

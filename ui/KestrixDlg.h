@@ -7,6 +7,7 @@
 
 #include "platform/mfc/Afx.h"
 #include "state/ColumnTable.h"
+#include "state/TrainAttributes.h"
 
 // The status bar's background while it shows an error: pure red.
 constexpr COLORREF StatusErrorBackground = 0x000000FF;
@@ -29,20 +30,16 @@ class CKestrixDlg : public CDialog {
   afx_msg void OnChooseFolder();
   // The convert command behind button 1000 (ConvertTrains), then ReopenDialog.
   afx_msg void json_Trains_Reader();
-  afx_msg void OnCBNSELCHANGE_ColTrainName();
-  afx_msg void OnCBNSELCHANGE_ColType();
-  afx_msg void OnCBNSELCHANGE_ColWait();
-  afx_msg void OnCBNSELCHANGE_ColEnter();
-  afx_msg void OnCBNSELCHANGE_ColEnterTime();
-  afx_msg void OnCBNSELCHANGE_ColExit();
-  afx_msg void OnCBNSELCHANGE_ColExitTime();
-  afx_msg void OnCBNSELCHANGE_ColStock();
-  afx_msg void OnCBNSELCHANGE_ColNotes();
+  // The list handlers, one per setting: OnCBNSELCHANGE_ColTrainName to
+  // OnCBNSELCHANGE_ColNotes.
+#define KX_COLUMN_HANDLER(field, key, width, setting, ...) afx_msg void OnCBNSELCHANGE_##setting();
+  KX_TRAIN_ATTRIBUTES(KX_COLUMN_HANDLER)
+#undef KX_COLUMN_HANDLER
   DECLARE_MESSAGE_MAP()
 
  private:
-  // The common body of the nine list handlers; column indexes ColumnCombos
-  // and the settings in their common order.
+  // The common body of the list handlers; column indexes ColumnCombos and the
+  // settings in the column table's order.
   void StoreColumnSelection(int column);
 
   CStatusBar m_StatusBar;

@@ -176,6 +176,8 @@ TEST_F(BatchTest, HelpPrintsTheUsage) {
   EXPECT_EQ(outcome.out.rfind("usage: kestrix", 0), 0u) << outcome.out;
   EXPECT_NE(outcome.out.find("--column ATTR=N "), std::string::npos);
   EXPECT_EQ(outcome.err, "");
+  for (std::size_t begin = 0, end; (end = outcome.out.find('\n', begin)) != std::string::npos; begin = end + 1)
+    EXPECT_LE(end - begin, 80u) << outcome.out.substr(begin, end - begin);
 }
 
 // Where the inputs come from and where the workbook goes, in this system's paths.
@@ -189,7 +191,9 @@ TEST_F(BatchTest, HelpSaysWhereTheFilesAre) {
     if (c != ' ' || joined.empty() || joined.back() != ' ') joined += c;
   for (const char* text : {"reads trains.json and the template Empty.xlsx from the working directory",
                            "DIR/trains.xlsx", "DIR's own trains.json is only tested for presence",
-                           "1 to 11, or 01 to 11", "on standard error as \"kestrix: ...\""})
+                           "1 to 11, or 01 to 11", "on standard error as \"kestrix: ...\"",
+                           "ATTR is TrainName, Type, Wait, Enter, EnterTime, Exit, ExitTime, Stock or Notes "
+                           "(any letter case), at first in columns 1 to 9 in that order; repeatable"})
     EXPECT_NE(joined.find(text), std::string::npos) << text << "\nin: " << joined;
   EXPECT_EQ(help.find('\\'), std::string::npos) << "paths use /";
 }

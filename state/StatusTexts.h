@@ -1,0 +1,28 @@
+// The texts of the status bar, each written here once: the dialog's folder test
+// and the convert command set them (the formats through printf), the batch mode
+// recognises them for its hints.
+#pragma once
+
+// The folder test of the dialog that opens after a folder choice.
+constexpr char StatusNoTrainsFileInFolder[] = "No trains.json File found\n";
+
+// The convert command, refusing to start.
+constexpr char StatusNoFolder[] = "Invalid SCH folder or File";
+constexpr char StatusFolderTooLong[] = "Folder path too long";
+constexpr char StatusNoTrainsFile[] = "No trains.json in the working directory";
+constexpr char StatusInUseByConversion[] = "trains.xlsx is in use by another conversion";
+constexpr char StatusOpenInAnotherProgram[] = "trains.xlsx is open in another program";
+constexpr char StatusCannotCopyTemplate[] = "Cannot copy Empty.xlsx to trains.xlsx";
+
+// The convert command, failing on the way.
+constexpr char StatusCannotStartApplication[] = "Cannot start the spreadsheet application";
+constexpr char StatusCannotOpenWorkbook[] = "Cannot open trains.xlsx";
+constexpr char StatusInvalidTrainsFormat[] = "Invalid trains.json: %s";  // the reason
+constexpr char StatusCannotSave[] = "Cannot save trains.xlsx";
+
+// The convert command at its end; the most serious fault wins.
+constexpr char StatusFailedOperationsFormat[] = "Operation Done, but %d spreadsheet operations failed";
+constexpr char StatusSyntaxErrorFormat[] = "trains.json has an error at line %d: %d trains converted";
+constexpr char StatusTrainsLeftOutFormat[] = "Operation Done: only the first %d trains converted";
+constexpr char StatusTextsShortenedFormat[] = "Operation Done: %d texts shortened";
+constexpr char StatusDone[] = "Operation Done";

@@ -1,0 +1,87 @@
+// Every row of the train attribute list, whatever it holds, is read from its
+// key, stored in its field within its width and given to its column.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+#include "state/AppState.h"
+#include "state/ColumnTable.h"
+#include "state/TrainAttributes.h"
+#include "state/TrainRow.h"
+#include "tests/support/ProcessState.h"
+#include "tests/traindata/TrainsJsonText.h"
+#include "traindata/TrainReading.h"
+#include "traindata/TrainTable.h"
+
+namespace {
+
+struct Attribute {
+  const char* key;
+  std::size_t width;
+  std::size_t offset;  // of the field in TrainRow
+  std::string TrainRecord::*recordField;
+  char (ColumnSettingsRecord::*setting)[ColumnSettingWidth];
+  const char* attribute;
+  const char* header;
+  int comboId;
+  int column;
+};
+
+#define KX_ATTRIBUTE(field, key, width, setting, attribute, header, comboId, column)                 \
+  {key, sizeof(TrainRow::field), offsetof(TrainRow, field), &TrainRecord::field,                     \
+   &ColumnSettingsRecord::setting, attribute, header, comboId, column},
+const Attribute kAttributes[] = {KX_TRAIN_ATTRIBUTES(KX_ATTRIBUTE)};
+#undef KX_ATTRIBUTE
+
+void PrintTo(const Attribute& a, std::ostream* os) { *os << a.key; }
+
+std::string OneTrain(const std::string& key, const std::string& value) {
+  return "[{\"" + key + "\":" + value + "}]";
+}
+
+class TrainAttributeTest : public kxtest::ProcessStateTest, public testing::WithParamInterface<Attribute> {};
+
+TEST_P(TrainAttributeTest, ReadFromItsKeyIntoItsFieldAlone) {
+  const Attribute& a = GetParam();
+  SetTrainsJsonText(OneTrain(a.key, "\"text\""));
+  TrainRecord expected;
+  expected.*a.recordField = "text";
+  EXPECT_EQ(ReadTrainsJson(), std::vector<TrainRecord>{expected});
+}
+
+TEST_P(TrainAttributeTest, AValueThatIsNoTextNamesItsKey) {
+  const Attribute& a = GetParam();
+  SetTrainsJsonText(OneTrain(a.key, "1"));
+  try {
+    ReadTrainsJson();
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(e.what(), "train 1: \"" + std::string(a.key) + "\" is not a text");
+  }
+}
+
+TEST_P(TrainAttributeTest, StoredWithinItsWidthAndWrittenInItsColumn) {
+  const Attribute& a = GetParam();
+  SetTrainsJsonText(OneTrain(a.key, "\"" + std::string(a.width, 'x') + "\""));
+  TrainLoadResult result = LoadTrainTable();
+  ASSERT_EQ(TrainCount, 1);
+  EXPECT_EQ(result.shortenedTexts, 1);
+  const char* field = reinterpret_cast<const char*>(&TrainTable[0]) + a.offset;
+  EXPECT_EQ(std::string(field, a.width), std::string(a.width - 1, 'x') + '\0');
+
+  const ColumnSpec& column = ColumnTable[a.column - 1];
+  EXPECT_EQ(column.field(TrainTable[0]), field);
+  EXPECT_STREQ(column.attribute, a.attribute);
+  EXPECT_STREQ(column.header, a.header);
+  EXPECT_EQ(column.comboId, a.comboId);
+  EXPECT_EQ(column.setting, a.setting);
+  EXPECT_EQ(std::stoi(column.defaultSetting), a.column);
+  EXPECT_EQ(std::string(column.defaultSetting).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAttribute, TrainAttributeTest, testing::ValuesIn(kAttributes),
+                         [](const testing::TestParamInfo<Attribute>& info) { return std::string(info.param.key); });
+
+}  // namespace
