@@ -12,6 +12,8 @@
 
 #include "platform/com/Com.h"
 #include "platform/spreadsheet/Install.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Variants.h"
 
 namespace {
 
@@ -39,21 +41,8 @@ IDispatch* Get(IDispatch* object, const char16_t* member, UINT count = 0, VARIAN
   return result.vt == VT_DISPATCH ? result.pdispVal : nullptr;
 }
 
-VARIANT Long(LONG value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
-
-VARIANT Text(const std::u16string& text) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  return v;
-}
+using kxtest::Long;
+using kxtest::Text;
 
 std::u16string U16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
@@ -69,24 +58,20 @@ class Session {
   Session() {
     CoInitialize(nullptr);
     InstallSpreadsheetApplication();
-    std::string pattern = (fs::temp_directory_path() / "kx-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    folder_ = pattern;
     const char* source = std::getenv("KESTRIX_SOURCE_DIR");
     fs::path repo = source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
-    fs::copy_file(repo / "res" / "Empty.xlsx", folder_ / "trains.xlsx");
+    fs::copy_file(repo / "res" / "Empty.xlsx", folder_.Path() / "trains.xlsx");
     CLSID clsid;
     CLSIDFromProgID(u"Excel.Application", &clsid);
     CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&app_));
     books_ = Get(app_, u"Workbooks");
-    VARIANT path = Text(U16((folder_ / "trains.xlsx").string()));
+    VARIANT path = Text(U16((folder_.Path() / "trains.xlsx").string()));
     book_ = Get(books_, u"Open", 1, &path);
     VariantClear(&path);
     if (!book_) std::abort();
   }
   ~Session() {
     Quit();
-    fs::remove_all(folder_);
     CoUninitialize();
   }
   HRESULT Quit() {
@@ -158,7 +143,7 @@ class Session {
   IDispatch* book() const { return book_; }
 
  private:
-  fs::path folder_;
+  kxtest::TempFolder folder_{"kx-bench"};
   IDispatch* app_ = nullptr;
   IDispatch* books_ = nullptr;
   IDispatch* book_ = nullptr;
