@@ -255,7 +255,9 @@ TEST_F(BatchTest, AFolderNameWithABackslashIsRefusedUntouched) {
 // In this process, so that the state the actions left can be read: the
 // columns are picked while the lists are filled, before the folder, whatever
 // the order of the options.
-TEST_F(BatchTest, ColumnsComeBeforeTheFolder) {
+using InProcessBatchTest = BatchTest;
+
+TEST_F(InProcessBatchTest, ColumnsComeBeforeTheFolder) {
   const std::string folder = Dir() + "/with";
   const char* argv[] = {"kestrix", "--folder", folder.c_str(), "--column", "wait=05",
                         "--column", "NOTES=11", "--column", "Wait=7"};

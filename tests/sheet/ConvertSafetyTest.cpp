@@ -413,11 +413,12 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
   folders.WriteTrains(Trains("BIG", 10000));
   std::vector<std::string> seen;
   for (int delay : {0, 30, 100, 250, 500, 900, 1400, 2000, 3000}) {
+    bool endedByItself = false;
     {
       KestrixRun run(folders.Work(), {"--folder", folders.Folder().string(), "--convert"});
       std::this_thread::sleep_for(std::chrono::milliseconds(delay));
       run.Kill();
-      run.Finish();
+      endedByItself = run.Finish() == 0;
     }
     const std::string bytes = ConversionFolders::Read(folders.Workbook());
     if (bytes == previous_) {
@@ -431,6 +432,8 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
       EXPECT_THAT(values, ElementsAre("Train", "BIG9999", "")) << "killed after " << delay << " ms";
       seen.push_back("finished");
     }
+    // A run that ended before its kill: the longer delays would only find the same.
+    if (endedByItself) break;
   }
   // The kills fell before, during and after the work (else the delays need changing).
   EXPECT_THAT(seen, ::testing::Contains("previous"));
