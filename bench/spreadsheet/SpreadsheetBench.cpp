@@ -12,6 +12,7 @@
 
 #include "platform/com/Com.h"
 #include "platform/spreadsheet/Install.h"
+#include "tests/support/LateBoundCall.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Variants.h"
 
@@ -19,28 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, const char16_t* member, UINT count,
-                     VARIANT* arguments) {
-  LPOLESTR names[] = {const_cast<LPOLESTR>(member)};
-  DISPID id;
-  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-  if (FAILED(hr)) return hr;
-  DISPID put = DISPID_PROPERTYPUT;
-  DISPPARAMS params{arguments, nullptr, count, 0};
-  if (kind & DISPATCH_PROPERTYPUT) {
-    params.cNamedArgs = 1;
-    params.rgdispidNamedArgs = &put;
-  }
-  return object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, kind, &params, result, nullptr, nullptr);
-}
-
-IDispatch* Get(IDispatch* object, const char16_t* member, UINT count = 0, VARIANT* arguments = nullptr) {
-  VARIANT result;
-  VariantInit(&result);
-  InvokeByName(DISPATCH_PROPERTYGET, &result, object, member, count, arguments);
-  return result.vt == VT_DISPATCH ? result.pdispVal : nullptr;
-}
-
+using kxtest::Get;
+using kxtest::InvokeByName;
 using kxtest::Long;
 using kxtest::Text;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/Com.h"
+#include "tests/support/LateBoundCall.h"
 #include "tests/support/PlatformState.h"
 #include "tests/support/Variants.h"
 
@@ -14,21 +15,11 @@ using kxtest::Long;
 using kxtest::Text;
 using Lines = std::vector<std::string>;
 
-// One late-bound call as an Automation client makes it: look the name up, then
-// invoke with the arguments given last parameter first.
+// A late-bound call with the arguments given last parameter first, cleared afterwards.
 HRESULT Call(IDispatch* object, const char16_t* member, WORD kind, std::vector<VARIANT> arguments,
              VARIANT* result = nullptr) {
-  DISPID id = DISPID_UNKNOWN;
-  LPOLESTR name = const_cast<LPOLESTR>(member);
-  HRESULT hr = object->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
-  if (FAILED(hr)) return hr;
-  DISPID put = DISPID_PROPERTYPUT;
-  DISPPARAMS params = {arguments.data(), nullptr, static_cast<UINT>(arguments.size()), 0};
-  if (kind & DISPATCH_PROPERTYPUT) {
-    params.rgdispidNamedArgs = &put;
-    params.cNamedArgs = 1;
-  }
-  hr = object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, kind, &params, result, nullptr, nullptr);
+  const HRESULT hr =
+      kxtest::InvokeByName(kind, result, object, member, static_cast<UINT>(arguments.size()), arguments.data());
   for (VARIANT& argument : arguments) VariantClear(&argument);
   return hr;
 }

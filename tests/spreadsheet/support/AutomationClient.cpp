@@ -6,24 +6,15 @@
 
 #include "platform/spreadsheet/Install.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/LateBoundCall.h"
 
 namespace kxtest {
 
 HRESULT Call(IDispatch* object, std::u16string_view name, WORD kind, std::vector<VARIANT> arguments, VARIANT* result) {
-  std::u16string member(name);
-  LPOLESTR names[] = {member.data()};
-  DISPID id = 0;
-  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-  if (SUCCEEDED(hr)) {
-    std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
-    DISPID put = DISPID_PROPERTYPUT;
-    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-    if (kind & DISPATCH_PROPERTYPUT) {
-      params.rgdispidNamedArgs = &put;
-      params.cNamedArgs = 1;
-    }
-    hr = object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, kind, &params, result, nullptr, nullptr);
-  }
+  const std::u16string member(name);
+  std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
+  const HRESULT hr =
+      InvokeByName(kind, result, object, member.c_str(), static_cast<UINT>(reversed.size()), reversed.data());
   for (VARIANT& argument : arguments) VariantClear(&argument);
   return hr;
 }
