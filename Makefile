@@ -9,7 +9,7 @@ TESTBUILD := build-asan
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all run test build bench clean deps install uninstall
+.PHONY: all run test test-release build bench clean deps install uninstall
 
 all: build
 
@@ -27,6 +27,12 @@ test: deps
 	@cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRIX_SANITIZE=ON >/dev/null
 	@cmake --build $(TESTBUILD)
 	@cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The tests that run the built program as a child, against the shipped build.
+test-release: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD)
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L end-to-end
 
 install: build
 	@scripts/install-kestrix install $(BUILD)/kestrix "$(DESTDIR)$(PREFIX)"
