@@ -45,7 +45,8 @@ Spawned Spawn(const Command& command, const winsize* terminal) {
   Spawned spawned;
   if (command.argv.empty()) return spawned;
   std::vector<std::string> words = command.argv;
-  if (words[0].find('/') == std::string::npos && !FindOnPath(words[0]).empty()) words[0] = FindOnPath(words[0]);
+  if (words[0].find('/') == std::string::npos)
+    if (const std::string found = FindOnPath(words[0]); !found.empty()) words[0] = found;
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
