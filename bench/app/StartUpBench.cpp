@@ -16,6 +16,7 @@
 #include "platform/headless/ScriptedUser.h"
 #include "platform/win32/Window.h"
 #include "state/AppState.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -25,21 +26,16 @@ namespace fs = std::filesystem;
 class WorkingFolder {
  public:
   explicit WorkingFolder(int trains) {
-    char pattern[] = "/tmp/kx-startup-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    folder_ = pattern;
-    std::ofstream(folder_ / "trains.json", std::ios::binary) << kxbench::TrainsJson(trains, kxbench::Mix::Typical);
+    std::ofstream(folder_.Path() / "trains.json", std::ios::binary) << kxbench::TrainsJson(trains, kxbench::Mix::Typical);
     before_ = fs::current_path();
-    fs::current_path(folder_);
+    fs::current_path(folder_.Path());
   }
-  ~WorkingFolder() {
-    fs::current_path(before_);
-    fs::remove_all(folder_);
-  }
-  std::uintmax_t FileBytes() const { return fs::file_size(folder_ / "trains.json"); }
+  ~WorkingFolder() { fs::current_path(before_); }
+  std::uintmax_t FileBytes() const { return fs::file_size(folder_.Path() / "trains.json"); }
 
  private:
-  fs::path folder_, before_;
+  kxtest::TempFolder folder_{"kx-startup-bench"};
+  fs::path before_;
 };
 
 void BM_StartUp(benchmark::State& state) {

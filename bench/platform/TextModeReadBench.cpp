@@ -7,12 +7,14 @@
 #include <string>
 
 #include "platform/win32/CrtFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 const std::string& TrainsFile() {
+  static const kxtest::TempFolder folder("kx-platform-bench");
   static const std::string path = [] {
-    std::string p = (std::filesystem::temp_directory_path() / "kx-bench-trains.json").string();
+    std::string p = (folder.Path() / "trains.json").string();
     std::FILE* f = std::fopen(p.c_str(), "wb");
     std::fputs("{ \"trains\": [\r\n", f);
     for (int i = 0; i < 10000; ++i)

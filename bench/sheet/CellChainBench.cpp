@@ -12,6 +12,7 @@
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelOperations.h"
 #include "sheet/PutCell.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -29,12 +30,10 @@ BENCHMARK(BM_MakeCellAddress);
 class OpenSheet {
  public:
   OpenSheet() {
-    char pattern[] = "/tmp/kx-sheet-chain-XXXXXX";
-    folder_ = mkdtemp(pattern);
     std::filesystem::copy_file(std::filesystem::path(KESTRIX_SOURCE_DIR) / "res" / "Empty.xlsx",
-                               folder_ / "trains.xlsx");
+                               folder_.Path() / "trains.xlsx");
     InstallSpreadsheetApplication();
-    OpenWorkbook((folder_ / "trains.xlsx").c_str());
+    OpenWorkbook((folder_.Path() / "trains.xlsx").c_str());
     char name[16];
     for (int row = 2; row <= 1001; ++row) {
       std::snprintf(name, sizeof name, "T%05d", row);
@@ -45,12 +44,11 @@ class OpenSheet {
   ~OpenSheet() {
     QuitExcel();
     CoUninitialize();
-    std::filesystem::remove_all(folder_);
   }
   bool ok() const { return ExcelLink.ExcelBook != nullptr; }
 
  private:
-  std::filesystem::path folder_;
+  kxtest::TempFolder folder_{"kx-sheet-chain"};
 };
 
 void BM_ReadCellChain(benchmark::State& state) {

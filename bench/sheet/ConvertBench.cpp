@@ -31,7 +31,8 @@
 #include "platform/win32/Window.h"
 #include "res/Resource.h"
 #include "sheet/ExcelTally.h"
-#include "tests/gui/XvfbServer.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -90,8 +91,8 @@ void BM_Convert(benchmark::State& state) {
     state.SkipWithError("no X display and no Xvfb for the window");
     return;
   }
-  char pattern[] = "/tmp/kx-sheet-bench-XXXXXX";
-  const std::filesystem::path work = mkdtemp(pattern);
+  const kxtest::TempFolder scratch("kx-sheet-bench");
+  const std::filesystem::path& work = scratch.Path();
   const std::filesystem::path folder = work / "sim";
   std::filesystem::create_directories(folder);
   std::filesystem::copy_file(std::filesystem::path(KESTRIX_SOURCE_DIR) / "res" / "Empty.xlsx", work / "Empty.xlsx");
@@ -120,7 +121,6 @@ void BM_Convert(benchmark::State& state) {
     std::filesystem::copy_file(folder / "trains.xlsx", std::filesystem::path(keep) / kept,
                                std::filesystem::copy_options::overwrite_existing);
   }
-  std::filesystem::remove_all(work);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);  // ru_maxrss: the high-water mark since the reset
   state.counters["trains"] = count;

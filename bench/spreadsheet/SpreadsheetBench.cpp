@@ -12,48 +12,18 @@
 
 #include "platform/com/Com.h"
 #include "platform/spreadsheet/Install.h"
+#include "tests/support/LateBoundCall.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Variants.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, const char16_t* member, UINT count,
-                     VARIANT* arguments) {
-  LPOLESTR names[] = {const_cast<LPOLESTR>(member)};
-  DISPID id;
-  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-  if (FAILED(hr)) return hr;
-  DISPID put = DISPID_PROPERTYPUT;
-  DISPPARAMS params{arguments, nullptr, count, 0};
-  if (kind & DISPATCH_PROPERTYPUT) {
-    params.cNamedArgs = 1;
-    params.rgdispidNamedArgs = &put;
-  }
-  return object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, kind, &params, result, nullptr, nullptr);
-}
-
-IDispatch* Get(IDispatch* object, const char16_t* member, UINT count = 0, VARIANT* arguments = nullptr) {
-  VARIANT result;
-  VariantInit(&result);
-  InvokeByName(DISPATCH_PROPERTYGET, &result, object, member, count, arguments);
-  return result.vt == VT_DISPATCH ? result.pdispVal : nullptr;
-}
-
-VARIANT Long(LONG value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
-
-VARIANT Text(const std::u16string& text) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  return v;
-}
+using kxtest::Get;
+using kxtest::InvokeByName;
+using kxtest::Long;
+using kxtest::Text;
 
 std::u16string U16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
@@ -69,24 +39,20 @@ class Session {
   Session() {
     CoInitialize(nullptr);
     InstallSpreadsheetApplication();
-    std::string pattern = (fs::temp_directory_path() / "kx-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    folder_ = pattern;
     const char* source = std::getenv("KESTRIX_SOURCE_DIR");
     fs::path repo = source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
-    fs::copy_file(repo / "res" / "Empty.xlsx", folder_ / "trains.xlsx");
+    fs::copy_file(repo / "res" / "Empty.xlsx", folder_.Path() / "trains.xlsx");
     CLSID clsid;
     CLSIDFromProgID(u"Excel.Application", &clsid);
     CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&app_));
     books_ = Get(app_, u"Workbooks");
-    VARIANT path = Text(U16((folder_ / "trains.xlsx").string()));
+    VARIANT path = Text(U16((folder_.Path() / "trains.xlsx").string()));
     book_ = Get(books_, u"Open", 1, &path);
     VariantClear(&path);
     if (!book_) std::abort();
   }
   ~Session() {
     Quit();
-    fs::remove_all(folder_);
     CoUninitialize();
   }
   HRESULT Quit() {
@@ -158,7 +124,7 @@ class Session {
   IDispatch* book() const { return book_; }
 
  private:
-  fs::path folder_;
+  kxtest::TempFolder folder_{"kx-bench"};
   IDispatch* app_ = nullptr;
   IDispatch* books_ = nullptr;
   IDispatch* book_ = nullptr;

@@ -22,7 +22,7 @@ std::string TrainsJson(int count, Mix mix) {
   std::string text = "{ \"trains\": [";
   for (int i = 0; i < count; ++i) {
     text += i ? ",\n" : "\n";
-    // Stock is drawn before Wait: the order the first of these files had.
+    // Stock is drawn before Wait: the order of the draws fixes the file, the same for every program reading it.
     const std::string stock = reference();
     const std::string wait = reference();
     text += "{\"name\": \"" + name(i) + "\", \"entry\": \"Veloran Central\", \"timeIn\": \"06:02:00\", "

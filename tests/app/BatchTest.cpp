@@ -1,9 +1,5 @@
 // The batch mode: options, the order of the actions, what is printed and the
 // exit status. Most cases run the built program as a child process.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,9 +11,7 @@
 #include "app/CommandLine.h"
 #include "state/AppState.h"
 #include "tests/app/ShellHarness.h"
-#include "tests/support/HeadlessCommand.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -42,28 +36,11 @@ class BatchTest : public WorkingDirectoryTest {
 
   // Runs the program in the working directory, without a display.
   Outcome Run(const std::vector<std::string>& args) {
-    const kxtest::HeadlessCommand command(KESTRIX_PROGRAM, args);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
-    int spawned = posix_spawn(&child, command.Program(), &actions, nullptr, command.Argv(), command.Envp());
-    posix_spawn_file_actions_destroy(&actions);
-    Outcome outcome{-1, "", ""};
-    if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << command.Program();
-      return outcome;
-    }
-    int wait = 0;
-    waitpid(child, &wait, 0);
-    outcome.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-    outcome.out = ReadFile("stdout.txt");
-    outcome.err = ReadFile("stderr.txt");
-    std::filesystem::remove("stdout.txt");
-    std::filesystem::remove("stderr.txt");
-    return outcome;
+    std::vector<std::string> argv = {KESTRIX_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const kxtest::Outcome outcome = kxtest::RunCommand(kxtest::Headless(argv));
+    EXPECT_NE(outcome.exitCode, 127) << "cannot start " << KESTRIX_PROGRAM;
+    return {outcome.exitCode, outcome.out, outcome.err};
   }
 };
 
@@ -282,7 +259,9 @@ TEST_F(BatchTest, AFolderNameWithABackslashIsRefusedUntouched) {
 // In this process, so that the state the actions left can be read: the
 // columns are picked while the lists are filled, before the folder, whatever
 // the order of the options.
-TEST_F(BatchTest, ColumnsComeBeforeTheFolder) {
+using InProcessBatchTest = BatchTest;
+
+TEST_F(InProcessBatchTest, ColumnsComeBeforeTheFolder) {
   const std::string folder = Dir() + "/with";
   const char* argv[] = {"kestrix", "--folder", folder.c_str(), "--column", "wait=05",
                         "--column", "NOTES=11", "--column", "Wait=7"};

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,31 +11,18 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/ShellHarness.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-struct Output {
-  int status = -1;
-  std::string text;  // stdout and stderr together
-};
-
-Output Shell(const std::string& command) {
-  Output output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.text.append(buffer, n);
-  int status = pclose(pipe);
-  output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
+// Runs the command in the working directory; what it wrote to both streams, in order.
+kxtest::Outcome RunMerged(std::vector<std::string> argv) {
+  kxtest::Command command;
+  command.argv = std::move(argv);
+  command.errors = kxtest::Errors::kWithOutput;
+  return kxtest::RunCommand(command);
 }
 
 // Width and height of a PNG file, from its IHDR chunk; 0 x 0 for anything else.
@@ -58,7 +44,7 @@ class InstallTest : public WorkingDirectoryTest {
     source_ = std::getenv("KESTRIX_SOURCE_DIR");
     root_ = Dir() + "/stage/usr/local";
   }
-  std::string Script() const { return Quoted(source_ + "/scripts/install-kestrix"); }
+  std::string Script() const { return source_ + "/scripts/install-kestrix"; }
 
   std::string source_;
   std::string root_;
@@ -75,18 +61,18 @@ const char* const kInstalled[] = {
 };
 
 TEST_F(InstallTest, MakeInstallPassesPrefixAndDestdirToTheScript) {
-  Output plan = Shell("make -n -C " + Quoted(source_) + " install DESTDIR=/tmp/stage PREFIX=/opt/kx");
-  ASSERT_EQ(plan.status, 0) << plan.text;
-  EXPECT_NE(plan.text.find("scripts/install-kestrix install build/kestrix \"/tmp/stage/opt/kx\""), std::string::npos)
-      << plan.text;
-  Output removal = Shell("make -n -C " + Quoted(source_) + " uninstall DESTDIR=/tmp/stage");
-  EXPECT_NE(removal.text.find("scripts/install-kestrix uninstall \"/tmp/stage/usr/local\""), std::string::npos)
-      << removal.text;
+  kxtest::Outcome plan = RunMerged({"make", "-n", "-C", source_, "install", "DESTDIR=/tmp/stage", "PREFIX=/opt/kx"});
+  ASSERT_EQ(plan.exitCode, 0) << plan.out;
+  EXPECT_NE(plan.out.find("scripts/install-kestrix install build/kestrix \"/tmp/stage/opt/kx\""), std::string::npos)
+      << plan.out;
+  kxtest::Outcome removal = RunMerged({"make", "-n", "-C", source_, "uninstall", "DESTDIR=/tmp/stage"});
+  EXPECT_NE(removal.out.find("scripts/install-kestrix uninstall \"/tmp/stage/usr/local\""), std::string::npos)
+      << removal.out;
 }
 
 TEST_F(InstallTest, InstallsRunsTheExampleAndUninstalls) {
-  Output install = Shell(Script() + " install " + Quoted(KESTRIX_PROGRAM) + " " + Quoted(root_));
-  ASSERT_EQ(install.status, 0) << install.text;
+  kxtest::Outcome install = RunMerged({Script(), "install", KESTRIX_PROGRAM, root_});
+  ASSERT_EQ(install.exitCode, 0) << install.out;
 
   for (const char* file : kInstalled) EXPECT_TRUE(fs::is_regular_file(root_ + "/" + file)) << file;
   struct stat program {};
@@ -110,24 +96,24 @@ TEST_F(InstallTest, InstallsRunsTheExampleAndUninstalls) {
   fs::create_directories("veloran");
   fs::copy_file(source_ + "/examples/veloran/trains.json", "trains.json");
   fs::copy_file(source_ + "/examples/veloran/trains.json", "veloran/trains.json");
-  Output missing = Shell(Quoted(root_ + "/bin/kestrix") + " --folder veloran --convert");
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.text,
+  kxtest::Outcome missing = RunMerged({root_ + "/bin/kestrix", "--folder", "veloran", "--convert"});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.out,
             "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
             "kestrix: hint: the working directory holds no Empty.xlsx, the template to copy\n"
             "kestrix: hint: copy the installed one, " +
                 root_ + "/share/kestrix/Empty.xlsx, there\n");
   fs::copy_file(root_ + "/share/kestrix/Empty.xlsx", "Empty.xlsx");
-  Output run = Shell(Quoted(root_ + "/bin/kestrix") + " --folder veloran --convert");
-  EXPECT_EQ(run.status, 0) << run.text;
-  EXPECT_EQ(run.text,
+  kxtest::Outcome run = RunMerged({root_ + "/bin/kestrix", "--folder", "veloran", "--convert"});
+  EXPECT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_EQ(run.out,
             "Operation Done\n"
             "Wrote veloran/trains.xlsx: 12 trains from ./trains.json; Wait 9 found, 3 not found; "
             "Stock 9 found, 3 not found\n");
   EXPECT_TRUE(fs::is_regular_file("veloran/trains.xlsx"));
 
-  Output uninstall = Shell(Script() + " uninstall " + Quoted(root_));
-  ASSERT_EQ(uninstall.status, 0) << uninstall.text;
+  kxtest::Outcome uninstall = RunMerged({Script(), "uninstall", root_});
+  ASSERT_EQ(uninstall.exitCode, 0) << uninstall.out;
   for (const char* file : kInstalled) EXPECT_FALSE(fs::exists(root_ + "/" + file)) << file;
   EXPECT_FALSE(fs::exists(root_ + "/share/kestrix"));
 }

@@ -1,12 +1,5 @@
 // The batch mode's progress line: the built program converting under a
 // pseudo-terminal, its output read as a terminal would show it.
-#include <fcntl.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/ShellHarness.h"
-#include "tests/support/HeadlessCommand.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -61,12 +52,6 @@ Screen Show(const std::string& bytes) {
   return screen;
 }
 
-struct TerminalOutcome {
-  int status = -1;
-  std::string terminal;  // every byte the program wrote to the terminal
-  std::string errFile;   // standard error, when it went to a file
-};
-
 struct ProgressCase {
   const char* name;
   bool stderrIsTerminal;
@@ -95,69 +80,37 @@ class ProgressLineTest : public WorkingDirectoryTest, public ::testing::WithPara
   }
 
   // Runs the program without a display, its standard input and output on a
-  // pseudo-terminal, its standard error there too or in a file.
-  TerminalOutcome Run(const ProgressCase& c, const std::vector<std::string>& args) {
-    const kxtest::HeadlessCommand command(KESTRIX_PROGRAM, args);
-
-    TerminalOutcome outcome;
-    winsize size{};
-    size.ws_row = 24;
-    size.ws_col = c.columns;
-    int master = -1;
-    const pid_t child = forkpty(&master, nullptr, nullptr, &size);
-    if (child < 0) {
-      ADD_FAILURE() << "forkpty failed";
-      return outcome;
-    }
-    if (child == 0) {
-      if (!c.stderrIsTerminal) {
-        const int file = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(file, 2);
-        close(file);
-      }
-      execve(command.Program(), command.Argv(), command.Envp());
-      _exit(127);
-    }
-    char buffer[4096];
-    for (;;) {
-      const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n > 0) {
-        outcome.terminal.append(buffer, static_cast<std::size_t>(n));
-      } else if (n < 0 && errno == EINTR) {
-        continue;
-      } else {
-        break;  // EIO once the program and its terminal are gone
-      }
-    }
-    close(master);
-    int wait = 0;
-    waitpid(child, &wait, 0);
-    outcome.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-    if (!c.stderrIsTerminal) outcome.errFile = ReadFile("stderr.txt");
-    return outcome;
+  // pseudo-terminal, its standard error there too or on a pipe; out is every
+  // byte it wrote to the terminal.
+  kxtest::Outcome Run(const ProgressCase& c, const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {KESTRIX_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    kxtest::Command command = kxtest::Headless(argv);
+    command.errors = c.stderrIsTerminal ? kxtest::Errors::kWithOutput : kxtest::Errors::kCaptured;
+    return kxtest::RunOnTerminal(command, c.columns);
   }
 };
 
 TEST_P(ProgressLineTest, ShowsTheConversionInPlaceAndLeavesTheStatusesAsBefore) {
   const ProgressCase& c = GetParam();
-  const TerminalOutcome outcome = Run(c, {"--folder", "sim", "--convert"});
-  EXPECT_EQ(outcome.status, 0);
+  const kxtest::Outcome outcome = Run(c, {"--folder", "sim", "--convert"});
+  EXPECT_EQ(outcome.exitCode, 0);
 
   // What stays on the terminal is the status and the summary alone, as without the line.
-  const Screen screen = Show(outcome.terminal);
+  const Screen screen = Show(outcome.out);
   const std::vector<std::string> shown = {
       "Operation Done",
       "Wrote sim/trains.xlsx: 3 trains from ./trains.json; Wait 3 found, 0 not found; Stock 0 found, 3 not found"};
-  EXPECT_EQ(screen.lines, shown) << outcome.terminal;
+  EXPECT_EQ(screen.lines, shown) << outcome.out;
 
   const std::string last = "\r\033[K";  // the line erased
-  const std::size_t done = outcome.terminal.find("Operation Done");
+  const std::size_t done = outcome.out.find("Operation Done");
   ASSERT_NE(done, std::string::npos);
-  const std::string progress = outcome.terminal.substr(0, done);
+  const std::string progress = outcome.out.substr(0, done);
   if (!c.stderrIsTerminal) {
     // Not a terminal: nothing extra anywhere.
     EXPECT_EQ(progress, "");
-    EXPECT_EQ(outcome.errFile, "");
+    EXPECT_EQ(outcome.err, "");
     return;
   }
   // The line was shown, rewritten in place, and erased before the status.

@@ -29,15 +29,11 @@ void WorkingDirectoryTest::SetUp() {
   char buffer[PATH_MAX];
   ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
   previous_ = buffer;
-  std::string pattern = (std::filesystem::temp_directory_path() / "kx-app-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  dir_ = pattern;
   ASSERT_EQ(chdir(dir_.c_str()), 0);
 }
 
 void WorkingDirectoryTest::TearDown() {
   ASSERT_EQ(chdir(previous_.c_str()), 0);
-  std::filesystem::remove_all(dir_);
 }
 
 void WorkingDirectoryTest::WriteFile(const std::string& path, const std::string& bytes) {

@@ -9,6 +9,7 @@
 
 #include "platform/headless/ScriptedUser.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/TempFolder.h"
 
 // Each test starts from the process-start state and runs in a fresh temporary
 // working directory, removed afterwards.
@@ -25,7 +26,8 @@ class WorkingDirectoryTest : public kxtest::ProcessStateTest {
 
  private:
   std::string previous_;
-  std::string dir_;
+  kxtest::TempFolder folder_{"kx-app"};
+  const std::string dir_ = folder_.Path().string();
 };
 
 // What one generation showed, read from its windows.

@@ -3,47 +3,25 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/Com.h"
+#include "tests/support/LateBoundCall.h"
 #include "tests/support/PlatformState.h"
+#include "tests/support/Variants.h"
 
 namespace {
 
 constexpr CLSID kServerClass = {0x0c0ffee0, 0x1c2d, 0x4e5f, {0x81, 0x92, 0xa3, 0xb4, 0xc5, 0xd6, 0xe7, 0xf8}};
 
+using kxtest::Long;
+using kxtest::Text;
 using Lines = std::vector<std::string>;
 
-// One late-bound call as an Automation client makes it: look the name up, then
-// invoke with the arguments given last parameter first.
+// A late-bound call with the arguments given last parameter first, cleared afterwards.
 HRESULT Call(IDispatch* object, const char16_t* member, WORD kind, std::vector<VARIANT> arguments,
              VARIANT* result = nullptr) {
-  DISPID id = DISPID_UNKNOWN;
-  LPOLESTR name = const_cast<LPOLESTR>(member);
-  HRESULT hr = object->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id);
-  if (FAILED(hr)) return hr;
-  DISPID put = DISPID_PROPERTYPUT;
-  DISPPARAMS params = {arguments.data(), nullptr, static_cast<UINT>(arguments.size()), 0};
-  if (kind & DISPATCH_PROPERTYPUT) {
-    params.rgdispidNamedArgs = &put;
-    params.cNamedArgs = 1;
-  }
-  hr = object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, kind, &params, result, nullptr, nullptr);
+  const HRESULT hr =
+      kxtest::InvokeByName(kind, result, object, member, static_cast<UINT>(arguments.size()), arguments.data());
   for (VARIANT& argument : arguments) VariantClear(&argument);
   return hr;
-}
-
-VARIANT I4(LONG value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
-
-VARIANT Text(const char16_t* text) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = SysAllocString(text);
-  return v;
 }
 
 class RecordingServerTest : public kxtest::PlatformStateTest {
@@ -63,7 +41,7 @@ TEST_F(RecordingServerTest, LogsACallSequenceThroughCoCreateInstance) {
   ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&application)),
             S_OK);
 
-  EXPECT_EQ(Call(application, u"Visible", DISPATCH_PROPERTYPUT, {I4(1)}), S_OK);
+  EXPECT_EQ(Call(application, u"Visible", DISPATCH_PROPERTYPUT, {Long(1)}), S_OK);
   VARIANT books;
   VariantInit(&books);
   EXPECT_EQ(Call(application, u"Workbooks", DISPATCH_PROPERTYGET, {}, &books), S_OK);
@@ -73,7 +51,7 @@ TEST_F(RecordingServerTest, LogsACallSequenceThroughCoCreateInstance) {
   EXPECT_EQ(Call(books.pdispVal, u"Open", DISPATCH_PROPERTYGET, {Text(u"C:\\x\\trains.xlsx")}, &book), S_OK);
   VARIANT cell;
   VariantInit(&cell);
-  EXPECT_EQ(Call(application, u"Cells", DISPATCH_PROPERTYGET, {I4(3), I4(1)}, &cell), S_OK);
+  EXPECT_EQ(Call(application, u"Cells", DISPATCH_PROPERTYGET, {Long(3), Long(1)}, &cell), S_OK);
   EXPECT_EQ(cell.vt, VT_EMPTY);  // not scripted: nothing returned
   EXPECT_EQ(Call(application, u"Quit", DISPATCH_METHOD, {}), S_OK);
   VariantClear(&book);
@@ -141,7 +119,7 @@ TEST_F(RecordingServerTest, RefusesCallsAStandardServerRefuses) {
   LPOLESTR name = const_cast<LPOLESTR>(u"Value");
   DISPID id;
   ASSERT_EQ(range->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id), S_OK);
-  VARIANT argument = I4(1);
+  VARIANT argument = Long(1);
   DISPPARAMS unnamed = {&argument, nullptr, 1, 0};
   EXPECT_EQ(range->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &unnamed, nullptr, nullptr, nullptr),
             DISP_E_PARAMNOTFOUND);

@@ -6,6 +6,7 @@
 #include "platform/com/Com.h"
 #include "tests/com/support/RecordingServer.h"
 #include "tests/support/PlatformState.h"
+#include "tests/support/Variants.h"
 
 namespace {
 
@@ -29,18 +30,18 @@ std::string Show(const VARIANT& v) {
   }
 }
 
-VARIANT I4(LONG value) { VARIANT v; VariantInit(&v); v.vt = VT_I4; v.lVal = value; return v; }
-VARIANT I2(short value) { VARIANT v; VariantInit(&v); v.vt = VT_I2; v.iVal = value; return v; }
-VARIANT R8(double value) { VARIANT v; VariantInit(&v); v.vt = VT_R8; v.dblVal = value; return v; }
-VARIANT Bool(bool value) { VARIANT v; VariantInit(&v); v.vt = VT_BOOL; v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE; return v; }
 VARIANT Of(VARTYPE vt) { VARIANT v; VariantInit(&v); v.vt = vt; v.lVal = 0; return v; }
-VARIANT Bstr(const char16_t* text) { VARIANT v; VariantInit(&v); v.vt = VT_BSTR; v.bstrVal = SysAllocString(text); return v; }
 
+using kxtest::Bool;
+using kxtest::Double;
+using kxtest::Long;
+using kxtest::Short;
+using kxtest::Text;
 using VariantTest = kxtest::PlatformStateTest;
 
 TEST_F(VariantTest, ClearFreesTheTextAndReleasesTheObject) {
   kxtest::RecordingServer server;
-  VARIANT text = Bstr(u"freed");
+  VARIANT text = Text(u"freed");
   EXPECT_EQ(VariantClear(&text), S_OK);
   EXPECT_EQ(text.vt, VT_EMPTY);
 
@@ -65,7 +66,7 @@ TEST_F(VariantTest, CopyDuplicatesTextAndReplacesTheDestination) {
   VariantInit(&original);
   original.vt = VT_BSTR;
   original.bstrVal = SysAllocStringLen(source, 3);
-  VARIANT copy = Bstr(u"overwritten");  // freed by the copy
+  VARIANT copy = Text(u"overwritten");  // freed by the copy
   ASSERT_EQ(VariantCopy(&copy, &original), S_OK);
   ASSERT_EQ(copy.vt, VT_BSTR);
   EXPECT_NE(copy.bstrVal, original.bstrVal);
@@ -100,14 +101,14 @@ struct ChangeCase {
 };
 
 const ChangeCase kChanges[] = {
-    {[] { return I4(42); }, 0, VT_BSTR, S_OK, "BSTR:42"},
-    {[] { return I4(-2147483647 - 1); }, 0, VT_BSTR, S_OK, "BSTR:-2147483648"},
-    {[] { return I2(-5); }, 0, VT_BSTR, S_OK, "BSTR:-5"},
-    {[] { return R8(1.5); }, 0, VT_BSTR, S_OK, "BSTR:1.5"},
-    {[] { return R8(0.1); }, 0, VT_BSTR, S_OK, "BSTR:0.1"},
-    {[] { return R8(100); }, 0, VT_BSTR, S_OK, "BSTR:100"},
-    {[] { return R8(1.0 / 3); }, 0, VT_BSTR, S_OK, "BSTR:0.333333333333333"},
-    {[] { return R8(1e20); }, 0, VT_BSTR, S_OK, "BSTR:1E+20"},
+    {[] { return Long(42); }, 0, VT_BSTR, S_OK, "BSTR:42"},
+    {[] { return Long(-2147483647 - 1); }, 0, VT_BSTR, S_OK, "BSTR:-2147483648"},
+    {[] { return Short(-5); }, 0, VT_BSTR, S_OK, "BSTR:-5"},
+    {[] { return Double(1.5); }, 0, VT_BSTR, S_OK, "BSTR:1.5"},
+    {[] { return Double(0.1); }, 0, VT_BSTR, S_OK, "BSTR:0.1"},
+    {[] { return Double(100); }, 0, VT_BSTR, S_OK, "BSTR:100"},
+    {[] { return Double(1.0 / 3); }, 0, VT_BSTR, S_OK, "BSTR:0.333333333333333"},
+    {[] { return Double(1e20); }, 0, VT_BSTR, S_OK, "BSTR:1E+20"},
     {[] { return Bool(true); }, 0, VT_BSTR, S_OK, "BSTR:-1"},
     {[] { return Bool(false); }, 0, VT_BSTR, S_OK, "BSTR:0"},
     {[] { return Bool(true); }, VARIANT_ALPHABOOL, VT_BSTR, S_OK, "BSTR:True"},
@@ -115,32 +116,32 @@ const ChangeCase kChanges[] = {
     {[] { return Of(VT_EMPTY); }, 0, VT_BSTR, S_OK, "BSTR:"},
     {[] { return Of(VT_NULL); }, 0, VT_BSTR, DISP_E_TYPEMISMATCH, nullptr},
     {[] { return Of(VT_ERROR); }, 0, VT_BSTR, DISP_E_TYPEMISMATCH, nullptr},
-    {[] { return R8(2.5); }, 0, VT_I4, S_OK, "I4:2"},
-    {[] { return R8(3.5); }, 0, VT_I4, S_OK, "I4:4"},
-    {[] { return R8(-2.5); }, 0, VT_I4, S_OK, "I4:-2"},
-    {[] { return R8(2147483647.0); }, 0, VT_I4, S_OK, "I4:2147483647"},
-    {[] { return R8(2147483648.0); }, 0, VT_I4, DISP_E_OVERFLOW, nullptr},
-    {[] { return I4(40000); }, 0, VT_I2, DISP_E_OVERFLOW, nullptr},
-    {[] { return I2(-3); }, 0, VT_I4, S_OK, "I4:-3"},
+    {[] { return Double(2.5); }, 0, VT_I4, S_OK, "I4:2"},
+    {[] { return Double(3.5); }, 0, VT_I4, S_OK, "I4:4"},
+    {[] { return Double(-2.5); }, 0, VT_I4, S_OK, "I4:-2"},
+    {[] { return Double(2147483647.0); }, 0, VT_I4, S_OK, "I4:2147483647"},
+    {[] { return Double(2147483648.0); }, 0, VT_I4, DISP_E_OVERFLOW, nullptr},
+    {[] { return Long(40000); }, 0, VT_I2, DISP_E_OVERFLOW, nullptr},
+    {[] { return Short(-3); }, 0, VT_I4, S_OK, "I4:-3"},
     {[] { return Bool(true); }, 0, VT_I4, S_OK, "I4:-1"},
     {[] { return Of(VT_EMPTY); }, 0, VT_I4, S_OK, "I4:0"},
-    {[] { return Bstr(u" 12 "); }, 0, VT_I4, S_OK, "I4:12"},
-    {[] { return Bstr(u"-1.5"); }, 0, VT_I4, S_OK, "I4:-2"},
-    {[] { return Bstr(u"1e3"); }, 0, VT_I4, S_OK, "I4:1000"},
-    {[] { return Bstr(u"12abc"); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
-    {[] { return Bstr(u""); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
-    {[] { return Bstr(u"inf"); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
-    {[] { return Bstr(u"0x10"); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
-    {[] { return Bstr(u"True"); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
-    {[] { return Bstr(u"2.25"); }, 0, VT_R8, S_OK, "R8:2.25"},
-    {[] { return I4(7); }, 0, VT_R8, S_OK, "R8:7"},
-    {[] { return Bstr(u"true"); }, 0, VT_BOOL, S_OK, "BOOL:-1"},
-    {[] { return Bstr(u"FALSE"); }, 0, VT_BOOL, S_OK, "BOOL:0"},
-    {[] { return Bstr(u"2"); }, 0, VT_BOOL, S_OK, "BOOL:-1"},
-    {[] { return I4(0); }, 0, VT_BOOL, S_OK, "BOOL:0"},
-    {[] { return Bstr(u"same"); }, 0, VT_BSTR, S_OK, "BSTR:same"},
-    {[] { return I4(1); }, 0, VT_DISPATCH, DISP_E_TYPEMISMATCH, nullptr},
-    {[] { return I4(1); }, 0, 7, DISP_E_BADVARTYPE, nullptr},
+    {[] { return Text(u" 12 "); }, 0, VT_I4, S_OK, "I4:12"},
+    {[] { return Text(u"-1.5"); }, 0, VT_I4, S_OK, "I4:-2"},
+    {[] { return Text(u"1e3"); }, 0, VT_I4, S_OK, "I4:1000"},
+    {[] { return Text(u"12abc"); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
+    {[] { return Text(u""); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
+    {[] { return Text(u"inf"); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
+    {[] { return Text(u"0x10"); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
+    {[] { return Text(u"True"); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
+    {[] { return Text(u"2.25"); }, 0, VT_R8, S_OK, "R8:2.25"},
+    {[] { return Long(7); }, 0, VT_R8, S_OK, "R8:7"},
+    {[] { return Text(u"true"); }, 0, VT_BOOL, S_OK, "BOOL:-1"},
+    {[] { return Text(u"FALSE"); }, 0, VT_BOOL, S_OK, "BOOL:0"},
+    {[] { return Text(u"2"); }, 0, VT_BOOL, S_OK, "BOOL:-1"},
+    {[] { return Long(0); }, 0, VT_BOOL, S_OK, "BOOL:0"},
+    {[] { return Text(u"same"); }, 0, VT_BSTR, S_OK, "BSTR:same"},
+    {[] { return Long(1); }, 0, VT_DISPATCH, DISP_E_TYPEMISMATCH, nullptr},
+    {[] { return Long(1); }, 0, 7, DISP_E_BADVARTYPE, nullptr},
 };
 
 // Names the case in the test list, e.g. "I4:42 to VT8".
@@ -155,7 +156,7 @@ class VariantChange : public kxtest::PlatformStateTest, public ::testing::WithPa
 TEST_P(VariantChange, IntoAnotherVariant) {
   const ChangeCase& c = GetParam();
   VARIANT source = c.make();
-  VARIANT dest = I4(99);
+  VARIANT dest = Long(99);
   EXPECT_EQ(VariantChangeType(&dest, &source, c.flags, c.target), c.result);
   EXPECT_EQ(Show(dest), c.expected ? c.expected : "I4:99");  // a failure leaves the destination alone
   VariantClear(&source);

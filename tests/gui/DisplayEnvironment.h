@@ -11,7 +11,7 @@
 
 #include "platform/fltk/FltkRenderer.h"
 #include "platform/win32/Renderer.h"
-#include "tests/gui/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 
 namespace kxtest {
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 #include "SyntheticInput.h"
 #include "WindowManagerView.h"
 #include "tests/gui/DisplayEnvironment.h"
-#include "tests/gui/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 #include "platform/fltk/FltkRenderer.h"
 #include "platform/mfc/Afx.h"
 #include "platform/shell/Shell.h"
@@ -28,6 +29,7 @@
 #include "platform/win32/Resource.h"
 #include "platform/win32/Window.h"
 #include "tests/support/PlatformState.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -327,9 +329,8 @@ class FltkFolderBrowserTest : public FltkRendererTest, public ::testing::WithPar
     FltkRendererTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     previous_ = std::filesystem::current_path();
-    char work[] = "/tmp/kx-gui-work-XXXXXX";
-    ASSERT_NE(mkdtemp(work), nullptr);
-    work_ = work;
+    scratch_.emplace("kx-gui-work");
+    work_ = scratch_->Path();
     std::filesystem::create_directories(work_ / "srv" / "sim");
     std::filesystem::create_directories(work_ / "srv" / "simulations");
     std::filesystem::current_path(work_);
@@ -337,7 +338,7 @@ class FltkFolderBrowserTest : public FltkRendererTest, public ::testing::WithPar
   void TearDown() override {
     if (!work_.empty()) {
       std::filesystem::current_path(previous_);
-      std::filesystem::remove_all(work_);
+      scratch_.reset();
     }
     FltkRendererTest::TearDown();
   }
@@ -355,6 +356,7 @@ class FltkFolderBrowserTest : public FltkRendererTest, public ::testing::WithPar
   }
 
   std::filesystem::path previous_;
+  std::optional<kxtest::TempFolder> scratch_;
   std::filesystem::path work_;
 };
 

@@ -24,7 +24,7 @@
 #include "ScreenCapture.h"
 #include "SyntheticInput.h"
 #include "tests/gui/DisplayEnvironment.h"
-#include "tests/gui/XvfbServer.h"
+#include "tests/support/XvfbServer.h"
 #include "platform/entry/Entry.h"
 #include "platform/fltk/FltkRenderer.h"
 #include "platform/fltk/SheetWindow.h"
@@ -32,6 +32,7 @@
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/Renderer.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -333,9 +334,8 @@ TEST_F(SheetWindowTest, ShowsTheSheetFillingBesideTheBusyDialogAndGoesWhenDone) 
   ASSERT_NE(gui->renderer, nullptr) << gui->startError;
 
   const std::filesystem::path before = std::filesystem::current_path();
-  char pattern[] = "/tmp/kx-sheet-window-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::filesystem::path work = pattern;
+  const kxtest::TempFolder scratch("kx-sheet-window");
+  const std::filesystem::path& work = scratch.Path();
   const std::filesystem::path sim = work / "sim";
   std::filesystem::create_directories(sim);
   const char* source = std::getenv("KESTRIX_SOURCE_DIR");
@@ -356,7 +356,6 @@ TEST_F(SheetWindowTest, ShowsTheSheetFillingBesideTheBusyDialogAndGoesWhenDone) 
 
   std::filesystem::current_path(before);
   const bool converted = std::filesystem::exists(sim / "trains.xlsx");
-  std::filesystem::remove_all(work);
 
   ASSERT_EQ(user.stage, ConversionUser::Stage::Finished) << "the program ended before the user was done";
   EXPECT_TRUE(converted);

@@ -2,8 +2,6 @@
 // and removed afterwards.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,22 +10,19 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/PlatformState.h"
+#include "tests/support/TempFolder.h"
 
 class TempFolderTest : public kxtest::PlatformStateTest {
+  // First, so that folder_ below can take its path.
+  kxtest::TempFolder scratch_{"kx-platform"};
+
  protected:
   void SetUp() override {
     PlatformStateTest::SetUp();
     previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "kx-platform-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     std::filesystem::current_path(folder_);
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
 
   static void Write(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -41,7 +36,7 @@ class TempFolderTest : public kxtest::PlatformStateTest {
     return int(std::distance(std::filesystem::directory_iterator(path), {}));
   }
 
-  std::filesystem::path folder_;
+  const std::filesystem::path folder_ = scratch_.Path();
 
  private:
   std::filesystem::path previous_;

@@ -9,23 +9,19 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace kxtest {
 
 class ConversionFolders {
  public:
   ConversionFolders() {
-    char pattern[] = "/tmp/kx-sheet-XXXXXX";
-    root_ = mkdtemp(pattern);
-    work_ = root_ / "work";
+    work_ = root_.Path() / "work";
     folder_ = work_ / "sim";
     std::filesystem::create_directories(folder_);
     const char* source = std::getenv("KESTRIX_SOURCE_DIR");
     std::filesystem::copy_file(std::filesystem::path(source ? source : ".") / "res" / "Empty.xlsx",
                                work_ / "Empty.xlsx");
-  }
-  ~ConversionFolders() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
   ConversionFolders(const ConversionFolders&) = delete;
   ConversionFolders& operator=(const ConversionFolders&) = delete;
@@ -50,7 +46,7 @@ class ConversionFolders {
   std::filesystem::path Workbook() const { return folder_ / "trains.xlsx"; }
 
  private:
-  std::filesystem::path root_;
+  TempFolder root_{"kx-sheet"};
   std::filesystem::path work_;
   std::filesystem::path folder_;
 };

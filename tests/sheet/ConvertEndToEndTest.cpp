@@ -3,10 +3,8 @@
 // back with openpyxl.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "tests/sheet/ConversionFolders.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PlatformState.h"
 
 namespace kxtest {
@@ -26,12 +25,6 @@ using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-std::string ShellQuoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 struct RunResult {
   int exitCode = -1;
   std::vector<std::string> statuses;  // the statuses kestrix printed, errors without "kestrix: "
@@ -41,17 +34,16 @@ struct RunResult {
 
 // Runs kestrix in the working directory with the options.
 RunResult RunKestrix(const ConversionFolders& folders, const std::vector<std::string>& options) {
-  std::string command = "cd " + ShellQuoted(folders.Work().string()) + " && " + ShellQuoted(KESTRIX_PROGRAM);
-  for (const std::string& option : options) command += " " + ShellQuoted(option);
+  Command command;
+  command.argv = {KESTRIX_PROGRAM};
+  command.argv.insert(command.argv.end(), options.begin(), options.end());
+  command.directory = folders.Work();
   // Both streams in one pipe: kestrix flushes every line, so they keep their order.
-  command += " 2>&1";
+  command.errors = Errors::kWithOutput;
+  const Outcome outcome = RunCommand(command);
   RunResult result;
-  FILE* output = popen(command.c_str(), "r");
-  if (output == nullptr) return result;
-  char line[4096];
-  while (std::fgets(line, sizeof line, output)) {
-    std::string text = line;
-    if (!text.empty() && text.back() == '\n') text.pop_back();
+  std::istringstream lines(outcome.out);
+  for (std::string text; std::getline(lines, text);) {
     if (text.rfind("kestrix: hint: ", 0) == 0)
       result.hints.push_back(text.substr(15));
     else if (text.rfind("Wrote ", 0) == 0)
@@ -59,27 +51,27 @@ RunResult RunKestrix(const ConversionFolders& folders, const std::vector<std::st
     else if (text.rfind("kestrix: warning: ", 0) != 0)
       result.statuses.push_back(text.rfind("kestrix: ", 0) == 0 ? text.substr(9) : text);
   }
-  const int status = pclose(output);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.exitCode = outcome.exitCode;
   return result;
+}
+
+// The output of a reader script of the tests on a workbook, failing the test when it cannot read it.
+std::string RunReader(const std::string& script, const std::filesystem::path& path) {
+  const char* python = std::getenv("KESTRIX_PYTHON");
+  const char* source = std::getenv("KESTRIX_SOURCE_DIR");
+  Command command;
+  command.argv = {python ? python : "/usr/bin/python3", std::string(source ? source : ".") + "/" + script,
+                  path.string()};
+  const Outcome outcome = RunCommand(command);
+  EXPECT_EQ(outcome.exitCode, 0) << "openpyxl could not read " << path << "\n" << outcome.err;
+  return outcome.out;
 }
 
 // The workbook's first sheet, one line per cell with a value or a colour:
 // REF|value|bold|RRGGBB|font|size|italic (see read_workbook.py).
 std::map<std::string, std::string> ReadWorkbook(const std::filesystem::path& path) {
-  const char* python = std::getenv("KESTRIX_PYTHON");
-  const char* source = std::getenv("KESTRIX_SOURCE_DIR");
-  const std::string command = ShellQuoted(python ? python : "/usr/bin/python3") + " " +
-                              ShellQuoted(std::string(source ? source : ".") + "/tests/sheet/read_workbook.py") +
-                              " " + ShellQuoted(path.string());
   std::map<std::string, std::string> cells;
-  FILE* output = popen(command.c_str(), "r");
-  if (output == nullptr) return cells;
-  std::string text;
-  char buffer[65536];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, output)) text.append(buffer, n);
-  EXPECT_EQ(pclose(output), 0) << "openpyxl could not read " << path;
-  std::istringstream lines(text);
+  std::istringstream lines(RunReader("tests/sheet/read_workbook.py", path));
   for (std::string line; std::getline(lines, line);) cells[line.substr(0, line.find('|'))] = line;
   return cells;
 }
@@ -279,22 +271,11 @@ TEST_F(ConvertEndToEndTest, NoSummaryWithoutAWorkbook) {
 // The sheet's layout as openpyxl reads it: column widths, frozen panes and the
 // filter (see tests/spreadsheet/read_workbook.py).
 std::vector<std::string> Layout(const std::filesystem::path& path) {
-  const char* python = std::getenv("KESTRIX_PYTHON");
-  const char* source = std::getenv("KESTRIX_SOURCE_DIR");
-  const std::string command = ShellQuoted(python ? python : "/usr/bin/python3") + " " +
-                              ShellQuoted(std::string(source ? source : ".") + "/tests/spreadsheet/read_workbook.py") +
-                              " " + ShellQuoted(path.string());
   std::vector<std::string> lines;
-  FILE* output = popen(command.c_str(), "r");
-  if (output == nullptr) return lines;
-  char line[4096];
-  while (std::fgets(line, sizeof line, output)) {
-    std::string text = line;
-    if (!text.empty() && text.back() == '\n') text.pop_back();
+  std::istringstream output(RunReader("tests/spreadsheet/read_workbook.py", path));
+  for (std::string text; std::getline(output, text);)
     for (const char* kind : {"width ", "frozen ", "filter "})
       if (text.rfind(kind, 0) == 0) lines.push_back(text);
-  }
-  EXPECT_EQ(pclose(output), 0) << "openpyxl could not read " << path;
   return lines;
 }
 

@@ -7,26 +7,24 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/sheet/ConversionFolders.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace kxtest {
 namespace {
@@ -36,12 +34,6 @@ using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::StartsWith;
 using ::testing::UnorderedElementsAre;
-
-std::string Quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 std::string SourceDir() {
   const char* source = std::getenv("KESTRIX_SOURCE_DIR");
@@ -53,54 +45,21 @@ std::string Python() {
   return python ? python : "/usr/bin/python3";
 }
 
-// A kestrix run in the background: its status lines on a pipe, its errors dropped.
+// A kestrix run in the background, its status lines and its errors in one stream.
 class KestrixRun {
  public:
-  // prefix: shell words before the program ("trap '' XFSZ; exec prlimit ..." needs "exec" last).
-  KestrixRun(const fs::path& work, const std::vector<std::string>& options, const std::string& prefix = "exec") {
-    std::string command = "cd " + Quoted(work.string()) + " && " + prefix + " " + Quoted(KESTRIX_PROGRAM);
-    for (const std::string& option : options) command += " " + Quoted(option);
-    // Both streams in one pipe: plain statuses come on stdout, errors on stderr.
-    command += " 2>&1";
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-    if (posix_spawn(&pid_, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    output_ = pipeEnds[0];
-  }
-  ~KestrixRun() { Finish(); }
+  // fileSizeLimit: the largest file it may write, when it is to fail at the save.
+  KestrixRun(const fs::path& work, const std::vector<std::string>& options,
+             std::optional<rlim_t> fileSizeLimit = std::nullopt)
+      : child_(MakeCommand(work, options, fileSizeLimit)) {}
 
-  void Kill() {
-    if (pid_ > 0) kill(pid_, SIGKILL);
-  }
+  void Kill() { child_.Signal(SIGKILL); }
   // Waits for the end: the exit status (-1 when killed).
-  int Finish() {
-    if (output_ >= 0) {
-      char buffer[4096];
-      for (ssize_t n; (n = read(output_, buffer, sizeof buffer)) > 0;) text_.append(buffer, std::size_t(n));
-      close(output_);
-      output_ = -1;
-    }
-    if (pid_ > 0) {
-      int status = 0;
-      waitpid(pid_, &status, 0);
-      exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      pid_ = -1;
-    }
-    return exit_;
-  }
+  int Finish() { return child_.Wait().exitCode; }
   std::vector<std::string> Statuses() {
-    Finish();
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text_.find('\n', start)) != std::string::npos; start = end + 1) {
-      std::string line = text_.substr(start, end - start);
+    std::istringstream output(child_.Wait().out);
+    for (std::string line; std::getline(output, line);) {
       // The statuses alone: no summary, hint or warning; errors without "kestrix: ".
       if (line.rfind("Wrote ", 0) == 0 || line.rfind("kestrix: hint: ", 0) == 0 ||
           line.rfind("kestrix: warning: ", 0) == 0)
@@ -111,10 +70,18 @@ class KestrixRun {
   }
 
  private:
-  pid_t pid_ = -1;
-  int output_ = -1;
-  std::string text_;
-  int exit_ = -1;
+  static Command MakeCommand(const fs::path& work, const std::vector<std::string>& options,
+                             std::optional<rlim_t> fileSizeLimit) {
+    Command command;
+    command.argv = {KESTRIX_PROGRAM};
+    command.argv.insert(command.argv.end(), options.begin(), options.end());
+    command.directory = work;
+    command.errors = Errors::kWithOutput;
+    command.fileSizeLimit = fileSizeLimit;
+    return command;
+  }
+
+  Child child_;
 };
 
 struct Outcome {
@@ -122,8 +89,8 @@ struct Outcome {
   int exitCode;
 };
 
-Outcome Convert(const fs::path& work, const fs::path& folder, const std::string& prefix = "exec") {
-  KestrixRun run(work, {"--folder", folder.string(), "--convert"}, prefix);
+Outcome Convert(const fs::path& work, const fs::path& folder, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+  KestrixRun run(work, {"--folder", folder.string(), "--convert"}, fileSizeLimit);
   Outcome outcome;
   outcome.statuses = run.Statuses();
   outcome.exitCode = run.Finish();
@@ -132,20 +99,15 @@ Outcome Convert(const fs::path& work, const fs::path& folder, const std::string&
 
 // The values of the cells named, as openpyxl reads them; false when it cannot.
 bool CellValues(const fs::path& workbook, const std::vector<std::string>& refs, std::vector<std::string>& values) {
-  std::string command = Quoted(Python()) + " " + Quoted(SourceDir() + "/tests/sheet/cell_values.py") + " " +
-                        Quoted(workbook.string());
-  for (const std::string& ref : refs) command += " " + ref;
-  command += " 2>/dev/null";
-  FILE* output = popen(command.c_str(), "r");
-  if (output == nullptr) return false;
+  Command command;
+  command.argv = {Python(), SourceDir() + "/tests/sheet/cell_values.py", workbook.string()};
+  command.argv.insert(command.argv.end(), refs.begin(), refs.end());
+  command.errors = Errors::kDropped;
+  const auto outcome = RunCommand(command);
   values.clear();
-  char line[65536];
-  while (std::fgets(line, sizeof line, output)) {
-    std::string text = line;
-    if (!text.empty() && text.back() == '\n') text.pop_back();
-    values.push_back(text);
-  }
-  return pclose(output) == 0;
+  std::istringstream lines(outcome.out);
+  for (std::string line; std::getline(lines, line);) values.push_back(line);
+  return outcome.exitCode == 0;
 }
 
 std::vector<std::string> Listing(const fs::path& folder) {
@@ -162,10 +124,11 @@ std::string Trains(const std::string& prefix, int count) {
 }
 
 void MakeTemplate(const std::string& kind, const fs::path& out, const fs::path& secret = "/nonexistent") {
-  const std::string command = Quoted(Python()) + " " + Quoted(SourceDir() + "/tests/sheet/make_hostile_template.py") +
-                              " " + kind + " " + Quoted(out.string()) + " " + Quoted(SourceDir()) + " " +
-                              Quoted(secret.string());
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  Command command;
+  command.argv = {Python(), SourceDir() + "/tests/sheet/make_hostile_template.py", kind, out.string(), SourceDir(),
+                  secret.string()};
+  const auto outcome = RunCommand(command);
+  ASSERT_EQ(outcome.exitCode, 0) << kind << ": " << outcome.err;
 }
 
 // A working directory and a folder that holds the workbook of an earlier conversion.
@@ -207,7 +170,7 @@ struct FailureCase {
   const char* name;
   std::function<void(const ConversionFolders&)> breakIt;
   const char* status;  // a prefix of the status
-  std::string prefix = "exec";
+  std::optional<rlim_t> fileSizeLimit = std::nullopt;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -232,7 +195,7 @@ Holds held;
 TEST_P(FailurePointTest, LeavesTheFolderAsItWas) {
   const FailureCase& failure = std::get<0>(GetParam());
   failure.breakIt(folders);
-  Outcome outcome = Convert(folders.Work(), folders.Folder(), failure.prefix);
+  Outcome outcome = Convert(folders.Work(), folders.Folder(), failure.fileSizeLimit);
   if (held.fd >= 0) {
     close(held.fd);
     held.fd = -1;
@@ -260,7 +223,7 @@ void Hold(const fs::path& path, bool recordLock) {
 }
 
 // A workbook that needs more than the file size limit of the save case.
-constexpr int kSaveLimit = 24000;
+constexpr rlim_t kSaveLimit = 24000;
 
 const FailureCase kFailures[] = {
     {"TrainsJsonMissing", [](const ConversionFolders& f) { fs::remove(f.Work() / "trains.json"); },
@@ -284,7 +247,7 @@ const FailureCase kFailures[] = {
      },
      "Cannot copy Empty.xlsx to trains.xlsx"},
     {"SaveFails", [](const ConversionFolders& f) { f.WriteTrains(Trains("NEW", 3000)); }, "Cannot save trains.xlsx",
-     "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(kSaveLimit)},
+     kSaveLimit},
     {"AnotherConversionHoldsTheFolder",
      [](const ConversionFolders& f) { Hold(f.Folder() / "trains.xlsx.lock", false); },
      "trains.xlsx is in use by another conversion"},
@@ -341,8 +304,7 @@ TEST_F(SafetyTest, AFolderPathTheShellCannotGiveBackIsRefusedBeforeAnything) {
 
 TEST_F(SafetyTest, TheSaveLimitStillTakesASmallConversion) {
   // The save case fails at the save, not before: the same limit lets a small one through.
-  Outcome outcome = Convert(folders.Work(), folders.Folder(), "trap '' XFSZ; exec prlimit --fsize=" +
-                                                                   std::to_string(kSaveLimit));
+  Outcome outcome = Convert(folders.Work(), folders.Folder(), kSaveLimit);
   EXPECT_THAT(outcome.statuses, ElementsAre("Operation Done"));
   ExpectNewWorkbook();
 }
@@ -451,11 +413,12 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
   folders.WriteTrains(Trains("BIG", 10000));
   std::vector<std::string> seen;
   for (int delay : {0, 30, 100, 250, 500, 900, 1400, 2000, 3000}) {
+    bool endedByItself = false;
     {
       KestrixRun run(folders.Work(), {"--folder", folders.Folder().string(), "--convert"});
       std::this_thread::sleep_for(std::chrono::milliseconds(delay));
       run.Kill();
-      run.Finish();
+      endedByItself = run.Finish() == 0;
     }
     const std::string bytes = ConversionFolders::Read(folders.Workbook());
     if (bytes == previous_) {
@@ -469,6 +432,8 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
       EXPECT_THAT(values, ElementsAre("Train", "BIG9999", "")) << "killed after " << delay << " ms";
       seen.push_back("finished");
     }
+    // A run that ended before its kill: the longer delays would only find the same.
+    if (endedByItself) break;
   }
   // The kills fell before, during and after the work (else the delays need changing).
   EXPECT_THAT(seen, ::testing::Contains("previous"));
@@ -504,8 +469,12 @@ TEST_F(SafetyTest, TwoConversionsIntoOneFolderNeverMixTheirWork) {
     const bool fromFirst = values == std::vector<std::string>{"A0", "A1499"};
     const bool fromSecond = values == std::vector<std::string>{"B0", "B1499"};
     EXPECT_TRUE(fromFirst || fromSecond) << values[0] << " " << values[1];
-    if (fromFirst) EXPECT_EQ(a[0], "Operation Done") << "pair " << pair;
-    if (fromSecond) EXPECT_EQ(b[0], "Operation Done") << "pair " << pair;
+    if (fromFirst) {
+      EXPECT_EQ(a[0], "Operation Done") << "pair " << pair;
+    }
+    if (fromSecond) {
+      EXPECT_EQ(b[0], "Operation Done") << "pair " << pair;
+    }
     EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
   }
   // Started together, the runs overlap at least once.

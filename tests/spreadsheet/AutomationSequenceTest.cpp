@@ -7,28 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/spreadsheet/support/AutomationClient.h"
+#include "tests/support/LateBoundCall.h"
 
 namespace kxtest {
 namespace {
 
 using ::testing::IsSupersetOf;
-
-HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, const char16_t* member, int count,
-                     VARIANT* arguments) {
-  if (!object) return E_FAIL;
-  LPOLESTR names[] = {const_cast<LPOLESTR>(member)};
-  DISPID id;
-  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-  if (FAILED(hr)) return hr;
-  std::vector<VARIANT> slots(arguments, arguments + count);
-  DISPID put = DISPID_PROPERTYPUT;
-  DISPPARAMS params{slots.data(), nullptr, static_cast<UINT>(count), 0};
-  if (kind & DISPATCH_PROPERTYPUT) {
-    params.cNamedArgs = 1;
-    params.rgdispidNamedArgs = &put;
-  }
-  return object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, kind, &params, result, nullptr, nullptr);
-}
 
 class ProgramSequence {
  public:
@@ -108,12 +92,6 @@ class ProgramSequence {
   }
 
  private:
-  static IDispatch* Get(IDispatch* object, const char16_t* member, int count = 0, VARIANT* arguments = nullptr) {
-    VARIANT result;
-    VariantInit(&result);
-    InvokeByName(DISPATCH_PROPERTYGET, &result, object, member, count, arguments);
-    return result.vt == VT_DISPATCH ? result.pdispVal : nullptr;
-  }
   struct Chain {
     Chain(ProgramSequence& link, const char16_t* address) {
       sheets = Get(link.book_, u"Sheets");

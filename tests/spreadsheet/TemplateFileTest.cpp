@@ -6,6 +6,7 @@
 
 #include "platform/spreadsheet/Package.h"
 #include "tests/spreadsheet/support/AutomationClient.h"
+#include "tests/support/ChildProcess.h"
 
 namespace kxtest {
 namespace {
@@ -33,9 +34,11 @@ TEST_F(TemplateFileTest, IsOneEmptySheetNamedSheet1ToOpenpyxl) {
 
 TEST_F(TemplateFileTest, IsWhatItsScriptMakes) {
   fs::path made = folder_ / "made.xlsx";
-  std::string command = std::string(std::getenv("KESTRIX_PYTHON")) + " " + std::getenv("KESTRIX_SOURCE_DIR") +
-                        "/scripts/make-empty-xlsx '" + made.string() + "' >/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  Command command;
+  command.argv = {std::getenv("KESTRIX_PYTHON"), std::string(std::getenv("KESTRIX_SOURCE_DIR")) + "/scripts/make-empty-xlsx",
+                  made.string()};
+  const Outcome making = RunCommand(command);
+  ASSERT_EQ(making.exitCode, 0) << making.err;
   std::vector<PackageEntry> checkedIn, fresh;
   ASSERT_EQ(ReadPackage(Template().string(), checkedIn), S_OK);
   ASSERT_EQ(ReadPackage(made.string(), fresh), S_OK);

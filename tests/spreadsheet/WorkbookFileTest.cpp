@@ -7,6 +7,7 @@
 
 #include "platform/spreadsheet/Package.h"
 #include "tests/spreadsheet/support/AutomationClient.h"
+#include "tests/support/ChildProcess.h"
 
 namespace kxtest {
 namespace {
@@ -204,9 +205,12 @@ class TemplateTest : public WorkbookFileTest {
  protected:
   void SetUp() override {
     WorkbookFileTest::SetUp();
-    std::string command = std::string(std::getenv("KESTRIX_PYTHON")) + " " + std::getenv("KESTRIX_SOURCE_DIR") +
-                          "/tests/spreadsheet/make_template.py '" + workbookPath_.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    Command command;
+    command.argv = {std::getenv("KESTRIX_PYTHON"),
+                    std::string(std::getenv("KESTRIX_SOURCE_DIR")) + "/tests/spreadsheet/make_template.py",
+                    workbookPath_.string()};
+    const Outcome made = RunCommand(command);
+    ASSERT_EQ(made.exitCode, 0) << made.err;
   }
 };
 

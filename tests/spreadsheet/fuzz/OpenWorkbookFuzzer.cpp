@@ -2,8 +2,6 @@
 // result; an opened workbook takes a text, a number and a format far down and
 // far right, is saved, and opens again holding them. Any exception, any other
 // outcome, or any sanitizer report is a finding.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include <string>
 
 #include "platform/spreadsheet/Workbook.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -25,11 +24,8 @@ using platform::spreadsheet::Workbook;
 }
 
 const std::string& Path() {
-  static const std::string path = [] {
-    char folder[] = "/tmp/kx-workbook-fuzz-XXXXXX";
-    if (!mkdtemp(folder)) Fail("no temporary folder");
-    return std::string(folder) + "/trains.xlsx";
-  }();
+  static const kxtest::TempFolder folder("kx-workbook-fuzz");
+  static const std::string path = (folder.Path() / "trains.xlsx").string();
   return path;
 }
 

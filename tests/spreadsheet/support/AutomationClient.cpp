@@ -1,61 +1,20 @@
 #include "tests/spreadsheet/support/AutomationClient.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "platform/spreadsheet/Install.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/LateBoundCall.h"
 
 namespace kxtest {
 
-VARIANT Text(std::u16string_view text) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-  return v;
-}
-
-VARIANT Long(LONG value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
-
-VARIANT Double(double value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_R8;
-  v.dblVal = value;
-  return v;
-}
-
-VARIANT Bool(bool value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BOOL;
-  v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-  return v;
-}
-
 HRESULT Call(IDispatch* object, std::u16string_view name, WORD kind, std::vector<VARIANT> arguments, VARIANT* result) {
-  std::u16string member(name);
-  LPOLESTR names[] = {member.data()};
-  DISPID id = 0;
-  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-  if (SUCCEEDED(hr)) {
-    std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
-    DISPID put = DISPID_PROPERTYPUT;
-    DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-    if (kind & DISPATCH_PROPERTYPUT) {
-      params.rgdispidNamedArgs = &put;
-      params.cNamedArgs = 1;
-    }
-    hr = object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, kind, &params, result, nullptr, nullptr);
-  }
+  const std::u16string member(name);
+  std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
+  const HRESULT hr =
+      InvokeByName(kind, result, object, member.c_str(), static_cast<UINT>(reversed.size()), reversed.data());
   for (VARIANT& argument : arguments) VariantClear(&argument);
   return hr;
 }
@@ -104,10 +63,6 @@ void SpreadsheetTest::SetUp() {
   PlatformStateTest::SetUp();
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
   InstallSpreadsheetApplication();
-  std::string pattern = (std::filesystem::temp_directory_path() / "kx-sheet-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  folder_ = pattern;
-  workbookPath_ = folder_ / "trains.xlsx";
   const char* source = std::getenv("KESTRIX_SOURCE_DIR");
   ASSERT_NE(source, nullptr) << "KESTRIX_SOURCE_DIR is not set";
   std::filesystem::copy_file(std::filesystem::path(source) / "res" / "Empty.xlsx", workbookPath_);
@@ -118,9 +73,6 @@ void SpreadsheetTest::SetUp() {
 void SpreadsheetTest::TearDown() {
   application_.Reset();
   CoUninitialize();
-  std::error_code ignored;
-  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ignored);
-  std::filesystem::remove_all(folder_, ignored);
 }
 
 IDispatch* SpreadsheetTest::StartApplication() {
@@ -160,20 +112,13 @@ std::vector<std::string> SpreadsheetTest::ReadWithOpenpyxl(const std::filesystem
     ADD_FAILURE() << "KESTRIX_PYTHON or KESTRIX_SOURCE_DIR is not set";
     return lines;
   }
-  std::string command = std::string(python) + " " + source + "/tests/spreadsheet/read_workbook.py '" +
-                        workbook.string() + "' 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    ADD_FAILURE() << "cannot run " << command;
-    return lines;
-  }
-  char buffer[65536];
-  while (fgets(buffer, sizeof buffer, pipe)) {
-    std::string line(buffer);
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    lines.push_back(line);
-  }
-  EXPECT_EQ(pclose(pipe), 0) << "the reader failed:\n" << (lines.empty() ? "" : lines.back());
+  Command command;
+  command.argv = {python, std::string(source) + "/tests/spreadsheet/read_workbook.py", workbook.string()};
+  command.errors = Errors::kWithOutput;
+  const Outcome outcome = RunCommand(command);
+  std::istringstream output(outcome.out);
+  for (std::string line; std::getline(output, line);) lines.push_back(line);
+  EXPECT_EQ(outcome.exitCode, 0) << "the reader failed:\n" << (lines.empty() ? "" : lines.back());
   return lines;
 }
 

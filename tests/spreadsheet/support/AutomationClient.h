@@ -11,14 +11,10 @@
 
 #include "platform/com/Com.h"
 #include "tests/support/PlatformState.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Variants.h"
 
 namespace kxtest {
-
-// Argument values; the caller's Invoke clears them.
-VARIANT Text(std::u16string_view text);
-VARIANT Long(LONG value);
-VARIANT Double(double value);
-VARIANT Bool(bool value);
 
 // Looks name up and invokes it with the arguments in parameter order (first
 // parameter first); a put takes its value as the one argument. The arguments
@@ -58,6 +54,9 @@ std::u16string U16(std::string_view ascii);
 // scratch folder with a copy of the template as trains.xlsx, and one
 // application started.
 class SpreadsheetTest : public kxtest::PlatformStateTest {
+  // First, so that folder_ below can take its path.
+  TempFolder scratch_{"kx-sheet"};
+
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -73,8 +72,8 @@ class SpreadsheetTest : public kxtest::PlatformStateTest {
   // Runs python with the reader script on a workbook; its output lines.
   std::vector<std::string> ReadWithOpenpyxl(const std::filesystem::path& workbook);
 
-  std::filesystem::path folder_;
-  std::filesystem::path workbookPath_;  // trains.xlsx in folder_
+  const std::filesystem::path folder_ = scratch_.Path();
+  const std::filesystem::path workbookPath_ = folder_ / "trains.xlsx";
   Ref application_;
 };
 

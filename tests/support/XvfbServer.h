@@ -1,10 +1,11 @@
-// A private X server for one test process: Xvfb on a display number it picks
-// itself (-displayfd), stopped again when the object goes.
+// A private X server for one test or benchmark process: Xvfb on a display
+// number it picks itself (-displayfd), stopped again when the object goes.
 #pragma once
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
+
+#include "tests/support/ChildProcess.h"
 
 namespace kxtest {
 
@@ -22,7 +23,7 @@ class XvfbServer {
   std::string Start(std::string* error, const std::string& screen = "1280x1024x24");
 
  private:
-  pid_t pid_ = -1;
+  std::unique_ptr<Child> server_;
 };
 
 }  // namespace kxtest

@@ -1,0 +1,19 @@
+// One late-bound call as an Automation client makes it: the member looked up
+// by name in the user's locale, then invoked in the system's with the
+// arguments as IDispatch::Invoke takes them (last parameter first); a put
+// passes its value as the one DISPID_PROPERTYPUT argument. The arguments stay
+// the caller's to clear.
+#pragma once
+
+#include "platform/com/Com.h"
+
+namespace kxtest {
+
+// E_FAIL on a null object; otherwise what the lookup or Invoke returned.
+HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, const char16_t* member, UINT count = 0,
+                     VARIANT* arguments = nullptr);
+
+// The object a property get returns; nullptr when the get fails or gives no object.
+IDispatch* Get(IDispatch* object, const char16_t* member, UINT count = 0, VARIANT* arguments = nullptr);
+
+}  // namespace kxtest
