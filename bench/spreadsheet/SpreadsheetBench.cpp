@@ -65,33 +65,16 @@ class Session {
     return hr;
   }
 
-  // The three gets every cell operation of the program starts with.
-  struct Chain {
-    Chain(IDispatch* book, const std::u16string& address) {
-      sheets = Get(book, u"Sheets");
-      VARIANT first = Long(1);
-      sheet = Get(sheets, u"Item", 1, &first);
-      VARIANT reference = Text(address);
-      range = Get(sheet, u"Range", 1, &reference);
-      VariantClear(&reference);
-    }
-    ~Chain() {
-      range->Release();
-      sheet->Release();
-      sheets->Release();
-    }
-    IDispatch *sheets, *sheet, *range;
-  };
 
   void WriteCell(const std::u16string& address, const std::u16string& text) {
-    Chain chain(book_, address);
+    kxtest::CellRange chain(book_, address.c_str());
     VARIANT value = Text(text), general = Long(1);
     InvokeByName(DISPATCH_PROPERTYPUT, nullptr, chain.range, u"Value", 1, &value);
     VariantClear(&value);
     InvokeByName(DISPATCH_PROPERTYPUT, nullptr, chain.range, u"HorizontalAlignment", 1, &general);
   }
   void FormatCell(const std::u16string& address, LONG colour, bool bold) {
-    Chain chain(book_, address);
+    kxtest::CellRange chain(book_, address.c_str());
     IDispatch* font = Get(chain.range, u"Font");
     VARIANT name = Text(u"Arial"), size = Long(10), color = Long(colour), weight = Long(bold), italic = Long(0);
     InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Name", 1, &name);
@@ -154,7 +137,7 @@ void BM_ReadCellChain(benchmark::State& state) {
   std::size_t next = 0;
   for (auto _ : state) {
     // As ReadCell makes it: the chain, the value, its clearing, three releases.
-    Session::Chain chain(session.book(), addresses[next]);
+    kxtest::CellRange chain(session.book(), addresses[next].c_str());
     VARIANT value;
     VariantInit(&value);
     InvokeByName(DISPATCH_PROPERTYGET, &value, chain.range, u"Value", 0, nullptr);

@@ -37,14 +37,14 @@ class ProgramSequence {
     return hr;
   }
   HRESULT Write(const char16_t* address, const char16_t* text) {
-    Chain chain(*this, address);
+    kxtest::CellRange chain(book_, address);
     VARIANT value = Text(text), general = Long(1);
     InvokeByName(DISPATCH_PROPERTYPUT, nullptr, chain.range, u"Value", 1, &value);
     VariantClear(&value);
     return InvokeByName(DISPATCH_PROPERTYPUT, nullptr, chain.range, u"HorizontalAlignment", 1, &general);
   }
   HRESULT Format(const char16_t* address, LONG colour, bool bold) {
-    Chain chain(*this, address);
+    kxtest::CellRange chain(book_, address);
     IDispatch* font = Get(chain.range, u"Font");
     VARIANT name = Text(u"Arial"), size = Long(10), color = Long(colour), weight = Long(bold ? 1 : 0),
             italic = Long(0);
@@ -73,7 +73,7 @@ class ProgramSequence {
     return hr;
   }
   std::u16string Read(const char16_t* address) {
-    Chain chain(*this, address);
+    kxtest::CellRange chain(book_, address);
     VARIANT value;
     VariantInit(&value);
     InvokeByName(DISPATCH_PROPERTYGET, &value, chain.range, u"Value", 0, nullptr);
@@ -92,22 +92,6 @@ class ProgramSequence {
   }
 
  private:
-  struct Chain {
-    Chain(ProgramSequence& link, const char16_t* address) {
-      sheets = Get(link.book_, u"Sheets");
-      VARIANT first = Long(1);
-      sheet = Get(sheets, u"Item", 1, &first);
-      VARIANT reference = Text(address);
-      range = Get(sheet, u"Range", 1, &reference);
-      VariantClear(&reference);
-    }
-    ~Chain() {
-      for (IDispatch* object : {range, sheet, sheets})
-        if (object) object->Release();
-    }
-    IDispatch *sheets, *sheet, *range;
-  };
-
   IDispatch* app_ = nullptr;
   IDispatch* books_ = nullptr;
   IDispatch* book_ = nullptr;

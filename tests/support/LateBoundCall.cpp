@@ -1,5 +1,7 @@
 #include "tests/support/LateBoundCall.h"
 
+#include "tests/support/Variants.h"
+
 namespace kxtest {
 
 HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, const char16_t* member, UINT count,
@@ -25,6 +27,20 @@ IDispatch* Get(IDispatch* object, const char16_t* member, UINT count, VARIANT* a
   if (result.vt == VT_DISPATCH) return result.pdispVal;
   VariantClear(&result);
   return nullptr;
+}
+
+CellRange::CellRange(IDispatch* book, const char16_t* address) {
+  sheets = Get(book, u"Sheets");
+  VARIANT first = Long(1);
+  sheet = Get(sheets, u"Item", 1, &first);
+  VARIANT reference = Text(address);
+  range = Get(sheet, u"Range", 1, &reference);
+  VariantClear(&reference);
+}
+
+CellRange::~CellRange() {
+  for (IDispatch* object : {range, sheet, sheets})
+    if (object) object->Release();
 }
 
 }  // namespace kxtest

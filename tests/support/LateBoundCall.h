@@ -16,4 +16,17 @@ HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, const char16
 // The object a property get returns; nullptr when the get fails or gives no object.
 IDispatch* Get(IDispatch* object, const char16_t* member, UINT count = 0, VARIANT* arguments = nullptr);
 
+// The three gets every cell operation of the program starts with:
+// book.Sheets, Sheets.Item(1), Sheet.Range(address); each released at the end,
+// last got first. A get that fails leaves its object and those after it null.
+struct CellRange {
+  CellRange(IDispatch* book, const char16_t* address);
+  ~CellRange();
+  CellRange(const CellRange&) = delete;
+  CellRange& operator=(const CellRange&) = delete;
+  IDispatch* sheets;
+  IDispatch* sheet;
+  IDispatch* range;
+};
+
 }  // namespace kxtest
