@@ -4,7 +4,9 @@
 // gone when the conversion has ended. A simulated user acts on the real
 // windows from FLTK timers, which run inside the dialogs' loops and, during
 // the conversion, inside the application window's frames.
+// GoogleTest before X11, whose macros (None, Bool) would rename its names.
 #include <gtest/gtest.h>
+
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
