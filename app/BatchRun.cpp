@@ -80,8 +80,8 @@ std::string HintsFor(const std::string& status, const CommandLine& line) {
 std::string ConversionSummary() {
   if (ConversionReport.Written == 0) return "";
   auto counts = [](const char* name, const ReferenceCounts& counts) {
-    return std::string(name) + " " + std::to_string(counts.Found) + " found, " +
-           std::to_string(counts.NotFound) + " not found";
+    return std::string(name) + " " + std::to_string(counts.Found) + " found, " + std::to_string(counts.NotFound) +
+           " not found";
   };
   const int trains = ConversionReport.Trains;
   return "Wrote " + Shown(ConversionReport.Path) + ": " + std::to_string(trains) +
@@ -92,8 +92,7 @@ std::string ConversionSummary() {
 }  // namespace
 
 void ScriptBatchRun(const CommandLine& line, platform::ScriptedUser& user) {
-  for (const ColumnChoice& choice : line.columns)
-    user.PickItem(ColumnTable[choice.column].comboId, choice.item);
+  for (const ColumnChoice& choice : line.columns) user.PickItem(ColumnTable[choice.column].comboId, choice.item);
   if (line.chooseFolder) user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(line.folder);
   if (line.convert) user.PressButton(IDC_CONVERT);
   user.PressExit();

@@ -125,8 +125,8 @@ std::vector<std::string> SharedColumnWarnings(const CommandLine& line) {
     }
     // The export writes the columns in the table's order, so the last one stays.
     const char* last = ColumnTable[sharing.back()].attribute;
-    warnings.push_back(names + (sharing.size() == 2 ? " are both" : " are all") + " in column " +
-                       items[first] + "; " + last + " is written last, so the column shows " + last);
+    warnings.push_back(names + (sharing.size() == 2 ? " are both" : " are all") + " in column " + items[first] + "; " +
+                       last + " is written last, so the column shows " + last);
   }
   return warnings;
 }
@@ -165,26 +165,26 @@ std::string ColumnOptionText() {
 
 const char* UsageText() {
   static const std::string text =
-         "usage: kestrix                               the dialog (needs an X display)\n"
-         "       kestrix [--column ATTR=N]... [--folder DIR] [--convert]\n"
-         "       kestrix --help | --version\n"
-         "\n"
-         "Kestrix reads trains.json and the template Empty.xlsx from the working\n"
-         "directory, copies the template to DIR/trains.xlsx, fills it with a header row\n"
-         "and one row per train, and marks every Wait and Stock cell green (a train's\n"
-         "name begins with it) or red. DIR's own trains.json is only tested for presence.\n"
-         "\n" +
-         ColumnOptionText() +
-         "  --folder DIR      choose DIR as the simulation folder\n"
-         "  --convert         write DIR/trains.xlsx from ./trains.json, then check the\n"
-         "                    Wait and Stock cells\n"
-         "  --help            print this text\n"
-         "  --version         print the program's version\n"
-         "\n"
-         "The column choices come first, then the folder, then the conversion, then Exit.\n"
-         "Each status is printed once: on standard output, or on standard error as\n"
-         "\"kestrix: ...\" when it is an error; a conversion ends with a summary line.\n"
-         "Exit status: 0, 1 when the last status was an error, 2 for a bad option or\n"
-         "when the dialog finds no display.\n";
+      "usage: kestrix                               the dialog (needs an X display)\n"
+      "       kestrix [--column ATTR=N]... [--folder DIR] [--convert]\n"
+      "       kestrix --help | --version\n"
+      "\n"
+      "Kestrix reads trains.json and the template Empty.xlsx from the working\n"
+      "directory, copies the template to DIR/trains.xlsx, fills it with a header row\n"
+      "and one row per train, and marks every Wait and Stock cell green (a train's\n"
+      "name begins with it) or red. DIR's own trains.json is only tested for presence.\n"
+      "\n" +
+      ColumnOptionText() +
+      "  --folder DIR      choose DIR as the simulation folder\n"
+      "  --convert         write DIR/trains.xlsx from ./trains.json, then check the\n"
+      "                    Wait and Stock cells\n"
+      "  --help            print this text\n"
+      "  --version         print the program's version\n"
+      "\n"
+      "The column choices come first, then the folder, then the conversion, then Exit.\n"
+      "Each status is printed once: on standard output, or on standard error as\n"
+      "\"kestrix: ...\" when it is an error; a conversion ends with a summary line.\n"
+      "Exit status: 0, 1 when the last status was an error, 2 for a bad option or\n"
+      "when the dialog finds no display.\n";
   return text.c_str();
 }

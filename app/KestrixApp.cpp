@@ -10,7 +10,7 @@
 #include "ui/KestrixDlg.h"
 
 BEGIN_MESSAGE_MAP(CKestrixApp, CWinApp)
-  ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
 CKestrixApp theApp;
@@ -39,8 +39,8 @@ BOOL CKestrixApp::InitInstance() {
   CopyText(AppState.TrainsFileName, "trains.json");
   int32_t size = 0;
   if (!UnwrapTrainsJson(size)) {
-    std::snprintf(AppState.MessageBuffer, sizeof AppState.MessageBuffer,
-                  "m\xE9moire %d insuffisante\n", static_cast<int>(size));
+    std::snprintf(AppState.MessageBuffer, sizeof AppState.MessageBuffer, "m\xE9moire %d insuffisante\n",
+                  static_cast<int>(size));
     WriteLog("ERR", AppState.MessageBuffer);
     return FALSE;
   }

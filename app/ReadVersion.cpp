@@ -21,11 +21,10 @@ void ReadVersion() {
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT fixedLength = 0;
   if (GetFileVersionInfoA(path, 0, size, block) &&
-      VerQueryValueA(block, "\\", reinterpret_cast<LPVOID*>(&fixed), &fixedLength) &&
-      fixed != nullptr && fixedLength >= sizeof(VS_FIXEDFILEINFO)) {
-    std::snprintf(AppState.VersionText, sizeof AppState.VersionText, "%d.%d.%d",
-                  HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
-                  HIWORD(fixed->dwFileVersionLS));
+      VerQueryValueA(block, "\\", reinterpret_cast<LPVOID*>(&fixed), &fixedLength) && fixed != nullptr &&
+      fixedLength >= sizeof(VS_FIXEDFILEINFO)) {
+    std::snprintf(AppState.VersionText, sizeof AppState.VersionText, "%d.%d.%d", HIWORD(fixed->dwFileVersionMS),
+                  LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS));
   }
   delete[] block;
 }

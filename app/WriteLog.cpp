@@ -21,8 +21,7 @@ void WriteLog(const char* tag, const char* message) {
   GetLocalTime(&now);
   char timeText[9];
   // A time that does not fit 9 characters leaves the field empty.
-  if (GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &now, nullptr, timeText, sizeof timeText) == 0)
-    timeText[0] = '\0';
+  if (GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &now, nullptr, timeText, sizeof timeText) == 0) timeText[0] = '\0';
 
   char line[4096];
   std::snprintf(line, sizeof line, "%s %s %s", timeText, tag, message);

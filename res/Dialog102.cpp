@@ -41,8 +41,7 @@ constexpr DialogItemTemplate kItems[] = {
 };
 
 constexpr platform::DialogTemplate kDialog102 = {
-    "Kestrix", 0, 0, 418, 317, 0x90CB00C8, WS_EX_APPWINDOW, "MS Shell Dlg", 8,
-    kItems,    sizeof kItems / sizeof kItems[0],
+    "Kestrix", 0, 0, 418, 317, 0x90CB00C8, WS_EX_APPWINDOW, "MS Shell Dlg", 8, kItems, sizeof kItems / sizeof kItems[0],
 };
 
 const platform::ResourceRegistration kRegistration(RT_DIALOG, 102, &kDialog102, sizeof kDialog102);

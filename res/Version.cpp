@@ -6,7 +6,7 @@
 
 #define KX_TEXT2(x) #x
 #define KX_TEXT(x) KX_TEXT2(x)
-#define KX_VERSION_TEXT \
+#define KX_VERSION_TEXT                                                              \
   u"" KX_TEXT(KESTRIX_VERSION_MAJOR) "." KX_TEXT(KESTRIX_VERSION_MINOR) "." KX_TEXT( \
       KESTRIX_VERSION_PATCH) "." KX_TEXT(KESTRIX_VERSION_TWEAK)
 

@@ -25,8 +25,7 @@ void WriteAddress(char first, char letter, int row) {
 // made (bench/sheet/CellChainBench.cpp, BM_MakeCellAddress).
 [[gnu::flatten]] void MakeCellAddress(int column, int row) {
   // Outside A to FW no reference is made: CellAddress keeps the previous one.
-  if (column < 1)
-    return;
+  if (column < 1) return;
   if (column <= 26)
     WriteAddress('\0', static_cast<char>(64 + column), row);
   else if (column <= 52)

@@ -3,9 +3,9 @@
 #pragma once
 
 struct ConversionReportRecord {
-  int Written;      // 1 when the workbook was filled and saved to its end
-  char Path[260];   // the workbook's path, as the command formatted it
-  int Trains;       // the data rows written
+  int Written;     // 1 when the workbook was filled and saved to its end
+  char Path[260];  // the workbook's path, as the command formatted it
+  int Trains;      // the data rows written
 };
 
 // Zero at start; the convert command empties it at the start of each run.

@@ -52,7 +52,8 @@ void SetDoneStatus(const TrainLoadResult& loaded) {
 // Fills the open workbook and has the application save it on quitting; true
 // when train rows reached the saved workbook.
 bool ExportAndCheck() {
-  for (int column = 0; column < ColumnCount; ++column) PutCell(ColumnSetting(column), 1, ColumnTable[column].header, true);
+  for (int column = 0; column < ColumnCount; ++column)
+    PutCell(ColumnSetting(column), 1, ColumnTable[column].header, true);
 
   TrainLoadResult loaded;
   try {

@@ -49,8 +49,7 @@ void ReleaseIfSet(IDispatch* object) {
 class Steps {
  public:
   enum Options { kRecordAndTally, kTallyOnly, kRecordOnly };
-  explicit Steps(Options options = kRecordAndTally)
-      : record_(options != kTallyOnly), tally_(options != kRecordOnly) {}
+  explicit Steps(Options options = kRecordAndTally) : record_(options != kTallyOnly), tally_(options != kRecordOnly) {}
   ~Steps() {
     if (failed_ && tally_) ++ExcelTally.FailedOperations;
   }
@@ -114,11 +113,11 @@ CellChain WalkToCell(Steps& steps, LPCSTR address) {
 // bytes it holds is cut at the last whole character that fits.
 void CopyToCellText(LPCOLESTR text, UINT length) {
   const int units = static_cast<int>(length);
-  int bytes = units > 0 ? WideCharToMultiByte(CP_ACP, 0, text, units, CellText, CellTextWidth - 1, nullptr, nullptr)
-                        : 0;
+  int bytes =
+      units > 0 ? WideCharToMultiByte(CP_ACP, 0, text, units, CellText, CellTextWidth - 1, nullptr, nullptr) : 0;
   if (units > 0 && bytes == 0) {
-    std::string whole(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, text, units, nullptr, 0, nullptr, nullptr)),
-                      '\0');
+    std::string whole(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, text, units, nullptr, 0, nullptr, nullptr)), '\0');
     if (!whole.empty()) WideCharToMultiByte(CP_ACP, 0, text, units, whole.data(), int(whole.size()), nullptr, nullptr);
     bytes = static_cast<int>(FittingLength(whole.c_str(), whole.size(), CellTextWidth));
     std::memcpy(CellText, whole.data(), static_cast<std::size_t>(bytes));

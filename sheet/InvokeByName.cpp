@@ -21,8 +21,8 @@ HRESULT InvokeWith(VARIANTARG* slots, WORD kind, VARIANT* result, IDispatch* obj
 }
 
 // A call with more arguments than the stack slots hold, out of the way of the usual ones.
-[[gnu::noinline]] HRESULT InvokeWithHeapSlots(WORD kind, VARIANT* result, IDispatch* object, DISPID memberId,
-                                              int count, const VARIANT* arguments) {
+[[gnu::noinline]] HRESULT InvokeWithHeapSlots(WORD kind, VARIANT* result, IDispatch* object, DISPID memberId, int count,
+                                              const VARIANT* arguments) {
   std::unique_ptr<VARIANTARG[]> slots(new (std::nothrow) VARIANTARG[count]);
   if (!slots) return E_OUTOFMEMORY;
   return InvokeWith(slots.get(), kind, result, object, memberId, count, arguments);

@@ -14,12 +14,12 @@
 #include "state/TrainRow.h"
 
 struct ColumnSpec {
-  const char* attribute;                                     // as the batch option --column names it
-  const char* header;                                        // the text of row 1
-  int comboId;                                               // the combo box that shows and changes the setting
+  const char* attribute;                                      // as the batch option --column names it
+  const char* header;                                         // the text of row 1
+  int comboId;                                                // the combo box that shows and changes the setting
   char (ColumnSettingsRecord::*setting)[ColumnSettingWidth];  // the setting in AppState.ColumnSettings
-  const char* defaultSetting;                                // its value at start-up, "01" for column 1
-  const char* (*field)(const TrainRow&);                     // the train's text for this column
+  const char* defaultSetting;                                 // its value at start-up, "01" for column 1
+  const char* (*field)(const TrainRow&);                      // the train's text for this column
 };
 
 constexpr int ColumnCount = TrainAttributeCount;
@@ -36,9 +36,12 @@ inline constexpr std::array<std::array<char, 3>, ColumnCount> DefaultSettings = 
 // Each attribute at the place of its default column.
 constexpr std::array<ColumnSpec, ColumnCount> ColumnsInTheirOrder() {
   std::array<ColumnSpec, ColumnCount> table{};
-#define KX_COLUMN_SPEC(field_, key, width, setting_, attribute_, header_, comboId_, column)            \
-  table.at(column - 1) = {attribute_, header_, comboId_, &ColumnSettingsRecord::setting_,              \
-                          DefaultSettings[column - 1].data(),                                          \
+#define KX_COLUMN_SPEC(field_, key, width, setting_, attribute_, header_, comboId_, column) \
+  table.at(column - 1) = {attribute_,                                                       \
+                          header_,                                                          \
+                          comboId_,                                                         \
+                          &ColumnSettingsRecord::setting_,                                  \
+                          DefaultSettings[column - 1].data(),                               \
                           [](const TrainRow& t) -> const char* { return t.field_; }};
   KX_TRAIN_ATTRIBUTES(KX_COLUMN_SPEC)
 #undef KX_COLUMN_SPEC

@@ -78,9 +78,7 @@ struct TokenStart : sp::parser<TokenStart> {
   }
 };
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // The escape that starts at the character after a backslash: how many hex
 // digits follow its letter, or -1 for an escape the reader does not know,
@@ -209,8 +207,8 @@ std::string Unescape(Iterator first, Iterator last) {
         WCHAR units[2] = {static_cast<WCHAR>(HexValue(p + 1, 4)), 0};
         int count = 1;
         p += 4;
-        if (IsHighSurrogate(units[0]) && end - p >= 7 && p[1] == '\\' && p[2] == 'u' &&
-            EscapeDigits(p + 2, end) == 4 && IsLowSurrogate(HexValue(p + 3, 4))) {
+        if (IsHighSurrogate(units[0]) && end - p >= 7 && p[1] == '\\' && p[2] == 'u' && EscapeDigits(p + 2, end) == 4 &&
+            IsLowSurrogate(HexValue(p + 3, 4))) {
           units[count++] = static_cast<WCHAR>(HexValue(p + 3, 4));
           p += 6;
         }
@@ -245,41 +243,33 @@ class Grammar : public sp::grammar<Grammar> {
         };
       };
       auto close = [b](Iterator, Iterator) { b->end_container(); };
-      auto value = [b](auto literal) {
-        return [b, literal](Iterator, Iterator) { b->new_value(Value(literal)); };
-      };
+      auto value = [b](auto literal) { return [b, literal](Iterator, Iterator) { b->new_value(Value(literal)); }; };
 
       json_ = expect_value(value_);
 
       // nothing_p ends the list of alternatives: a list puts the position
       // back after each failed alternative but its last, and a missing value
       // is to be reported where its token begins.
-      value_ =
-          TokenStart() >>
-          (string_[([b](Iterator first, Iterator last) { b->new_value(Unescape(first, last)); })] |
-           number_ | object_ | array_ | sp::str_p("true")[value(true)] |
-           sp::str_p("false")[value(false)] | sp::str_p("null")[value(Value())] | sp::nothing_p);
+      value_ = TokenStart() >> (string_[([b](Iterator first, Iterator last) { b->new_value(Unescape(first, last)); })] |
+                                number_ | object_ | array_ | sp::str_p("true")[value(true)] |
+                                sp::str_p("false")[value(false)] | sp::str_p("null")[value(Value())] | sp::nothing_p);
 
-      object_ = sp::str_p("{")[open(&ValueBuilder::begin_obj)] >>
-                !(pair_ >> *(sp::ch_p(',') >> expect_name(pair_))) >>
+      object_ = sp::str_p("{")[open(&ValueBuilder::begin_obj)] >> !(pair_ >> *(sp::ch_p(',') >> expect_name(pair_))) >>
                 expect_object_end(sp::str_p("}")[close]);
 
-      pair_ =
-          string_[([b](Iterator first, Iterator last) { b->new_name(Unescape(first, last)); })] >>
-          expect_colon(sp::ch_p(':')) >> expect_value(value_);
+      pair_ = string_[([b](Iterator first, Iterator last) { b->new_name(Unescape(first, last)); })] >>
+              expect_colon(sp::ch_p(':')) >> expect_value(value_);
 
       array_ = sp::str_p("[")[open(&ValueBuilder::begin_array)] >>
-               !(value_ >> *(sp::ch_p(',') >> expect_value(value_))) >>
-               expect_array_end(sp::str_p("]")[close]);
+               !(value_ >> *(sp::ch_p(',') >> expect_value(value_))) >> expect_array_end(sp::str_p("]")[close]);
 
       string_ = StringToken();
 
       // Integers beyond the 64-bit ranges are still numbers, read as doubles.
-      number_ =
-          sp::strict_real_p[([b](double d) { b->new_value(Value(d)); })] |
-          sp::int_parser<std::int64_t>()[([b](std::int64_t i) { b->new_value(Value(i)); })] |
-          sp::uint_parser<std::uint64_t>()[([b](std::uint64_t u) { b->new_value(Value(u)); })] |
-          sp::real_p[([b](double d) { b->new_value(Value(d)); })];
+      number_ = sp::strict_real_p[([b](double d) { b->new_value(Value(d)); })] |
+                sp::int_parser<std::int64_t>()[([b](std::int64_t i) { b->new_value(Value(i)); })] |
+                sp::uint_parser<std::uint64_t>()[([b](std::uint64_t u) { b->new_value(Value(u)); })] |
+                sp::real_p[([b](double d) { b->new_value(Value(d)); })];
     }
 
     const sp::rule<ScannerT>& start() const { return json_; }

@@ -28,8 +28,7 @@ const char* TypeName(Value_type type) {
 }
 
 [[noreturn]] void ThrowWrongType(Value_type expected, Value_type actual) {
-  throw std::runtime_error(std::string("value type is ") + TypeName(actual) + ", not " +
-                           TypeName(expected));
+  throw std::runtime_error(std::string("value type is ") + TypeName(actual) + ", not " + TypeName(expected));
 }
 
 template <typename T, typename Variant>

@@ -55,8 +55,7 @@ class Value {
 
  private:
   // The alternatives in the order of Value_type, the uint64 last.
-  using Variant =
-      std::variant<Object, Array, std::string, bool, std::int64_t, double, Null, std::uint64_t>;
+  using Variant = std::variant<Object, Array, std::string, bool, std::int64_t, double, Null, std::uint64_t>;
   Variant v_;
 };
 

@@ -47,8 +47,8 @@ TrainRecord TrainFromObject(const json_spirit::Object& object, std::size_t numbe
     for (const KeyField& kf : kKeyFields) {
       if (pair.name_ == kf.key) {
         if (pair.value_.type() != json_spirit::str_type)
-          Refuse((number > 0 ? TrainName(number) + ": " : std::string()) + "\"" +
-                 std::string(kf.key) + "\" is not a text");
+          Refuse((number > 0 ? TrainName(number) + ": " : std::string()) + "\"" + std::string(kf.key) +
+                 "\" is not a text");
         record.*kf.field = pair.value_.get_str();
         break;
       }

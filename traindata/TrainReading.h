@@ -25,5 +25,4 @@ TrainRecord TrainFromObject(const json_spirit::Object& object, std::size_t numbe
 // file holds no train list"), an element is not an object ("train 12 is not
 // an object") or a recognised key's value is not a string ("train 12: \"wait\"
 // is not a text"); trains are counted from 1.
-std::vector<TrainRecord> ReadTrainsJson(
-    std::optional<json_spirit::Error_position>* syntaxError = nullptr);
+std::vector<TrainRecord> ReadTrainsJson(std::optional<json_spirit::Error_position>* syntaxError = nullptr);

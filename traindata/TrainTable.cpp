@@ -36,8 +36,8 @@ TrainLoadResult LoadTrainTable() {
     // The reader counts in the unwrapped text; the user counts in the file.
     result.syntaxError = true;
     result.errorLine = static_cast<int>(syntaxError->line_) + AppState.TrainsLeadInLines;
-    result.errorColumn = static_cast<int>(syntaxError->column_) +
-                         (syntaxError->line_ == 1 ? AppState.TrainsLeadInColumns : 0);
+    result.errorColumn =
+        static_cast<int>(syntaxError->column_) + (syntaxError->line_ == 1 ? AppState.TrainsLeadInColumns : 0);
   }
 
   std::size_t n = records.size();

@@ -34,13 +34,13 @@ bool FolderHoldsTrainsFile() {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CKestrixDlg, CDialog)
-  ON_WM_PAINT()
-  ON_WM_QUERYDRAGICON()
-  ON_BN_CLICKED(IDC_CHOOSE_FOLDER, &CKestrixDlg::OnChooseFolder)
-  ON_BN_CLICKED(IDC_CONVERT, &CKestrixDlg::json_Trains_Reader)
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_BN_CLICKED(IDC_CHOOSE_FOLDER, &CKestrixDlg::OnChooseFolder)
+ON_BN_CLICKED(IDC_CONVERT, &CKestrixDlg::json_Trains_Reader)
 #define KX_COLUMN_HANDLER(field, key, width, setting, attribute, header, comboId, ...) \
   ON_CBN_SELCHANGE(comboId, &CKestrixDlg::OnCBNSELCHANGE_##setting)
-  KX_TRAIN_ATTRIBUTES(KX_COLUMN_HANDLER)
+KX_TRAIN_ATTRIBUTES(KX_COLUMN_HANDLER)
 #undef KX_COLUMN_HANDLER
 END_MESSAGE_MAP()
 
@@ -68,13 +68,11 @@ BOOL CKestrixDlg::OnInitDialog() {
     for (int n = 1; n <= ListItemCount; ++n) {
       char item[5];
       std::snprintf(item, sizeof item, "%02d", n);
-      for (CWnd* combo : AppState.ColumnCombos)
-        combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+      for (CWnd* combo : AppState.ColumnCombos) combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     }
   }
 
-  for (int column = 0; column < ColumnCount; ++column)
-    m_ColumnTexts[column] = ColumnSetting(column);
+  for (int column = 0; column < ColumnCount; ++column) m_ColumnTexts[column] = ColumnSetting(column);
 
   if (AppState.FolderChosen == 1) {
     if (FolderHoldsTrainsFile()) {
@@ -125,6 +123,4 @@ void CKestrixDlg::OnPaint() {
   dc.DrawIcon(x, y, m_hIcon);
 }
 
-HCURSOR CKestrixDlg::OnQueryDragIcon() {
-  return static_cast<HCURSOR>(m_hIcon);
-}
+HCURSOR CKestrixDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }

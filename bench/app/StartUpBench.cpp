@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 class WorkingFolder {
  public:
   explicit WorkingFolder(int trains) {
-    std::ofstream(folder_.Path() / "trains.json", std::ios::binary) << kxbench::TrainsJson(trains, kxbench::Mix::Typical);
+    std::ofstream(folder_.Path() / "trains.json", std::ios::binary)
+        << kxbench::TrainsJson(trains, kxbench::Mix::Typical);
     before_ = fs::current_path();
     fs::current_path(folder_.Path());
   }

@@ -125,9 +125,8 @@ void BM_Convert(benchmark::State& state) {
   getrusage(RUSAGE_SELF, &usage);  // ru_maxrss: the high-water mark since the reset
   state.counters["trains"] = count;
   state.counters["automation_calls"] = static_cast<double>(calls);
-  state.counters["per_train"] = benchmark::Counter(static_cast<double>(count),
-                                                   benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+  state.counters["per_train"] = benchmark::Counter(
+      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 

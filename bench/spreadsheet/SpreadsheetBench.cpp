@@ -65,7 +65,6 @@ class Session {
     return hr;
   }
 
-
   void WriteCell(const std::u16string& address, const std::u16string& text) {
     kxtest::CellRange chain(book_, address.c_str());
     VARIANT value = Text(text), general = Long(1);

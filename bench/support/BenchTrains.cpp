@@ -25,7 +25,8 @@ std::string TrainsJson(int count, Mix mix) {
     // Stock is drawn before Wait: the order of the draws fixes the file, the same for every program reading it.
     const std::string stock = reference();
     const std::string wait = reference();
-    text += "{\"name\": \"" + name(i) + "\", \"entry\": \"Veloran Central\", \"timeIn\": \"06:02:00\", "
+    text += "{\"name\": \"" + name(i) +
+            "\", \"entry\": \"Veloran Central\", \"timeIn\": \"06:02:00\", "
             "\"exit\": \"Ostbridge\", \"timeOut\": \"06:40:30\", \"type\": \"E\", \"wait\": \"" +
             wait + "\", \"stock\": \"" + stock + "\", \"notes\": \"Timetable note\"}";
   }

@@ -17,8 +17,8 @@ std::string TypicalTrains(int count) {
                   "%s{\"name\":\"RE %05d\",\"entry\":\"Westportal\",\"timeIn\":\"%02d:%02d:30\","
                   "\"exit\":\"Ost Gl. %d\",\"timeOut\":\"%02d:%02d:00\",\"type\":\"P\","
                   "\"wait\":\"RE %05d\",\"stock\":\"RE %05d\",\"notes\":\"Halt\"}",
-                  i > 0 ? ",\n" : "", i, (i / 60) % 24, i % 60, i % 9, (i / 60 + 1) % 24, i % 60,
-                  i + 1, i > 0 ? i - 1 : 0);
+                  i > 0 ? ",\n" : "", i, (i / 60) % 24, i % 60, i % 9, (i / 60 + 1) % 24, i % 60, i + 1,
+                  i > 0 ? i - 1 : 0);
     text += train;
   }
   return text + "\n]";

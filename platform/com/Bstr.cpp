@@ -104,8 +104,8 @@ std::uint32_t* PrefixOf(BSTR bstr) {
   const std::size_t bytes = std::size_t{ui} * sizeof(OLECHAR);
   const std::size_t size = ClassOf(bytes);
   // A block that may be kept later is made the size of its class.
-  char* block = static_cast<char*>(
-      std::malloc(size < kClasses ? (size + 1) * kStep : kPrefixBytes + bytes + sizeof(OLECHAR)));
+  char* block =
+      static_cast<char*>(std::malloc(size < kClasses ? (size + 1) * kStep : kPrefixBytes + bytes + sizeof(OLECHAR)));
   if (!block) return nullptr;
   return Filled(block, psz, ui);
 }

@@ -11,8 +11,16 @@ namespace {
 
 bool IsSupported(VARTYPE vt) {
   switch (vt) {
-    case VT_EMPTY: case VT_NULL: case VT_I2: case VT_I4: case VT_R8:
-    case VT_BSTR: case VT_DISPATCH: case VT_ERROR: case VT_BOOL: case VT_UNKNOWN:
+    case VT_EMPTY:
+    case VT_NULL:
+    case VT_I2:
+    case VT_I4:
+    case VT_R8:
+    case VT_BSTR:
+    case VT_DISPATCH:
+    case VT_ERROR:
+    case VT_BOOL:
+    case VT_UNKNOWN:
       return true;
     default:
       return false;
@@ -23,11 +31,16 @@ bool IsScalar(VARTYPE vt) { return vt == VT_EMPTY || vt == VT_I2 || vt == VT_I4 
 
 double ScalarOf(const VARIANT& v) {
   switch (v.vt) {
-    case VT_I2: return v.iVal;
-    case VT_I4: return v.lVal;
-    case VT_R8: return v.dblVal;
-    case VT_BOOL: return v.boolVal ? -1.0 : 0.0;
-    default: return 0.0;  // VT_EMPTY
+    case VT_I2:
+      return v.iVal;
+    case VT_I4:
+      return v.lVal;
+    case VT_R8:
+      return v.dblVal;
+    case VT_BOOL:
+      return v.boolVal ? -1.0 : 0.0;
+    default:
+      return 0.0;  // VT_EMPTY
   }
 }
 
@@ -61,7 +74,11 @@ bool ParseNumber(BSTR text, double* number) {
     return n;
   };
   auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-  take([&, first = true](char16_t c) mutable { bool sign = first && (c == u'+' || c == u'-'); first = false; return sign; });
+  take([&, first = true](char16_t c) mutable {
+    bool sign = first && (c == u'+' || c == u'-');
+    first = false;
+    return sign;
+  });
   digits += take(isDigit);
   if (i < view.size() && view[i] == u'.') {
     ascii += view[i++];
@@ -70,7 +87,11 @@ bool ParseNumber(BSTR text, double* number) {
   if (digits == 0) return false;
   if (i < view.size() && (view[i] == u'e' || view[i] == u'E')) {
     ascii += view[i++];
-    take([&, first = true](char16_t c) mutable { bool sign = first && (c == u'+' || c == u'-'); first = false; return sign; });
+    take([&, first = true](char16_t c) mutable {
+      bool sign = first && (c == u'+' || c == u'-');
+      first = false;
+      return sign;
+    });
     if (take(isDigit) == 0) return false;
   }
   if (i != view.size()) return false;
@@ -86,9 +107,14 @@ BSTR AsciiBstr(const std::string& text) {
 HRESULT ToBstr(const VARIANT& src, unsigned short flags, VARIANT* out) {
   std::string text;
   switch (src.vt) {
-    case VT_EMPTY: break;
-    case VT_I2: text = std::to_string(src.iVal); break;
-    case VT_I4: text = std::to_string(src.lVal); break;
+    case VT_EMPTY:
+      break;
+    case VT_I2:
+      text = std::to_string(src.iVal);
+      break;
+    case VT_I4:
+      text = std::to_string(src.lVal);
+      break;
     case VT_BOOL:
       text = (flags & VARIANT_ALPHABOOL) ? (src.boolVal ? "True" : "False") : (src.boolVal ? "-1" : "0");
       break;
@@ -98,7 +124,8 @@ HRESULT ToBstr(const VARIANT& src, unsigned short flags, VARIANT* out) {
       text = buffer;
       break;
     }
-    default: return DISP_E_TYPEMISMATCH;
+    default:
+      return DISP_E_TYPEMISMATCH;
   }
   out->vt = VT_BSTR;
   out->bstrVal = AsciiBstr(text);
@@ -111,9 +138,12 @@ HRESULT ToNumber(const VARIANT& src, VARTYPE vt, VARIANT* out) {
     if (!ParseNumber(src.bstrVal, &number)) {
       const std::u16string_view text = Trimmed(src.bstrVal);
       if (vt != VT_BOOL) return DISP_E_TYPEMISMATCH;
-      if (EqualsIgnoringCase(text, "true")) number = -1;
-      else if (EqualsIgnoringCase(text, "false")) number = 0;
-      else return DISP_E_TYPEMISMATCH;
+      if (EqualsIgnoringCase(text, "true"))
+        number = -1;
+      else if (EqualsIgnoringCase(text, "false"))
+        number = 0;
+      else
+        return DISP_E_TYPEMISMATCH;
     }
   } else if (IsScalar(src.vt)) {
     number = ScalarOf(src);
@@ -122,19 +152,26 @@ HRESULT ToNumber(const VARIANT& src, VARTYPE vt, VARIANT* out) {
   }
   out->vt = vt;
   switch (vt) {
-    case VT_R8: out->dblVal = number; return S_OK;
-    case VT_BOOL: out->boolVal = number != 0 ? VARIANT_TRUE : VARIANT_FALSE; return S_OK;
+    case VT_R8:
+      out->dblVal = number;
+      return S_OK;
+    case VT_BOOL:
+      out->boolVal = number != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+      return S_OK;
     case VT_I2:
     case VT_I4: {
       const double rounded = std::nearbyint(number);  // the default rounding mode: half to even
       const double low = vt == VT_I2 ? -32768.0 : -2147483648.0;
       const double high = vt == VT_I2 ? 32767.0 : 2147483647.0;
       if (!(rounded >= low && rounded <= high)) return DISP_E_OVERFLOW;
-      if (vt == VT_I2) out->iVal = static_cast<short>(rounded);
-      else out->lVal = static_cast<LONG>(rounded);
+      if (vt == VT_I2)
+        out->iVal = static_cast<short>(rounded);
+      else
+        out->lVal = static_cast<LONG>(rounded);
       return S_OK;
     }
-    default: return DISP_E_TYPEMISMATCH;
+    default:
+      return DISP_E_TYPEMISMATCH;
   }
 }
 
@@ -144,8 +181,12 @@ namespace platform::com {
 
 HRESULT ClearOtherVariant(VARIANTARG* pvarg) {
   switch (pvarg->vt) {
-    case VT_DISPATCH: if (pvarg->pdispVal) pvarg->pdispVal->Release(); break;
-    case VT_UNKNOWN: if (pvarg->punkVal) pvarg->punkVal->Release(); break;
+    case VT_DISPATCH:
+      if (pvarg->pdispVal) pvarg->pdispVal->Release();
+      break;
+    case VT_UNKNOWN:
+      if (pvarg->punkVal) pvarg->punkVal->Release();
+      break;
     default:
       if (!IsSupported(pvarg->vt)) return DISP_E_BADVARTYPE;
   }
@@ -169,9 +210,14 @@ HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc) {
         if (!copy.bstrVal) return E_OUTOFMEMORY;
       }
       break;
-    case VT_DISPATCH: if (copy.pdispVal) copy.pdispVal->AddRef(); break;
-    case VT_UNKNOWN: if (copy.punkVal) copy.punkVal->AddRef(); break;
-    default: break;
+    case VT_DISPATCH:
+      if (copy.pdispVal) copy.pdispVal->AddRef();
+      break;
+    case VT_UNKNOWN:
+      if (copy.punkVal) copy.punkVal->AddRef();
+      break;
+    default:
+      break;
   }
   *pvargDest = copy;
   return S_OK;

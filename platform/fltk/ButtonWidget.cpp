@@ -9,8 +9,7 @@
 
 namespace platform {
 
-ButtonWidget::ButtonWidget(const ControlView& view, InputSink sink)
-    : Fl_Button(0, 0, 0, 0), sink_(std::move(sink)) {
+ButtonWidget::ButtonWidget(const ControlView& view, InputSink sink) : Fl_Button(0, 0, 0, 0), sink_(std::move(sink)) {
   callback([](Fl_Widget* w, void*) {
     auto* self = static_cast<ButtonWidget*>(w);
     self->sink_(MakeInput(InputEvent::Kind::Click, self->view_.id));
@@ -21,7 +20,10 @@ ButtonWidget::ButtonWidget(const ControlView& view, InputSink sink)
 void ButtonWidget::Apply(const ControlView& view) {
   view_ = view;
   label_ = look::DisplayText(view.text);
-  if (view.style & WS_TABSTOP) set_visible_focus(); else clear_visible_focus();
+  if (view.style & WS_TABSTOP)
+    set_visible_focus();
+  else
+    clear_visible_focus();
   redraw();
 }
 

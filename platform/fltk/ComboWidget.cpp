@@ -91,8 +91,7 @@ class ComboWidget::Arrow : public Fl_Widget {
   ComboWidget* combo_;
 };
 
-ComboWidget::ComboWidget(const ControlView& view, InputSink sink)
-    : Fl_Group(0, 0, 0, 0), sink_(std::move(sink)) {
+ComboWidget::ComboWidget(const ControlView& view, InputSink sink) : Fl_Group(0, 0, 0, 0), sink_(std::move(sink)) {
   field_ = new Field(this);
   arrow_ = new Arrow(this);
   // A child, so that the list drops down from the combo box's place in its window.
@@ -100,12 +99,14 @@ ComboWidget::ComboWidget(const ControlView& view, InputSink sink)
   listStyle_->hide();
   end();
   resizable(nullptr);
-  field_->callback([](Fl_Widget*, void* data) {
-    auto* self = static_cast<ComboWidget*>(data);
-    InputEvent event = MakeInput(InputEvent::Kind::EditText, self->view_.id);
-    event.text = Utf8ToAnsi(self->field_->value());
-    self->sink_(std::move(event));
-  }, this);
+  field_->callback(
+      [](Fl_Widget*, void* data) {
+        auto* self = static_cast<ComboWidget*>(data);
+        InputEvent event = MakeInput(InputEvent::Kind::EditText, self->view_.id);
+        event.text = Utf8ToAnsi(self->field_->value());
+        self->sink_(std::move(event));
+      },
+      this);
 
   listStyle_->box(FL_BORDER_BOX);
   listStyle_->down_box(FL_FLAT_BOX);
@@ -120,7 +121,10 @@ void ComboWidget::Apply(const ControlView& view) {
   view_ = view;
   const std::string text = AnsiToUtf8(view.text);
   if (text != field_->value()) field_->value(text.c_str());
-  if (view.style & WS_TABSTOP) field_->set_visible_focus(); else field_->clear_visible_focus();
+  if (view.style & WS_TABSTOP)
+    field_->set_visible_focus();
+  else
+    field_->clear_visible_focus();
   redraw();
 }
 

@@ -22,11 +22,11 @@ struct ControlView {
   RECT rect{};  // in the dialog's client coordinates
   bool visible = false;
   bool enabled = true;
-  bool defaultButton = false;             // BS_DEFPUSHBUTTON
-  std::vector<std::string> items;         // combo box list, in list order
-  int selection = -1;                     // combo box CB_GETCURSEL
-  std::vector<StatusBarPart> parts;       // status bar
-  COLORREF bkColor = 0;                   // status bar, CLR_DEFAULT for the system colour
+  bool defaultButton = false;        // BS_DEFPUSHBUTTON
+  std::vector<std::string> items;    // combo box list, in list order
+  int selection = -1;                // combo box CB_GETCURSEL
+  std::vector<StatusBarPart> parts;  // status bar
+  COLORREF bkColor = 0;              // status bar, CLR_DEFAULT for the system colour
 };
 
 // Reads a child window of a dialog. Aborts with a message for a window class

@@ -38,9 +38,7 @@ DialogWindow::DialogWindow(HWND dialog, InputSink sink)
   end();
   box(FL_FLAT_BOX);
   color(look::kFace);
-  callback([](Fl_Widget* w, void*) {
-    static_cast<DialogWindow*>(w)->Post(MakeInput(InputEvent::Kind::Close));
-  });
+  callback([](Fl_Widget* w, void*) { static_cast<DialogWindow*>(w)->Post(MakeInput(InputEvent::Kind::Close)); });
 }
 
 DialogWindow::~DialogWindow() = default;
@@ -72,11 +70,16 @@ void DialogWindow::SyncControls() {
       add(control->Widget());
     }
     Fl_Widget* widget = control->Widget();
-    widget->resize(view.rect.left, view.rect.top, view.rect.right - view.rect.left,
-                   view.rect.bottom - view.rect.top);
+    widget->resize(view.rect.left, view.rect.top, view.rect.right - view.rect.left, view.rect.bottom - view.rect.top);
     control->Apply(view);
-    if (view.visible && !iconic_) widget->show(); else widget->hide();
-    if (view.enabled) widget->activate(); else widget->deactivate();
+    if (view.visible && !iconic_)
+      widget->show();
+    else
+      widget->hide();
+    if (view.enabled)
+      widget->activate();
+    else
+      widget->deactivate();
     kept[child] = control;
   }
   for (auto& [hwnd, control] : controls_) {

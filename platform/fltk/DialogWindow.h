@@ -44,8 +44,8 @@ class DialogWindow : public Fl_Double_Window {
   std::map<HWND, ControlWidget*> controls_;  // owned by the window as its children
   HICON bigIcon_ = nullptr;
   HICON smallIcon_ = nullptr;
-  bool iconic_ = false;       // the window model's minimised state
-  bool minimised_ = false;    // the window manager has iconified the window
+  bool iconic_ = false;     // the window model's minimised state
+  bool minimised_ = false;  // the window manager has iconified the window
   bool withdrawing_ = false;
 };
 

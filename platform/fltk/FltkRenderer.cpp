@@ -76,9 +76,8 @@ FltkRenderer::~FltkRenderer() {
 void FltkRenderer::ShowDialog(HWND dialog) {
   auto& window = impl_->windows[dialog];
   if (!window) {
-    window = std::make_unique<DialogWindow>(dialog, [this, dialog](InputEvent event) {
-      impl_->inputs.emplace_back(dialog, std::move(event));
-    });
+    window = std::make_unique<DialogWindow>(
+        dialog, [this, dialog](InputEvent event) { impl_->inputs.emplace_back(dialog, std::move(event)); });
   }
   window->Sync();
   window->ShowCentred();
@@ -87,9 +86,9 @@ void FltkRenderer::ShowDialog(HWND dialog) {
 
 void FltkRenderer::HideDialog(HWND dialog) {
   auto& inputs = impl_->inputs;
-  inputs.erase(std::remove_if(inputs.begin(), inputs.end(),
-                              [dialog](const auto& input) { return input.first == dialog; }),
-               inputs.end());
+  inputs.erase(
+      std::remove_if(inputs.begin(), inputs.end(), [dialog](const auto& input) { return input.first == dialog; }),
+      inputs.end());
   auto it = impl_->windows.find(dialog);
   if (it == impl_->windows.end()) return;
   it->second->Withdraw();
@@ -111,8 +110,7 @@ InputEvent FltkRenderer::WaitForInput(HWND dialog) {
   }
   auto& inputs = impl_->inputs;
   for (;;) {
-    auto it = std::find_if(inputs.begin(), inputs.end(),
-                           [dialog](const auto& input) { return input.first == dialog; });
+    auto it = std::find_if(inputs.begin(), inputs.end(), [dialog](const auto& input) { return input.first == dialog; });
     if (it != inputs.end()) {
       InputEvent event = std::move(it->second);
       inputs.erase(it);

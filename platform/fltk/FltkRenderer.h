@@ -41,8 +41,7 @@ class FltkRenderer : public Renderer {
   void HideDialog(HWND dialog) override;
   void UpdateDialog(HWND dialog) override;
   InputEvent WaitForInput(HWND dialog) override;
-  std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title,
-                                             UINT flags) override;
+  std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title, UINT flags) override;
 
   // Where the shown dialog's client area lies on the screen (nullopt when the
   // dialog is not shown). Everything drawn so far has reached the display.

@@ -8,11 +8,11 @@
 #include <FL/Fl_Tree.H>
 #include <FL/fl_ask.H>
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <strings.h>
 #include <vector>
 
 #include "platform/fltk/WindowsLook.h"

@@ -25,7 +25,6 @@ constexpr Fl_Font kHeaderFont = FL_HELVETICA;
 constexpr int kHeaderFontSize = 11;
 constexpr int kCellMargin = 3;  // between a cell's edge and its text
 
-
 // The host's faces for a font name: serif and monospaced names keep their
 // kind; every other name is shown in the host's sans.
 Fl_Font FaceOf(const spreadsheet::CellFont& font) {
@@ -64,9 +63,7 @@ int SheetLayout::RowsShown(int windowHeight) {
   return std::max(1, grid / kRowHeight);
 }
 
-int SheetLayout::ColumnsShown(int windowWidth) {
-  return std::max(1, (windowWidth - kRowHeaderWidth) / kColumnWidth);
-}
+int SheetLayout::ColumnsShown(int windowWidth) { return std::max(1, (windowWidth - kRowHeaderWidth) / kColumnWidth); }
 
 std::uint32_t SheetLayout::FirstShown(std::uint32_t at, int shown) {
   if (at == 0) return 1;
@@ -263,8 +260,8 @@ void SheetWindow::DrawStatus() {
   fl_xyline(0, y, w());
   fl_color(kStatusText);
   fl_font(kHeaderFont, kHeaderFontSize);
-  fl_draw(status_.c_str(), 8, y + 1, w() - 16, SheetLayout::kStatusHeight - 1, FL_ALIGN_LEFT | FL_ALIGN_INSIDE,
-          nullptr, 0);
+  fl_draw(status_.c_str(), 8, y + 1, w() - 16, SheetLayout::kStatusHeight - 1, FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr,
+          0);
 }
 
 int SheetWindow::handle(int event) {

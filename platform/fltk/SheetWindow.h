@@ -35,7 +35,7 @@ struct SheetLayout {
   static constexpr int kRowHeaderWidth = 48;      // the strip of row numbers, at the left
   static constexpr int kColumnWidth = 96;
   static constexpr int kRowHeight = 20;
-  static constexpr int kStatusHeight = 22;        // the status strip, at the bottom
+  static constexpr int kStatusHeight = 22;  // the status strip, at the bottom
 
   // How many whole rows and columns a window of that size shows (at least one).
   static int RowsShown(int windowHeight);
@@ -69,7 +69,7 @@ class SheetWindow : public Fl_Double_Window {
   struct CellPicture {
     std::string text;  // UTF-8; empty for an empty cell
     Fl_Font font;
-    int size;          // pixels
+    int size;  // pixels
     Fl_Color color;
     Fl_Align align;
   };
@@ -82,8 +82,8 @@ class SheetWindow : public Fl_Double_Window {
   std::string title_;
   std::uint32_t firstRow_ = 1;
   std::uint32_t firstColumn_ = 1;
-  int rows_ = 0;     // shown, whole or cut by the status strip
-  int columns_ = 0;  // shown, whole or cut by the right edge
+  int rows_ = 0;                    // shown, whole or cut by the status strip
+  int columns_ = 0;                 // shown, whole or cut by the right edge
   std::vector<CellPicture> cells_;  // rows_ x columns_, row by row
   std::optional<spreadsheet::CellPosition> selection_;
   std::string status_;

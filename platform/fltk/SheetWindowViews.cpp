@@ -59,7 +59,6 @@ class SheetView final : public spreadsheet::ApplicationView {
   std::unique_ptr<BusyWindows> busy_;
 };
 
-
 }  // namespace
 
 std::unique_ptr<spreadsheet::ApplicationView> SheetWindowViews::Open() { return std::make_unique<SheetView>(); }

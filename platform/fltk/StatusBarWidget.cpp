@@ -35,8 +35,7 @@ void StatusBarWidget::Apply(const ControlView& view) {
 
 void StatusBarWidget::draw() {
   fl_push_clip(x(), y(), w(), h());
-  fl_color(view_.bkColor == static_cast<COLORREF>(CLR_DEFAULT) ? look::kFace
-                                                               : look::FromColorRef(view_.bkColor));
+  fl_color(view_.bkColor == static_cast<COLORREF>(CLR_DEFAULT) ? look::kFace : look::FromColorRef(view_.bkColor));
   fl_rectf(x(), y(), w(), h());
   fl_font(look::kFont, look::kFontSize);
   int left = 0;
@@ -57,8 +56,7 @@ void StatusBarWidget::draw() {
     const std::string text = OneLine(part.text);
     fl_color(look::kText);
     fl_push_clip(px + 1, py + 1, pw - 2, ph - 2);
-    fl_draw(text.c_str(), px + kTextMargin, py, pw - kTextMargin, ph,
-            FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
+    fl_draw(text.c_str(), px + kTextMargin, py, pw - kTextMargin, ph, FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
     fl_pop_clip();
     left = right + kPartGap;
   }

@@ -11,16 +11,16 @@
 namespace platform::look {
 
 // The system colours of the Windows 10 palette (COLOR_3DFACE ... COLOR_HIGHLIGHT).
-constexpr Fl_Color kFace = 0xF0F0F000;        // COLOR_3DFACE 240,240,240
-constexpr Fl_Color kHighlight3d = 0xFFFFFF00; // COLOR_3DHIGHLIGHT
-constexpr Fl_Color kLight3d = 0xE3E3E300;     // COLOR_3DLIGHT 227,227,227
-constexpr Fl_Color kShadow3d = 0xA0A0A000;    // COLOR_3DSHADOW 160,160,160
-constexpr Fl_Color kDarkShadow3d = 0x69696900; // COLOR_3DDKSHADOW 105,105,105
-constexpr Fl_Color kWindowFrame = 0x64646400; // COLOR_WINDOWFRAME 100,100,100
-constexpr Fl_Color kWindow = 0xFFFFFF00;      // COLOR_WINDOW
-constexpr Fl_Color kText = 0x00000000;        // COLOR_WINDOWTEXT, COLOR_BTNTEXT
-constexpr Fl_Color kGrayText = 0x6D6D6D00;    // COLOR_GRAYTEXT 109,109,109
-constexpr Fl_Color kSelection = 0x0078D700;   // COLOR_HIGHLIGHT 0,120,215
+constexpr Fl_Color kFace = 0xF0F0F000;          // COLOR_3DFACE 240,240,240
+constexpr Fl_Color kHighlight3d = 0xFFFFFF00;   // COLOR_3DHIGHLIGHT
+constexpr Fl_Color kLight3d = 0xE3E3E300;       // COLOR_3DLIGHT 227,227,227
+constexpr Fl_Color kShadow3d = 0xA0A0A000;      // COLOR_3DSHADOW 160,160,160
+constexpr Fl_Color kDarkShadow3d = 0x69696900;  // COLOR_3DDKSHADOW 105,105,105
+constexpr Fl_Color kWindowFrame = 0x64646400;   // COLOR_WINDOWFRAME 100,100,100
+constexpr Fl_Color kWindow = 0xFFFFFF00;        // COLOR_WINDOW
+constexpr Fl_Color kText = 0x00000000;          // COLOR_WINDOWTEXT, COLOR_BTNTEXT
+constexpr Fl_Color kGrayText = 0x6D6D6D00;      // COLOR_GRAYTEXT 109,109,109
+constexpr Fl_Color kSelection = 0x0078D700;     // COLOR_HIGHLIGHT 0,120,215
 
 // The 8-point dialog font at 96 dpi. Helvetica is the host's sans (DejaVu
 // Sans on Debian), wider than the Windows dialog font: at 10 px the texts fill

@@ -36,9 +36,7 @@ ScriptedUser& ScriptedUser::AddInput(InputEvent input) {
   return Add(Action{Action::Kind::Input, std::move(input), std::string()});
 }
 
-ScriptedUser& ScriptedUser::PressButton(int id) {
-  return AddInput(Input(InputEvent::Kind::Click, id));
-}
+ScriptedUser& ScriptedUser::PressButton(int id) { return AddInput(Input(InputEvent::Kind::Click, id)); }
 
 ScriptedUser& ScriptedUser::PickItem(int comboId, std::string text) {
   return AddInput(Input(InputEvent::Kind::SelectItem, comboId, std::move(text)));
@@ -106,8 +104,7 @@ InputEvent ScriptedUser::WaitForInput(HWND dialog) {
       continue;
     }
     InputEvent& input = action.input;
-    bool needsControl = input.kind == InputEvent::Kind::Click ||
-                        input.kind == InputEvent::Kind::SelectItem ||
+    bool needsControl = input.kind == InputEvent::Kind::Click || input.kind == InputEvent::Kind::SelectItem ||
                         input.kind == InputEvent::Kind::EditText;
     HWND control = needsControl ? GetDlgItem(dialog, input.id) : nullptr;
     if (needsControl && control == nullptr) {

@@ -68,8 +68,7 @@ class ScriptedUser : public Renderer {
   void HideDialog(HWND dialog) override;
   void UpdateDialog(HWND dialog) override;
   InputEvent WaitForInput(HWND dialog) override;
-  std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title,
-                                             UINT flags) override;
+  std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title, UINT flags) override;
 
  private:
   struct Action {

@@ -15,8 +15,7 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode) {
   for (const AFX_MSGMAP* map = GetMessageMap(); map != nullptr;
        map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
     for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn != nullptr; ++e) {
-      if (e->nMessage == WM_COMMAND && e->nCode == static_cast<UINT>(nCode) && e->nID <= nID &&
-          nID <= e->nLastID) {
+      if (e->nMessage == WM_COMMAND && e->nCode == static_cast<UINT>(nCode) && e->nID <= nID && nID <= e->nLastID) {
         e->pfn(this);
         return TRUE;
       }

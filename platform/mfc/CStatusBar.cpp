@@ -16,9 +16,8 @@ CStatusBar::~CStatusBar() = default;
 
 BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
   m_dwStyle = dwStyle & kBarStyles;
-  HWND hWnd = CreateWindowExA(0, "msctls_statusbar32", "", dwStyle & ~kBarStyles, 0, 0, 0, 0,
-                              pParentWnd->m_hWnd, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(nID)),
-                              nullptr, nullptr);
+  HWND hWnd = CreateWindowExA(0, "msctls_statusbar32", "", dwStyle & ~kBarStyles, 0, 0, 0, 0, pParentWnd->m_hWnd,
+                              reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(nID)), nullptr, nullptr);
   return hWnd != nullptr && SubclassWindow(hWnd);
 }
 
@@ -44,8 +43,8 @@ void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth) {
 BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL) {
   if (nIndex < 0 || nIndex >= static_cast<int>(m_panes.size())) return FALSE;
   UINT type = m_panes[static_cast<std::size_t>(nIndex)].nStyle & (SBPS_NOBORDERS | SBPS_POPOUT);
-  return static_cast<BOOL>(SendMessage(SB_SETTEXTA, static_cast<WPARAM>(nIndex) | type,
-                                       reinterpret_cast<LPARAM>(lpszNewText)));
+  return static_cast<BOOL>(
+      SendMessage(SB_SETTEXTA, static_cast<WPARAM>(nIndex) | type, reinterpret_cast<LPARAM>(lpszNewText)));
 }
 
 LRESULT CStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -62,8 +61,7 @@ void CStatusBar::OnSizeParent(AFX_SIZEPARENTPARAMS* layout) {
     MoveWindow(m_hWnd, rest.left, rest.top, width, platform::kStatusBarHeight, TRUE);
     rest.top += platform::kStatusBarHeight;
   } else {
-    MoveWindow(m_hWnd, rest.left, rest.bottom - platform::kStatusBarHeight, width, platform::kStatusBarHeight,
-               TRUE);
+    MoveWindow(m_hWnd, rest.left, rest.bottom - platform::kStatusBarHeight, width, platform::kStatusBarHeight, TRUE);
     rest.bottom -= platform::kStatusBarHeight;
   }
 }

@@ -126,8 +126,6 @@ void CString::Assign(const char* text, int length) {
   if (m_nCapacity > 0) m_pszData[length] = '\0';
 }
 
-bool operator==(const CString& a, const CString& b) {
-  return a.GetLength() == b.GetLength() && std::strcmp(a, b) == 0;
-}
+bool operator==(const CString& a, const CString& b) { return a.GetLength() == b.GetLength() && std::strcmp(a, b) == 0; }
 
 bool operator==(const CString& a, LPCSTR b) { return a.Compare(b) == 0; }

@@ -12,8 +12,7 @@ CWinApp* g_app = nullptr;
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
 END_MESSAGE_MAP()
 
-CWinApp::CWinApp(LPCSTR lpszAppName)
-    : m_pszAppName(lpszAppName), m_pszRegistryKey(nullptr), m_hInstance(nullptr) {
+CWinApp::CWinApp(LPCSTR lpszAppName) : m_pszAppName(lpszAppName), m_pszRegistryKey(nullptr), m_hInstance(nullptr) {
   if (g_app != nullptr) {
     std::fprintf(stderr, "CWinApp: a second application object was constructed\n");
     std::abort();

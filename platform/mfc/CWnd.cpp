@@ -161,8 +161,8 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
   DeleteTemporaries(hWnd);
   Maps().permanent[hWnd] = this;
   m_hWnd = hWnd;
-  m_pfnSuper = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+  m_pfnSuper =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
   return TRUE;
 }
 

@@ -59,34 +59,33 @@ LRESULT CallHandler(CCmdTarget* target) {
 
 }  // namespace afx_detail
 
-#define DECLARE_MESSAGE_MAP()                      \
- protected:                                        \
-  static const AFX_MSGMAP* GetThisMessageMap();    \
+#define DECLARE_MESSAGE_MAP()                       \
+ protected:                                         \
+  static const AFX_MSGMAP* GetThisMessageMap();     \
   const AFX_MSGMAP* GetMessageMap() const override; \
-                                                   \
+                                                    \
  private:
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                     \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
   const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
     using ThisClass [[maybe_unused]] = theClass;                                    \
     using TheBaseClass = baseClass;                                                 \
     static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-
-#define END_MESSAGE_MAP()                                                           \
-    {0, 0, 0, 0, nullptr}};                                                         \
-    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap,         \
-                                          &_messageEntries[0]};                     \
-    return &messageMap;                                                             \
+#define END_MESSAGE_MAP()                                                                       \
+  { 0, 0, 0, 0, nullptr }                                                                       \
+  }                                                                                             \
+  ;                                                                                             \
+  static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
+  return &messageMap;                                                                           \
   }
 
 #define ON_WM_PAINT() \
   {WM_PAINT, 0, 0, 0, &afx_detail::CallHandler<static_cast<void (ThisClass::*)()>(&ThisClass::OnPaint)>},
-#define ON_WM_QUERYDRAGICON()             \
-  {WM_QUERYDRAGICON, 0, 0, 0,             \
+#define ON_WM_QUERYDRAGICON() \
+  {WM_QUERYDRAGICON, 0, 0, 0, \
    &afx_detail::CallHandler<static_cast<HCURSOR (ThisClass::*)()>(&ThisClass::OnQueryDragIcon)>},
-#define ON_COMMAND(id, memberFxn) \
-  {WM_COMMAND, BN_CLICKED, (UINT)(id), (UINT)(id), &afx_detail::CallHandler<memberFxn>},
+#define ON_COMMAND(id, memberFxn) {WM_COMMAND, BN_CLICKED, (UINT)(id), (UINT)(id), &afx_detail::CallHandler<memberFxn>},
 #define ON_BN_CLICKED(id, memberFxn) \
   {WM_COMMAND, BN_CLICKED, (UINT)(id), (UINT)(id), &afx_detail::CallHandler<memberFxn>},
 #define ON_CBN_SELCHANGE(id, memberFxn) \

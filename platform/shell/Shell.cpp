@@ -37,8 +37,8 @@ PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA lpbi) {
     std::fprintf(stderr, "SHBrowseForFolderA: a root item and a callback are not supported\n");
     std::abort();
   }
-  std::optional<std::string> path = platform::GetRenderer().BrowseForFolder(
-      lpbi->hwndOwner, lpbi->lpszTitle ? lpbi->lpszTitle : "", lpbi->ulFlags);
+  std::optional<std::string> path =
+      platform::GetRenderer().BrowseForFolder(lpbi->hwndOwner, lpbi->lpszTitle ? lpbi->lpszTitle : "", lpbi->ulFlags);
   if (!path) return nullptr;
   if (lpbi->pszDisplayName != nullptr) {
     std::string name = *path;

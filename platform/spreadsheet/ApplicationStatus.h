@@ -12,8 +12,8 @@
 namespace platform::spreadsheet {
 
 struct ApplicationStatus {
-  std::string workbookName;  // the active workbook's file name (UTF-8); empty while none is open
-  Worksheet* sheet = nullptr;  // that workbook's first sheet, the one the views show
+  std::string workbookName;               // the active workbook's file name (UTF-8); empty while none is open
+  Worksheet* sheet = nullptr;             // that workbook's first sheet, the one the views show
   std::optional<CellPosition> selection;  // the selected cell of that sheet
   SpreadsheetApplication::Activity activity;
 };

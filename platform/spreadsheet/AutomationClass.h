@@ -65,13 +65,12 @@ class AutomationClass : public AutomationObject {
   // The checks every call makes before its member runs, in Invoke's order:
   // S_OK with the call's member, kind and arguments, or the failure to answer.
   [[gnu::always_inline]] inline HRESULT CheckCall(DISPID dispIdMember, REFIID riid, WORD wFlags,
-                                                  const DISPPARAMS* pDispParams, const Member*& member,
-                                                  CallKind& kind, Arguments& arguments);
+                                                  const DISPPARAMS* pDispParams, const Member*& member, CallKind& kind,
+                                                  Arguments& arguments);
 };
 
 template <class Derived>
-HRESULT AutomationClass<Derived>::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID,
-                                                DISPID* rgDispId) {
+HRESULT AutomationClass<Derived>::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) {
   static_assert(IsMemberTable(Derived::kMembers));
   const HRESULT checked = CheckLookup(riid, rgszNames, cNames, rgDispId);
   if (checked != S_OK) return checked;
@@ -110,8 +109,7 @@ HRESULT AutomationClass<Derived>::Invoke(DISPID dispIdMember, REFIID riid, LCID,
 }
 
 template <class Derived>
-HRESULT AutomationClass<Derived>::CheckLookup(REFIID riid, LPOLESTR* rgszNames, UINT cNames,
-                                              DISPID* rgDispId) const {
+HRESULT AutomationClass<Derived>::CheckLookup(REFIID riid, LPOLESTR* rgszNames, UINT cNames, DISPID* rgDispId) const {
   if (application_->Ended()) return RPC_E_DISCONNECTED;
   if (!automation::IsNullIid(riid)) return DISP_E_UNKNOWNINTERFACE;
   if (cNames == 0) return E_INVALIDARG;

@@ -22,8 +22,8 @@ enum class CallKind { Get, Put, Method };
 struct Member {
   std::u16string_view name;  // ASCII letters
   DISPID id;
-  WORD kinds;        // the DISPATCH_* kinds the member answers
-  UINT parameters;   // positional parameters, besides the value of a put
+  WORD kinds;       // the DISPATCH_* kinds the member answers
+  UINT parameters;  // positional parameters, besides the value of a put
 };
 
 // What the lookup and Invoke rely on in a class's table.
@@ -40,7 +40,7 @@ consteval bool IsMemberTable(std::span<const Member> members) {
 struct Arguments {
   const VARIANTARG* reversed;  // DISPPARAMS order: last parameter first
   UINT count;
-  const VARIANTARG* value;     // the value of a put
+  const VARIANTARG* value;  // the value of a put
   const VARIANTARG& operator[](UINT parameter) const { return reversed[count - 1 - parameter]; }
 };
 

@@ -1,10 +1,10 @@
 #include "platform/spreadsheet/Package.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 #include <cstring>
 #include <new>
@@ -20,12 +20,21 @@ namespace {
 
 HRESULT FromErrno(int error) {
   switch (error) {
-    case ENOENT: return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
-    case ENOTDIR: return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
-    case EACCES: case EPERM: case EROFS: case EISDIR: return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
-    case ENOSPC: return HRESULT_FROM_WIN32(ERROR_DISK_FULL);
-    case ENOMEM: return HRESULT_FROM_WIN32(ERROR_NOT_ENOUGH_MEMORY);
-    default: return HRESULT_FROM_WIN32(ERROR_WRITE_FAULT);
+    case ENOENT:
+      return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+    case ENOTDIR:
+      return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+      return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
+    case ENOSPC:
+      return HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+    case ENOMEM:
+      return HRESULT_FROM_WIN32(ERROR_NOT_ENOUGH_MEMORY);
+    default:
+      return HRESULT_FROM_WIN32(ERROR_WRITE_FAULT);
   }
 }
 

@@ -73,9 +73,7 @@ HRESULT SpreadsheetApplication::Open(const std::string& path, Workbook*& workboo
   return S_OK;
 }
 
-Worksheet* SpreadsheetApplication::ActiveSheet() {
-  return active_ ? &active_->Sheet(active_->ActiveSheet()) : nullptr;
-}
+Worksheet* SpreadsheetApplication::ActiveSheet() { return active_ ? &active_->Sheet(active_->ActiveSheet()) : nullptr; }
 
 HRESULT SpreadsheetApplication::Quit() {
   ShowFrame();  // the last cells, shown while the workbook is saved

@@ -38,9 +38,9 @@ class SpreadsheetApplication {
 
   // What the Automation calls did to cells, as the views report it.
   struct Activity {
-    std::uint64_t cellsWritten = 0;      // values put into cells
-    std::uint32_t lastRowWritten = 0;    // the highest row a value was put into
-    bool reading = false;                // a value was read since the latest was put
+    std::uint64_t cellsWritten = 0;    // values put into cells
+    std::uint32_t lastRowWritten = 0;  // the highest row a value was put into
+    bool reading = false;              // a value was read since the latest was put
     // Values are being read back rather than written.
     bool Reading() const { return reading; }
   };

@@ -16,8 +16,14 @@ struct AlignmentName {
 };
 // The application's xlHAlign constants and the file's names for them.
 constexpr AlignmentName kAlignments[] = {
-    {xlHAlignGeneral, "general"}, {xlHAlignLeft, "left"}, {xlHAlignCenter, "center"}, {xlHAlignRight, "right"},
-    {5, "fill"},     {-4130, "justify"}, {7, "centerContinuous"}, {-4117, "distributed"},
+    {xlHAlignGeneral, "general"},
+    {xlHAlignLeft, "left"},
+    {xlHAlignCenter, "center"},
+    {xlHAlignRight, "right"},
+    {5, "fill"},
+    {-4130, "justify"},
+    {7, "centerContinuous"},
+    {-4117, "distributed"},
 };
 
 // An OOXML boolean element such as <b/> or <b val="0"/>.

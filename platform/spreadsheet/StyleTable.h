@@ -34,11 +34,11 @@ inline constexpr std::int32_t xlHAlignRight = -4152;
 const char* HorizontalAlignmentName(std::int32_t constant);
 
 struct CellStyle {
-  std::uint32_t baseXf = 0;        // the file's cell format it derives from
-  CellFont font;                   // the font the cell shows
-  bool fontSet = false;            // font put through the model
+  std::uint32_t baseXf = 0;  // the file's cell format it derives from
+  CellFont font;             // the font the cell shows
+  bool fontSet = false;      // font put through the model
   std::int32_t horizontal = xlHAlignGeneral;
-  bool horizontalSet = false;      // alignment put through the model
+  bool horizontalSet = false;  // alignment put through the model
 };
 
 class StyleTable {

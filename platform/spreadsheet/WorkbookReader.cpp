@@ -191,7 +191,8 @@ bool ReadSheetCells(Worksheet& sheet, StyleTable& styles, const std::vector<std:
       if (LocalName(element.name()) != "c") continue;
       CellPosition position{rowNumber, column + 1};
       if (pugi::xml_attribute reference = element.attribute("r")) {
-        if (!ParseCellReference(std::string_view(reference.value()), position) || position.row != rowNumber) return false;
+        if (!ParseCellReference(std::string_view(reference.value()), position) || position.row != rowNumber)
+          return false;
       }
       if (position.column > kMaxColumns) return false;
       column = position.column;
@@ -252,7 +253,8 @@ HRESULT Workbook::Load() {
   workbookPart = workbookEntry->name;
   pugi::xml_document workbookDocument;
   pugi::xml_node workbookRoot;
-  if (!ParseXmlPart(workbookEntry->data, workbookDocument) || !(workbookRoot = RootElement(workbookDocument, "workbook")))
+  if (!ParseXmlPart(workbookEntry->data, workbookDocument) ||
+      !(workbookRoot = RootElement(workbookDocument, "workbook")))
     return kNotAWorkbook;
 
   std::map<std::string, Relationship> relationships;
@@ -292,8 +294,8 @@ HRESULT Workbook::Load() {
     if (holdsCells && !fits(entry)) return kTooLarge;
     auto sheet = std::make_unique<Worksheet>(*this, Utf8ToUtf16(sheetElement.attribute("name").value()), entry->name,
                                              holdsCells);
-    if (holdsCells && (!ParseXmlPart(entry->data, sheet->Document()) ||
-                       !ReadSheetCells(*sheet, styles_, sharedStrings)))
+    if (holdsCells &&
+        (!ParseXmlPart(entry->data, sheet->Document()) || !ReadSheetCells(*sheet, styles_, sharedStrings)))
       return kNotAWorkbook;
     sheets_.push_back(std::move(sheet));
   }

@@ -1,11 +1,11 @@
 // Saving a workbook: the parts of changed sheets and the styles part are made
 // anew; every other part of the package is written back as it was read.
+#include <strings.h>
 #include <charconv>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <stdexcept>
-#include <cstring>
-#include <strings.h>
 
 #include "platform/spreadsheet/CellTextCodec.h"
 #include "platform/spreadsheet/Workbook.h"
@@ -174,8 +174,8 @@ class SheetWriter {
   // grows with its cells and row elements, not with the row and column numbers
   // they have.
   std::string WriteRows(pugi::xml_node data) {
-    names_ = ElementNames{SamePrefix(data, "row"), SamePrefix(data, "c"), SamePrefix(data, "is"),
-                          SamePrefix(data, "t"), SamePrefix(data, "v")};
+    names_ = ElementNames{SamePrefix(data, "row"), SamePrefix(data, "c"), SamePrefix(data, "is"), SamePrefix(data, "t"),
+                          SamePrefix(data, "v")};
     const std::vector<Worksheet::PlacedCell> cells = sheet_.CellsByRow();
     const std::map<std::uint32_t, pugi::xml_node>& rowSources = sheet_.RowSources();
     std::string out;
@@ -208,8 +208,8 @@ class SheetWriter {
   // nothing when it has neither an element nor a cell to write. The row and the
   // cell writer are inlined into the loop over the rows: out of line, their calls
   // cost BM_SaveFilledWorkbook (bench/spreadsheet/SpreadsheetBench.cpp) time.
-  [[gnu::always_inline]] void WriteRow(std::string& out, std::uint32_t r, pugi::xml_node source, const Worksheet::PlacedCell* first,
-                const Worksheet::PlacedCell* end) {
+  [[gnu::always_inline]] void WriteRow(std::string& out, std::uint32_t r, pugi::xml_node source,
+                                       const Worksheet::PlacedCell* first, const Worksheet::PlacedCell* end) {
     bool any = false;
     for (const Worksheet::PlacedCell* p = first; p != end && !any; ++p) any = IsWritten(*p->cell);
     if (!any && !source) return;

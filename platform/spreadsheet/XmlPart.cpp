@@ -35,11 +35,20 @@ void AppendEscaped(std::string& out, std::string_view text, unsigned char mask) 
     out.append(text.data() + run, i - run);
     run = i + 1;
     switch (c) {
-      case 0: return;
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
+      case 0:
+        return;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
       default: {
         const char entity[] = {'&', '#', char('0' + c / 10), char('0' + c % 10), ';'};
         out.append(entity, sizeof entity);

@@ -15,8 +15,8 @@ namespace platform::spreadsheet {
 bool ParseXmlPart(std::string_view xml, pugi::xml_document& document);
 // An upper bound of the memory that parsing the part takes: its copy, a node
 // for every opening tag and for every run of text between tags, an attribute
-// for every '=' inside a tag, and the text again as cells hold and save it. Counted before parsing, so that a part of millions of tiny
-// elements is refused instead of taking gigabytes.
+// for every '=' inside a tag, and the text again as cells hold and save it. Counted before parsing, so that a part of
+// millions of tiny elements is refused instead of taking gigabytes.
 std::size_t XmlMemoryEstimate(std::string_view xml);
 // The part as UTF-8 XML with its declaration, without added formatting; a
 // declared encoding becomes UTF-8 (in the document too).

@@ -26,12 +26,10 @@ bool ReadSection(std::ifstream& in, std::vector<char>* section) {
   Ehdr header;
   in.seekg(0);
   if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return false;
-  if (header.e_shentsize != sizeof(Shdr) || header.e_shnum == 0 || header.e_shstrndx >= header.e_shnum)
-    return false;
+  if (header.e_shentsize != sizeof(Shdr) || header.e_shnum == 0 || header.e_shstrndx >= header.e_shnum) return false;
   std::vector<Shdr> sections(header.e_shnum);
   in.seekg(std::streamoff(header.e_shoff));
-  if (!in.read(reinterpret_cast<char*>(sections.data()), std::streamsize(sections.size() * sizeof(Shdr))))
-    return false;
+  if (!in.read(reinterpret_cast<char*>(sections.data()), std::streamsize(sections.size() * sizeof(Shdr)))) return false;
   const Shdr& names = sections[header.e_shstrndx];
   std::vector<char> nameTable(names.sh_size + 1, '\0');
   in.seekg(std::streamoff(names.sh_offset));
@@ -62,8 +60,10 @@ bool ReadVersionBlock(LPCSTR filename, std::vector<char>* block) {
   bool found = false;
   if (in.read(reinterpret_cast<char*>(ident), EI_NIDENT) && std::memcmp(ident, ELFMAG, SELFMAG) == 0 &&
       ident[EI_DATA] == ELFDATA2LSB) {
-    if (ident[EI_CLASS] == ELFCLASS64) found = ReadSection<Elf64_Ehdr, Elf64_Shdr>(in, block);
-    else if (ident[EI_CLASS] == ELFCLASS32) found = ReadSection<Elf32_Ehdr, Elf32_Shdr>(in, block);
+    if (ident[EI_CLASS] == ELFCLASS64)
+      found = ReadSection<Elf64_Ehdr, Elf64_Shdr>(in, block);
+    else if (ident[EI_CLASS] == ELFCLASS32)
+      found = ReadSection<Elf32_Ehdr, Elf32_Shdr>(in, block);
   }
   if (!found) SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
   return found;
@@ -141,8 +141,8 @@ BOOL VerQueryValueA(LPCVOID pBlock, LPCSTR lpSubBlock, LPVOID* lplpBuffer, PUINT
   for (std::size_t i = 0; i < sizeof kKey / sizeof kKey[0]; ++i)
     keyMatches = keyMatches && WordAt(p + 6 + 2 * i) == kKey[i];
   const auto* fixed = reinterpret_cast<const VS_FIXEDFILEINFO*>(p + kValueOffset);
-  if (!keyMatches || WordAt(p) < kValueOffset + sizeof(VS_FIXEDFILEINFO) ||
-      WordAt(p + 2) != sizeof(VS_FIXEDFILEINFO) || fixed->dwSignature != VS_FFI_SIGNATURE) {
+  if (!keyMatches || WordAt(p) < kValueOffset + sizeof(VS_FIXEDFILEINFO) || WordAt(p + 2) != sizeof(VS_FIXEDFILEINFO) ||
+      fixed->dwSignature != VS_FFI_SIGNATURE) {
     SetLastError(ERROR_RESOURCE_TYPE_NOT_FOUND);
     return FALSE;
   }

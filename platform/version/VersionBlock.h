@@ -18,7 +18,7 @@ struct VersionString {
 };
 
 struct VersionInfo {
-  WORD fileVersion[4];     // e.g. 2, 1, 0, 0
+  WORD fileVersion[4];  // e.g. 2, 1, 0, 0
   WORD productVersion[4];
   const VersionString* strings;  // StringFileInfo\040904b0 (U.S. English, Unicode)
   std::size_t stringCount;
@@ -44,7 +44,8 @@ class Writer {
     Word(static_cast<std::uint16_t>(d >> 16));
   }
   constexpr void Text(const char16_t* text) {  // with its NUL
-    do Word(*text); while (*text++ != 0);
+    do Word(*text);
+    while (*text++ != 0);
   }
   constexpr void Align() {
     while (out_.size % 4 != 0) Byte(0);

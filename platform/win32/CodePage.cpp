@@ -141,8 +141,7 @@ bool Decode(Kind kind, const unsigned char* s, std::size_t n, bool strict, Emit 
 // 1252 lacks (a surrogate pair is one) gives defaultChar; in UTF-8 a lone
 // surrogate gives U+FFFD, or ends the encoding with false when strict.
 template <typename Emit>
-bool Encode(Kind kind, const char16_t* s, std::size_t n, bool strict, char defaultChar, bool& usedDefault,
-            Emit emit) {
+bool Encode(Kind kind, const char16_t* s, std::size_t n, bool strict, char defaultChar, bool& usedDefault, Emit emit) {
   for (std::size_t i = 0; i < n; ++i) {
     const bool pair = IsHigh(s[i]) && i + 1 < n && IsLow(s[i + 1]);
     if (kind == Kind::Windows1252) {
@@ -252,8 +251,8 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
     return Fail(ERROR_INVALID_PARAMETER);
   const Kind kind = KindOf(CodePage);
   if (kind == Kind::Unsupported) return Fail(ERROR_INVALID_PARAMETER);
-  const DWORD allowed = kind == Kind::Windows1252 ? DWORD(MB_PRECOMPOSED | MB_ERR_INVALID_CHARS)
-                                                  : DWORD(MB_ERR_INVALID_CHARS);
+  const DWORD allowed =
+      kind == Kind::Windows1252 ? DWORD(MB_PRECOMPOSED | MB_ERR_INVALID_CHARS) : DWORD(MB_ERR_INVALID_CHARS);
   if ((dwFlags & ~allowed) != 0) return Fail(ERROR_INVALID_FLAGS);
 
   const std::size_t n = cbMultiByte == -1 ? std::strlen(lpMultiByteStr) + 1 : std::size_t(cbMultiByte);
@@ -320,13 +319,12 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return int(length);
 }
 
-
 }  // namespace
 
 UINT GetACP() { return AnsiCodePage(); }
 
-int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
-                        LPWSTR lpWideCharStr, int cchWideChar) {
+int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte, LPWSTR lpWideCharStr,
+                        int cchWideChar) {
   // The usual call, ASCII of the ANSI code page into a buffer that holds it,
   // before the general checks, which it passes all (the code page read, so a
   // manifest that asks for another has stopped the program before).
@@ -337,9 +335,8 @@ int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int 
   return ConvertedToWide(CodePage, dwFlags, lpMultiByteStr, cbMultiByte, lpWideCharStr, cchWideChar);
 }
 
-int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
-                        LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
-                        LPBOOL lpUsedDefaultChar) {
+int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
+                        int cbMultiByte, LPCCH lpDefaultChar, LPBOOL lpUsedDefaultChar) {
   // As in MultiByteToWideChar: ASCII into the ANSI code page, first.
   if ((CodePage | dwFlags) == 0 && cchWideChar > 0 && cbMultiByte >= cchWideChar && lpWideCharStr != nullptr &&
       lpMultiByteStr != nullptr && lpDefaultChar == nullptr && lpUsedDefaultChar == nullptr &&
@@ -375,9 +372,8 @@ UINT ActiveCodePageOf(std::string_view manifest) {
   }
   constexpr std::string_view tag = "<activeCodePage";
   std::size_t element = text.find(tag);
-  while (element != std::string::npos && element + tag.size() < text.size() &&
-         text[element + tag.size()] != '>' && text[element + tag.size()] != ' ' &&
-         text[element + tag.size()] != '/')
+  while (element != std::string::npos && element + tag.size() < text.size() && text[element + tag.size()] != '>' &&
+         text[element + tag.size()] != ' ' && text[element + tag.size()] != '/')
     element = text.find(tag, element + 1);
   if (element == std::string::npos) return 1252;
   std::size_t start = text.find('>', element);
@@ -385,8 +381,8 @@ UINT ActiveCodePageOf(std::string_view manifest) {
   std::size_t end = text.find('<', ++start);
   if (end == std::string::npos) return 0;
   std::string_view value(text.data() + start, end - start);
-  while (!value.empty() && (value.front() == ' ' || value.front() == '\t' || value.front() == '\r' ||
-                            value.front() == '\n'))
+  while (!value.empty() &&
+         (value.front() == ' ' || value.front() == '\t' || value.front() == '\r' || value.front() == '\n'))
     value.remove_prefix(1);
   while (!value.empty() &&
          (value.back() == ' ' || value.back() == '\t' || value.back() == '\r' || value.back() == '\n'))

@@ -49,14 +49,13 @@ UINT GetACP();
 
 // cbMultiByte -1: the text is NUL-terminated and the NUL is converted and counted.
 // cchWideChar 0: returns the size needed. Too small: 0 and ERROR_INSUFFICIENT_BUFFER.
-int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
-                        LPWSTR lpWideCharStr, int cchWideChar);
+int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte, LPWSTR lpWideCharStr,
+                        int cchWideChar);
 
 // lpDefaultChar NULL means '?'; *lpUsedDefaultChar tells whether it was used.
 // For CP_UTF8, and CP_ACP when it is UTF-8, both must be NULL, as on Windows.
-int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
-                        LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
-                        LPBOOL lpUsedDefaultChar);
+int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
+                        int cbMultiByte, LPCCH lpDefaultChar, LPBOOL lpUsedDefaultChar);
 
 // The character after the one at lpsz in the ANSI code page; at the NUL, lpsz
 // itself. In Windows-1252 a character is one byte. Differs from Windows: in

@@ -16,8 +16,8 @@ namespace {
 std::u16string Folded(const std::string& ansi) {
   std::u16string wide(ansi.size(), u'\0');
   if (!ansi.empty())
-    wide.resize(std::size_t(MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()), reinterpret_cast<LPWSTR>(wide.data()),
-                                                int(wide.size()))));
+    wide.resize(std::size_t(MultiByteToWideChar(CP_ACP, 0, ansi.data(), int(ansi.size()),
+                                                reinterpret_cast<LPWSTR>(wide.data()), int(wide.size()))));
   for (char16_t& c : wide)
     if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c = char16_t(c + 32);
   return wide;
@@ -64,7 +64,7 @@ LRESULT ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case CB_GETLBTEXT:
       if (index < 0 || index >= count) return CB_ERR;
       return detail::CopyTextOut(c.items[static_cast<std::size_t>(index)], reinterpret_cast<LPSTR>(lParam),
-                         c.items[static_cast<std::size_t>(index)].size() + 1);
+                                 c.items[static_cast<std::size_t>(index)].size() + 1);
     case CB_GETLBTEXTLEN:
       if (index < 0 || index >= count) return CB_ERR;
       return static_cast<LRESULT>(c.items[static_cast<std::size_t>(index)].size());

@@ -1,8 +1,8 @@
 #include "platform/win32/CrtFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <stdio_ext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,10 +28,14 @@ bool ParseMode(const char* mode, Mode* out) {
   char kind = mode[0];
   bool plus = false, seenT = false, seenB = false;
   for (const char* p = mode + 1; *p; ++p) {
-    if (*p == '+' && !plus) plus = true;
-    else if (*p == 't' && !seenT && !seenB) seenT = true;
-    else if (*p == 'b' && !seenT && !seenB) seenB = true;
-    else return false;
+    if (*p == '+' && !plus)
+      plus = true;
+    else if (*p == 't' && !seenT && !seenB)
+      seenT = true;
+    else if (*p == 'b' && !seenT && !seenB)
+      seenB = true;
+    else
+      return false;
   }
   switch (kind) {
     case 'r':
@@ -135,8 +139,10 @@ ssize_t TextRead(void* cookie, char* buf, size_t size) {
       // The run up to the next CR or Ctrl-Z, found by memchr and copied at
       // once rather than looking at each byte (bench/platform/TextModeReadBench.cpp).
       used = available < size - out ? available : size - out;
-      if (const void* cr = std::memchr(from, '\r', used)) used = std::size_t(static_cast<const unsigned char*>(cr) - from);
-      if (const void* z = std::memchr(from, 0x1A, used)) used = std::size_t(static_cast<const unsigned char*>(z) - from);
+      if (const void* cr = std::memchr(from, '\r', used))
+        used = std::size_t(static_cast<const unsigned char*>(cr) - from);
+      if (const void* z = std::memchr(from, 0x1A, used))
+        used = std::size_t(static_cast<const unsigned char*>(z) - from);
       std::memcpy(buf + out, from, used);
       out += used;
     }

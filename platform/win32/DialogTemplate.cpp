@@ -45,17 +45,17 @@ const DialogTemplate* FindDialogTemplate(int id) {
 
 HWND CreateDialogWindows(const DialogTemplate& tmpl, HWND hWndOwner) {
   RECT frame = DialogRectToPixels(tmpl.x, tmpl.y, tmpl.cx, tmpl.cy);
-  HWND dialog = CreateWindowExA(tmpl.exStyle, "#32770", tmpl.caption, tmpl.style & ~WS_VISIBLE,
-                                frame.left, frame.top, frame.right - frame.left,
-                                frame.bottom - frame.top, hWndOwner, nullptr, nullptr, nullptr);
+  HWND dialog =
+      CreateWindowExA(tmpl.exStyle, "#32770", tmpl.caption, tmpl.style & ~WS_VISIBLE, frame.left, frame.top,
+                      frame.right - frame.left, frame.bottom - frame.top, hWndOwner, nullptr, nullptr, nullptr);
   if (dialog == nullptr) return nullptr;
   detail::FindClassData<DialogData>(dialog)->font = DialogFont{tmpl.fontFace, tmpl.fontPointSize};
   for (std::size_t i = 0; i < tmpl.itemCount; ++i) {
     const DialogItemTemplate& item = tmpl.items[i];
     RECT r = DialogRectToPixels(item.x, item.y, item.cx, item.cy);
-    CreateWindowExA(item.exStyle, item.className, item.text, item.style | WS_CHILD, r.left, r.top,
-                    r.right - r.left, r.bottom - r.top, dialog,
-                    reinterpret_cast<HMENU>(static_cast<std::intptr_t>(item.id)), nullptr, nullptr);
+    CreateWindowExA(item.exStyle, item.className, item.text, item.style | WS_CHILD, r.left, r.top, r.right - r.left,
+                    r.bottom - r.top, dialog, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(item.id)), nullptr,
+                    nullptr);
   }
   return dialog;
 }

@@ -61,8 +61,7 @@ bool CopyBytes(int from, int to) {
 }
 
 // Does the copy into a temporary file beside the target, then puts it in place.
-BOOL CopyInto(int source, const struct stat& sourceStat, const std::string& target,
-              bool failIfExists) {
+BOOL CopyInto(int source, const struct stat& sourceStat, const std::string& target, bool failIfExists) {
   std::string temp = CopyTemporaryPath(target);
   int out = platform::OpenHeld(temp, O_WRONLY | O_CREAT);
   if (out < 0) return Fail(errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : ErrorFor(errno, target));
@@ -74,8 +73,7 @@ BOOL CopyInto(int source, const struct stat& sourceStat, const std::string& targ
   if (::ftruncate(out, 0) != 0 || !CopyBytes(source, out)) return abandon(errno);
   struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
   // The copy is the user's to change: a read-only source still gives a writable copy.
-  if (::fchmod(out, (sourceStat.st_mode & 07777) | S_IWUSR) != 0 || ::futimens(out, times) != 0 ||
-      ::fsync(out) != 0)
+  if (::fchmod(out, (sourceStat.st_mode & 07777) | S_IWUSR) != 0 || ::futimens(out, times) != 0 || ::fsync(out) != 0)
     return abandon(errno);
   // link() refuses an existing name, so "fail if exists" cannot race a creator.
   int placed = failIfExists ? ::link(temp.c_str(), target.c_str()) : ::rename(temp.c_str(), target.c_str());
@@ -124,8 +122,7 @@ DWORD High(std::uint64_t v) { return DWORD(v >> 32); }
 
 FILETIME FileTimeOf(const struct timespec& t) {
   constexpr std::uint64_t kEpochDifference = 116444736000000000ull;  // 1601 -> 1970
-  std::uint64_t ticks = kEpochDifference + std::uint64_t(t.tv_sec) * 10000000ull +
-                        std::uint64_t(t.tv_nsec) / 100;
+  std::uint64_t ticks = kEpochDifference + std::uint64_t(t.tv_sec) * 10000000ull + std::uint64_t(t.tv_nsec) / 100;
   return FILETIME{Low(ticks), High(ticks)};
 }
 
@@ -146,8 +143,7 @@ Search* FindSearch(HANDLE handle) {
   return Searches().count(search) ? search : nullptr;
 }
 
-bool Describe(const std::string& folder, const std::string& ansiName, const char* posixName,
-              WIN32_FIND_DATAA* data) {
+bool Describe(const std::string& folder, const std::string& ansiName, const char* posixName, WIN32_FIND_DATAA* data) {
   std::string path = (folder == "/" ? "" : folder) + "/" + posixName;
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || ansiName.size() >= MAX_PATH) return false;
@@ -186,11 +182,11 @@ BOOL Copy(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists) {
   }
   struct stat targetStat;
   if (::stat(target.c_str(), &targetStat) == 0) {
-    DWORD refusal = bFailIfExists                   ? ERROR_FILE_EXISTS
-                    : S_ISDIR(targetStat.st_mode)   ? ERROR_ACCESS_DENIED
-                    : (targetStat.st_mode & S_IWUSR) == 0 ? ERROR_ACCESS_DENIED  // read-only
+    DWORD refusal = bFailIfExists                                ? ERROR_FILE_EXISTS
+                    : S_ISDIR(targetStat.st_mode)                ? ERROR_ACCESS_DENIED
+                    : (targetStat.st_mode & S_IWUSR) == 0        ? ERROR_ACCESS_DENIED  // read-only
                     : platform::FileHeldByAnotherProgram(target) ? ERROR_SHARING_VIOLATION
-                                                    : ERROR_SUCCESS;
+                                                                 : ERROR_SUCCESS;
     if (refusal != ERROR_SUCCESS) {
       ::close(in);
       return Fail(refusal);
@@ -283,8 +279,7 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
   }
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) {
-    SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
-                                                      : platform::Win32ErrorFromErrno(errno));
+    SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND : platform::Win32ErrorFromErrno(errno));
     return INVALID_HANDLE_VALUE;
   }
   std::u16string pattern = FoldedWide(ansiPattern);
@@ -292,8 +287,7 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
   while (struct dirent* entry = ::readdir(dir)) {
     std::string ansiName = platform::Utf8ToAnsi(entry->d_name);
     WIN32_FIND_DATAA data;
-    if (Matches(pattern.c_str(), FoldedWide(ansiName).c_str()) &&
-        Describe(folder, ansiName, entry->d_name, &data))
+    if (Matches(pattern.c_str(), FoldedWide(ansiName).c_str()) && Describe(folder, ansiName, entry->d_name, &data))
       search->matches.push_back(data);
   }
   ::closedir(dir);

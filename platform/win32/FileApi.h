@@ -1,7 +1,6 @@
 // Win32 file operations: copy, link, move, delete and the file search.
 #pragma once
 
-
 #include "platform/win32/Types.h"
 
 #define INVALID_HANDLE_VALUE ((HANDLE)(std::intptr_t)-1)

@@ -18,8 +18,8 @@
 // is killed leaves a delete-on-close file behind; the next CreateFileA of it
 // takes it over.
 HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode,
-                   LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition,
-                   DWORD dwFlagsAndAttributes, HANDLE hTemplateFile);
+                   LPSECURITY_ATTRIBUTES lpSecurityAttributes, DWORD dwCreationDisposition, DWORD dwFlagsAndAttributes,
+                   HANDLE hTemplateFile);
 
 // Closes a handle of CreateFileA (deleting a delete-on-close file first, while
 // it is still held). Differs from Windows: only CreateFileA's handles.

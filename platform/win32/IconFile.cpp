@@ -68,9 +68,12 @@ bool DecodeImage(const unsigned char* p, std::size_t size, IconImage* image) {
       out[0] = bgr[2];
       out[1] = bgr[1];
       out[2] = bgr[0];
-      if (anyAlpha) out[3] = bgr[3];
-      else if (hasMask) out[3] = (mask[row * maskStride + x / 8] & (0x80 >> (x % 8))) ? 0 : 255;
-      else out[3] = 255;
+      if (anyAlpha)
+        out[3] = bgr[3];
+      else if (hasMask)
+        out[3] = (mask[row * maskStride + x / 8] & (0x80 >> (x % 8))) ? 0 : 255;
+      else
+        out[3] = 255;
     }
   }
   return true;
@@ -110,8 +113,7 @@ std::vector<IconImage> LoadIconGroup(int groupId) {
   std::vector<IconImage> images(count);
   for (unsigned i = 0; i < count; ++i) {
     ResourceData icon = FindResourceData(RT_ICON, int(Read(p + 6 + 14 * i + 12, 2)));
-    if (icon.data == nullptr ||
-        !DecodeImage(static_cast<const unsigned char*>(icon.data), icon.size, &images[i]))
+    if (icon.data == nullptr || !DecodeImage(static_cast<const unsigned char*>(icon.data), icon.size, &images[i]))
       return {};
   }
   return images;
@@ -126,10 +128,14 @@ const IconImage* PickIconImage(const std::vector<IconImage>& images, int cx, int
       exact = &image;
   if (exact != nullptr) return exact;
   for (const IconImage& image : images) {
-    if (best == nullptr) best = &image;
-    else if (image.width == best->width && image.bitCount > best->bitCount) best = &image;
-    else if (larger(image) && (!larger(*best) || image.width < best->width)) best = &image;
-    else if (!larger(image) && !larger(*best) && image.width > best->width) best = &image;
+    if (best == nullptr)
+      best = &image;
+    else if (image.width == best->width && image.bitCount > best->bitCount)
+      best = &image;
+    else if (larger(image) && (!larger(*best) || image.width < best->width))
+      best = &image;
+    else if (!larger(image) && !larger(*best) && image.width > best->width)
+      best = &image;
   }
   return best;
 }

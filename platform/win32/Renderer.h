@@ -51,8 +51,7 @@ class Renderer {
   virtual InputEvent WaitForInput(HWND dialog) = 0;
   // Runs a folder browser with that title and BIF_* flags; the chosen path,
   // or nullopt when the user cancelled.
-  virtual std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title,
-                                                     UINT flags) = 0;
+  virtual std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title, UINT flags) = 0;
 };
 
 // The process-wide renderer. Not owned; it must outlive every dialog.

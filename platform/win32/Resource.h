@@ -36,9 +36,7 @@ ResourceData FindResourceData(int type, int id);
 
 // Put one of these at namespace scope next to the resource's data.
 struct ResourceRegistration {
-  ResourceRegistration(int type, int id, const void* data, std::size_t size) {
-    RegisterResource(type, id, data, size);
-  }
+  ResourceRegistration(int type, int id, const void* data, std::size_t size) { RegisterResource(type, id, data, size); }
 };
 
 }  // namespace platform

@@ -14,8 +14,8 @@ constexpr const char* kAm = "AM";
 constexpr const char* kPm = "PM";
 
 bool KnownLocale(LCID locale) {
-  return locale == LOCALE_USER_DEFAULT || locale == LOCALE_SYSTEM_DEFAULT ||
-         locale == LOCALE_INVARIANT || locale == kEnglishUnitedKingdom;
+  return locale == LOCALE_USER_DEFAULT || locale == LOCALE_SYSTEM_DEFAULT || locale == LOCALE_INVARIANT ||
+         locale == kEnglishUnitedKingdom;
 }
 
 void AppendNumber(std::string& out, int value, int digits) {
@@ -31,7 +31,7 @@ std::string Expand(const char* format, DWORD flags, const SYSTEMTIME& t) {
   const bool noMinutes = (flags & TIME_NOMINUTESORSECONDS) != 0;
   const bool noSeconds = noMinutes || (flags & TIME_NOSECONDS) != 0;
   std::string out;
-  std::size_t keep = 0;  // length up to the last element kept
+  std::size_t keep = 0;   // length up to the last element kept
   bool skipping = false;  // text after a removed element is dropped with it
   for (const char* p = format; *p;) {
     char c = *p;
@@ -53,10 +53,14 @@ std::string Expand(const char* format, DWORD flags, const SYSTEMTIME& t) {
       skipping = true;
     } else if (c == 'h' || c == 'H' || c == 'm' || c == 's' || c == 't') {
       skipping = false;
-      if (c == 'h' && !force24) AppendNumber(out, t.wHour % 12 == 0 ? 12 : t.wHour % 12, digits);
-      else if (c == 'h' || c == 'H') AppendNumber(out, t.wHour, digits);
-      else if (c == 'm') AppendNumber(out, t.wMinute, digits);
-      else if (c == 's') AppendNumber(out, t.wSecond, digits);
+      if (c == 'h' && !force24)
+        AppendNumber(out, t.wHour % 12 == 0 ? 12 : t.wHour % 12, digits);
+      else if (c == 'h' || c == 'H')
+        AppendNumber(out, t.wHour, digits);
+      else if (c == 'm')
+        AppendNumber(out, t.wMinute, digits);
+      else if (c == 's')
+        AppendNumber(out, t.wSecond, digits);
       else {
         const char* marker = t.wHour < 12 ? kAm : kPm;
         out += run >= 2 ? std::string(marker) : std::string(1, marker[0]);
@@ -87,10 +91,10 @@ void GetLocalTime(LPSYSTEMTIME lpSystemTime) {
   lpSystemTime->wMilliseconds = WORD(now.tv_nsec / 1000000);
 }
 
-int GetTimeFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpTime, LPCSTR lpFormat,
-                   LPSTR lpTimeStr, int cchTime) {
-  constexpr DWORD kKnownFlags = LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP | TIME_NOMINUTESORSECONDS |
-                                TIME_NOSECONDS | TIME_NOTIMEMARKER | TIME_FORCE24HOURFORMAT;
+int GetTimeFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpTime, LPCSTR lpFormat, LPSTR lpTimeStr,
+                   int cchTime) {
+  constexpr DWORD kKnownFlags = LOCALE_NOUSEROVERRIDE | LOCALE_USE_CP_ACP | TIME_NOMINUTESORSECONDS | TIME_NOSECONDS |
+                                TIME_NOTIMEMARKER | TIME_FORCE24HOURFORMAT;
   if (!KnownLocale(Locale) || cchTime < 0 || (cchTime > 0 && lpTimeStr == nullptr)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -104,8 +108,7 @@ int GetTimeFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpTime, LPCSTR 
     GetLocalTime(&now);
     lpTime = &now;
   }
-  if (lpTime->wHour > 23 || lpTime->wMinute > 59 || lpTime->wSecond > 59 ||
-      lpTime->wMilliseconds > 999) {
+  if (lpTime->wHour > 23 || lpTime->wMinute > 59 || lpTime->wSecond > 59 || lpTime->wMilliseconds > 999) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }

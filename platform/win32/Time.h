@@ -21,5 +21,4 @@ void GetLocalTime(LPSYSTEMTIME lpSystemTime);
 // Result: characters written including the NUL; with cchTime 0, the size needed.
 // A buffer smaller than needed: 0 with ERROR_INSUFFICIENT_BUFFER, and the buffer
 // holds an empty text (Windows leaves its content undefined).
-int GetTimeFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpTime, LPCSTR lpFormat,
-                   LPSTR lpTimeStr, int cchTime);
+int GetTimeFormatA(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpTime, LPCSTR lpFormat, LPSTR lpTimeStr, int cchTime);

@@ -1,10 +1,10 @@
 #include "platform/win32/Window.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <strings.h>
 #include <vector>
 
 #include "platform/win32/LastError.h"
@@ -17,8 +17,7 @@ namespace {
 const WindowClass kButtonClass{"Button", &DefWindowProcA, nullptr};
 const WindowClass kStaticClass{"Static", &DefWindowProcA, nullptr};
 
-const WindowClass* const kClasses[] = {&kDialogClass, &kButtonClass, &kStaticClass, &kComboBoxClass,
-                                       &kStatusBarClass};
+const WindowClass* const kClasses[] = {&kDialogClass, &kButtonClass, &kStaticClass, &kComboBoxClass, &kStatusBarClass};
 
 const WindowClass* FindClass(LPCSTR name) {
   for (const WindowClass* c : kClasses) {
@@ -50,9 +49,8 @@ void DestroyTree(HWND hWnd) {
 using platform::detail::FindWindowObject;
 using platform::detail::WindowObject;
 
-HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x,
-                     int y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE,
-                     LPVOID lpParam) {
+HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x, int y, int nWidth,
+                     int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE, LPVOID lpParam) {
   const auto* windowClass = platform::detail::FindClass(lpClassName ? lpClassName : "");
   if (windowClass == nullptr) {
     std::fprintf(stderr, "CreateWindowExA: window class \"%s\" is not supported\n",
@@ -160,11 +158,16 @@ LONG_PTR GetWindowLongPtrA(HWND hWnd, int nIndex) {
   WindowObject* w = FindWindowObject(hWnd);
   if (w == nullptr) return 0;
   switch (nIndex) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWLP_ID: return w->id;
-    case GWL_STYLE: return static_cast<LONG_PTR>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(w->exStyle);
-    case GWLP_USERDATA: return w->userData;
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWLP_ID:
+      return w->id;
+    case GWL_STYLE:
+      return static_cast<LONG_PTR>(w->style);
+    case GWL_EXSTYLE:
+      return static_cast<LONG_PTR>(w->exStyle);
+    case GWLP_USERDATA:
+      return w->userData;
   }
   std::fprintf(stderr, "GetWindowLongPtrA: index %d is not supported\n", nIndex);
   std::abort();
@@ -175,11 +178,21 @@ LONG_PTR SetWindowLongPtrA(HWND hWnd, int nIndex, LONG_PTR dwNewLong) {
   if (w == nullptr) return 0;
   LONG_PTR previous = GetWindowLongPtrA(hWnd, nIndex);
   switch (nIndex) {
-    case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(dwNewLong); break;
-    case GWLP_ID: w->id = static_cast<int>(dwNewLong); break;
-    case GWL_STYLE: w->style = static_cast<DWORD>(dwNewLong); break;
-    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(dwNewLong); break;
-    case GWLP_USERDATA: w->userData = dwNewLong; break;
+    case GWLP_WNDPROC:
+      w->proc = reinterpret_cast<WNDPROC>(dwNewLong);
+      break;
+    case GWLP_ID:
+      w->id = static_cast<int>(dwNewLong);
+      break;
+    case GWL_STYLE:
+      w->style = static_cast<DWORD>(dwNewLong);
+      break;
+    case GWL_EXSTYLE:
+      w->exStyle = static_cast<DWORD>(dwNewLong);
+      break;
+    case GWLP_USERDATA:
+      w->userData = dwNewLong;
+      break;
   }
   return previous;
 }
@@ -230,13 +243,11 @@ int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
 
 int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
   if (nMaxCount <= 0) return 0;
-  return static_cast<int>(SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
-                                       reinterpret_cast<LPARAM>(lpString)));
+  return static_cast<int>(
+      SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString)));
 }
 
-int GetWindowTextLengthA(HWND hWnd) {
-  return static_cast<int>(SendMessageA(hWnd, WM_GETTEXTLENGTH, 0, 0));
-}
+int GetWindowTextLengthA(HWND hWnd) { return static_cast<int>(SendMessageA(hWnd, WM_GETTEXTLENGTH, 0, 0)); }
 
 BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString) {
   return static_cast<BOOL>(SendMessageA(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)));
@@ -262,11 +273,19 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
   if (w == nullptr) return FALSE;
   BOOL wasVisible = (w->style & WS_VISIBLE) != 0;
   switch (nCmdShow) {
-    case SW_HIDE: w->style &= ~WS_VISIBLE; break;
-    case SW_SHOW: w->style |= WS_VISIBLE; break;
+    case SW_HIDE:
+      w->style &= ~WS_VISIBLE;
+      break;
+    case SW_SHOW:
+      w->style |= WS_VISIBLE;
+      break;
     case SW_SHOWNORMAL:
-    case SW_RESTORE: w->style = (w->style | WS_VISIBLE) & ~WS_MINIMIZE; break;
-    case SW_MINIMIZE: w->style |= WS_VISIBLE | WS_MINIMIZE; break;
+    case SW_RESTORE:
+      w->style = (w->style | WS_VISIBLE) & ~WS_MINIMIZE;
+      break;
+    case SW_MINIMIZE:
+      w->style |= WS_VISIBLE | WS_MINIMIZE;
+      break;
     default:
       std::fprintf(stderr, "ShowWindow: command %d is not supported\n", nCmdShow);
       std::abort();
@@ -275,8 +294,7 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
 }
 
 BOOL IsWindowVisible(HWND hWnd) {
-  for (WindowObject* w = FindWindowObject(hWnd); w != nullptr;
-       w = w->parent ? FindWindowObject(w->parent) : nullptr) {
+  for (WindowObject* w = FindWindowObject(hWnd); w != nullptr; w = w->parent ? FindWindowObject(w->parent) : nullptr) {
     if ((w->style & WS_VISIBLE) == 0) return FALSE;
   }
   return IsWindow(hWnd);

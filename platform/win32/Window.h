@@ -37,9 +37,8 @@ typedef HICON HCURSOR;
 
 // Creates a window of a built-in class. For a child window hMenu carries its
 // control id. lpParam is not supported and must be null. Sends WM_CREATE.
-HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x,
-                     int y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance,
-                     LPVOID lpParam);
+HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, DWORD dwStyle, int x, int y, int nWidth,
+                     int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
 // Destroys the window and its children: WM_DESTROY goes to the window before
 // its children, WM_NCDESTROY after them, as on Windows.
 BOOL DestroyWindow(HWND hWnd);

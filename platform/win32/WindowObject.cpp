@@ -52,9 +52,8 @@ std::vector<HWND> TopLevelWindows() {
   for (const auto& [handle, window] : Table().windows)
     if (window->parent == nullptr) topLevel.push_back(window->handle);
   // Handles grow with every window made.
-  std::sort(topLevel.begin(), topLevel.end(), [](HWND a, HWND b) {
-    return reinterpret_cast<std::uintptr_t>(a) < reinterpret_cast<std::uintptr_t>(b);
-  });
+  std::sort(topLevel.begin(), topLevel.end(),
+            [](HWND a, HWND b) { return reinterpret_cast<std::uintptr_t>(a) < reinterpret_cast<std::uintptr_t>(b); });
   return topLevel;
 }
 

@@ -43,9 +43,9 @@ struct WindowObject {
   std::string text;
   DWORD style = 0;
   DWORD exStyle = 0;
-  RECT rect{};          // in the parent's client coordinates
-  HWND parent = nullptr;  // child windows
-  HWND owner = nullptr;   // top-level windows
+  RECT rect{};                 // in the parent's client coordinates
+  HWND parent = nullptr;       // child windows
+  HWND owner = nullptr;        // top-level windows
   std::vector<HWND> children;  // creation order
   WNDPROC proc = nullptr;
   LONG_PTR userData = 0;

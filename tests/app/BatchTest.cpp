@@ -110,35 +110,54 @@ const RunCase RunCases[] = {
     {"Version", {"--version"}, 0, "kestrix 2.1.0\n", ""},
     {"FolderWithTrainsFile", {"--folder", "with"}, 0, "", ""},
     {"FolderWithoutTrainsFile", {"--folder", "without"}, 1, "", "kestrix: No trains.json File found\n"},
-    {"FolderAfterColumns", {"--folder=without", "--column", "stock=11", "--column=WAIT=01"}, 1, "",
+    {"FolderAfterColumns",
+     {"--folder=without", "--column", "stock=11", "--column=WAIT=01"},
+     1,
+     "",
      "kestrix: warning: TrainName and Wait are both in column 01; Wait is written last, so the column "
      "shows Wait\n"
      "kestrix: No trains.json File found\n"},
     {"ColumnsOnly", {"--column", "EnterTime=10"}, 0, "", ""},
     {"ColumnWithoutLeadingZero", {"--column", "EnterTime=5", "--column", "exit=6"}, 0, "", ""},
-    {"ConvertWithoutFolder", {"--convert"}, 1, "",
+    {"ConvertWithoutFolder",
+     {"--convert"},
+     1,
+     "",
      "kestrix: Invalid SCH folder or File\n"
      "kestrix: hint: no simulation folder was chosen: give it with --folder DIR\n"},
-    {"ErrorThenDone", {"--convert", "--folder=without"}, 0,
+    {"ErrorThenDone",
+     {"--convert", "--folder=without"},
+     0,
      "Operation Done\n"
      "Wrote without/trains.xlsx: 0 trains from ./trains.json; Wait 0 found, 0 not found; "
      "Stock 0 found, 0 not found\n",
      "kestrix: No trains.json File found\n"},
-    {"FolderWithTrailingSlash", {"--folder", "with/", "--convert"}, 0,
+    {"FolderWithTrailingSlash",
+     {"--folder", "with/", "--convert"},
+     0,
      "Operation Done\n"
      "Wrote with/trains.xlsx: 0 trains from ./trains.json; Wait 0 found, 0 not found; "
      "Stock 0 found, 0 not found\n",
      ""},
-    {"MissingFolderCannotTakeTheCopy", {"--folder", "missing", "--convert"}, 1, "",
+    {"MissingFolderCannotTakeTheCopy",
+     {"--folder", "missing", "--convert"},
+     1,
+     "",
      "kestrix: No trains.json File found\n"
      "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
      "kestrix: hint: there is no folder missing\n"},
     // Not even root may create a file there.
-    {"FolderThatCannotBeWritten", {"--folder", "/proc", "--convert"}, 1, "",
+    {"FolderThatCannotBeWritten",
+     {"--folder", "/proc", "--convert"},
+     1,
+     "",
      "kestrix: No trains.json File found\n"
      "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
      "kestrix: hint: the folder /proc cannot be written\n"},
-    {"TwoAttributesInOneColumn", {"--column", "notes=3", "--column", "TrainName=03"}, 0, "",
+    {"TwoAttributesInOneColumn",
+     {"--column", "notes=3", "--column", "TrainName=03"},
+     0,
+     "",
      "kestrix: warning: TrainName, Wait and Notes are all in column 03; Notes is written last, "
      "so the column shows Notes\n"},
     {"SwappedColumnsShareNone", {"--column", "wait=5", "--column", "EnterTime=3"}, 0, "", ""},
@@ -222,8 +241,8 @@ TEST_F(BatchTest, NoOptionAndNoDisplayNamesTheBatchOptions) {
 
 // Names reach the file system as they stand: umlauts, other scripts, blanks.
 TEST_F(BatchTest, FoldersNamedInEveryScriptAreFoundAndConverted) {
-  for (const std::string folder : {"Z\xC3\xBCrich", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "my sims",
-                                   "\xC5\x81\xC3\xB3\x64\xC5\xBA Kaliska"}) {
+  for (const std::string folder :
+       {"Z\xC3\xBCrich", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "my sims", "\xC5\x81\xC3\xB3\x64\xC5\xBA Kaliska"}) {
     SCOPED_TRACE(folder);
     std::filesystem::create_directories(folder);
     WriteFile(folder + "/trains.json", "[]");
@@ -263,8 +282,8 @@ using InProcessBatchTest = BatchTest;
 
 TEST_F(InProcessBatchTest, ColumnsComeBeforeTheFolder) {
   const std::string folder = Dir() + "/with";
-  const char* argv[] = {"kestrix", "--folder", folder.c_str(), "--column", "wait=05",
-                        "--column", "NOTES=11", "--column", "Wait=7"};
+  const char* argv[] = {"kestrix",  "--folder", folder.c_str(), "--column", "wait=05",
+                        "--column", "NOTES=11", "--column",     "Wait=7"};
   CommandLineResult parsed = ParseCommandLine(9, argv);
   ASSERT_TRUE(parsed.ok) << parsed.error;
   ASSERT_EQ(parsed.line.mode, CommandLine::Mode::Batch);

@@ -27,9 +27,9 @@ class DialogTest : public WorkingDirectoryTest {
 
 struct FolderCase {
   const char* name;
-  const char* answer;    // folder given to the browser; nullptr cancels it
-  const char* created;   // file created beforehand, relative to the working directory
-  const char* folder;    // the folder text of the next generation
+  const char* answer;   // folder given to the browser; nullptr cancels it
+  const char* created;  // file created beforehand, relative to the working directory
+  const char* folder;   // the folder text of the next generation
   bool found;
 };
 
@@ -143,8 +143,7 @@ TEST_P(ColumnTest, PickedItemBecomesTheSetting) {
   std::vector<std::string> expected = Defaults;
   expected[column] = "11";
   EXPECT_EQ(shown[1].columnTexts, expected);
-  for (int other = 0; other < ColumnCount; ++other)
-    EXPECT_STREQ(ColumnSetting(other), expected[other].c_str());
+  for (int other = 0; other < ColumnCount; ++other) EXPECT_STREQ(ColumnSetting(other), expected[other].c_str());
   for (const std::vector<std::string>& list : shown[1].lists) EXPECT_EQ(list, FullList());
   EXPECT_TRUE(user.Failures().empty());
 }
@@ -208,8 +207,7 @@ TEST_F(DialogTest, ExitInTheFifthGenerationEndsAll) {
 
   ASSERT_EQ(shown.size(), 5u);
   EXPECT_FALSE(user.ScriptDone());
-  EXPECT_EQ(shown[4].columnTexts,
-            (std::vector<std::string>{"02", "03", "04", "04", "05", "06", "07", "08", "05"}));
+  EXPECT_EQ(shown[4].columnTexts, (std::vector<std::string>{"02", "03", "04", "04", "05", "06", "07", "08", "05"}));
 }
 
 // Each command nests one more generation; a long run of them must not fail.
@@ -262,16 +260,18 @@ TEST_P(StatusTest, ShownInExactlyOneGeneration) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StatusTest,
-                         ::testing::Values(StatusCase{"Plain", 0, DefaultColour},
-                                           StatusCase{"Error", 1, Red}),
+                         ::testing::Values(StatusCase{"Plain", 0, DefaultColour}, StatusCase{"Error", 1, Red}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogTest, RedStatusRepeatsWhileTheFolderIsChosen) {
   std::filesystem::create_directory("empty");
   const std::string folder = Dir() + "/empty";
   platform::ScriptedUser user;
-  user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(folder).PressButton(IDC_CHOOSE_FOLDER)
-      .AnswerFolderBrowser(folder).PressExit();
+  user.PressButton(IDC_CHOOSE_FOLDER)
+      .AnswerFolderBrowser(folder)
+      .PressButton(IDC_CHOOSE_FOLDER)
+      .AnswerFolderBrowser(folder)
+      .PressExit();
   std::vector<Generation> shown = RunProgram(user);
 
   ASSERT_EQ(shown.size(), 3u);

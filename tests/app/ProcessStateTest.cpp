@@ -15,9 +15,9 @@
 #include "platform/win32/Renderer.h"
 #include "platform/win32/Window.h"
 #include "sheet/CellAddress.h"
-#include "sheet/ExcelLink.h"
 #include "sheet/ConversionReport.h"
 #include "sheet/CrossCheck.h"
+#include "sheet/ExcelLink.h"
 #include "sheet/ExcelTally.h"
 #include "state/AppState.h"
 #include "tests/support/ProcessState.h"
@@ -58,8 +58,10 @@ TEST_F(ProcessStateReset, BringsEveryRecordAndHookBack) {
   ConversionReport.Written = 1;
   std::strcpy(ConversionReport.Path, "C:\\Sim\\trains.xlsx");
   platform::SetRenderer(&user);
-  platform::RegisterComClass(u"Kestrix.LeftOver", kLeftClass, CLSCTX_LOCAL_SERVER,
-                             [](REFIID, void** ppv) { *ppv = nullptr; return E_FAIL; });
+  platform::RegisterComClass(u"Kestrix.LeftOver", kLeftClass, CLSCTX_LOCAL_SERVER, [](REFIID, void** ppv) {
+    *ppv = nullptr;
+    return E_FAIL;
+  });
   ASSERT_EQ(CoInitialize(nullptr), S_OK);
   ASSERT_EQ(CoInitialize(nullptr), S_FALSE);
   SetLastError(ERROR_ACCESS_DENIED);

@@ -32,9 +32,7 @@ void WorkingDirectoryTest::SetUp() {
   ASSERT_EQ(chdir(dir_.c_str()), 0);
 }
 
-void WorkingDirectoryTest::TearDown() {
-  ASSERT_EQ(chdir(previous_.c_str()), 0);
-}
+void WorkingDirectoryTest::TearDown() { ASSERT_EQ(chdir(previous_.c_str()), 0); }
 
 void WorkingDirectoryTest::WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -46,9 +44,7 @@ std::string WorkingDirectoryTest::ReadFile(const std::string& path) {
   return bytes.str();
 }
 
-bool WorkingDirectoryTest::Exists(const std::string& path) {
-  return std::filesystem::exists(path);
-}
+bool WorkingDirectoryTest::Exists(const std::string& path) { return std::filesystem::exists(path); }
 
 namespace {
 
@@ -90,6 +86,4 @@ std::vector<Generation> RunProgram(platform::ScriptedUser& user) {
   return shown;
 }
 
-std::vector<std::string> FullList() {
-  return {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11"};
-}
+std::vector<std::string> FullList() { return {"01", "02", "03", "04", "05", "06", "07", "08", "09", "10", "11"}; }

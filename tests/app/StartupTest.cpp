@@ -35,8 +35,7 @@ TEST_F(StartupTest, FirstGenerationShowsTheDefaults) {
   const Generation& first = shown[0];
   EXPECT_EQ(first.folder, "Choose Folder");
   EXPECT_EQ(first.version, "2.1.0");
-  EXPECT_EQ(first.columnTexts,
-            (std::vector<std::string>{"01", "02", "03", "04", "05", "06", "07", "08", "09"}));
+  EXPECT_EQ(first.columnTexts, (std::vector<std::string>{"01", "02", "03", "04", "05", "06", "07", "08", "09"}));
   for (const std::vector<std::string>& list : first.lists) EXPECT_EQ(list, FullList());
   EXPECT_EQ(first.status, "");
   EXPECT_EQ(first.statusColor, DefaultColour);

@@ -49,8 +49,7 @@ TEST_F(ComRuntime, InitialisationIsCountedPerThread) {
     static_cast<IDispatch*>(object)->Release();
     CoUninitialize();
     CoUninitialize();  // one too many: ignored
-    EXPECT_EQ(CoCreateInstance(kLocalClass, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, &object),
-              CO_E_NOTINITIALIZED);
+    EXPECT_EQ(CoCreateInstance(kLocalClass, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, &object), CO_E_NOTINITIALIZED);
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(CoInitialize(nullptr), S_OK);
     CoUninitialize();
@@ -72,7 +71,9 @@ struct ContextCase {
 };
 
 void PrintTo(const ContextCase& c, std::ostream* out) {
-  *out << (*c.clsid == kLocalClass ? "local" : *c.clsid == kInprocClass ? "inproc" : "unregistered")
+  *out << (*c.clsid == kLocalClass    ? "local"
+           : *c.clsid == kInprocClass ? "inproc"
+                                      : "unregistered")
        << " class, context " << c.context;
 }
 
@@ -104,8 +105,7 @@ TEST_F(ComRuntime, CreationRefusesAggregationAMissingInterfaceAndNoOutput) {
   EXPECT_EQ(CoCreateInstance(kLocalClass, nullptr, CLSCTX_LOCAL_SERVER, kOtherInterface, &object), E_NOINTERFACE);
   EXPECT_EQ(object, nullptr);
   IDispatch* outer = server.NewObject("Outer");
-  EXPECT_EQ(CoCreateInstance(kLocalClass, outer, CLSCTX_LOCAL_SERVER, IID_IDispatch, &object),
-            CLASS_E_NOAGGREGATION);
+  EXPECT_EQ(CoCreateInstance(kLocalClass, outer, CLSCTX_LOCAL_SERVER, IID_IDispatch, &object), CLASS_E_NOAGGREGATION);
   outer->Release();
   EXPECT_EQ(CoCreateInstance(kLocalClass, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, nullptr), E_POINTER);
   CoUninitialize();
@@ -140,8 +140,7 @@ TEST_F(ComRuntime, RegisteringAgainReplacesTheClass) {
   replacement.Register(u"Kestrix.LocalServer", kLocalClass, CLSCTX_INPROC_SERVER, "Replacement");
   CoInitialize(nullptr);
   void* object = nullptr;
-  EXPECT_EQ(CoCreateInstance(kLocalClass, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, &object),
-            REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(CoCreateInstance(kLocalClass, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, &object), REGDB_E_CLASSNOTREG);
   ASSERT_EQ(CoCreateInstance(kLocalClass, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object), S_OK);
   static_cast<IUnknown*>(object)->Release();
   EXPECT_EQ(replacement.Log(), (std::vector<std::string>{"Create Replacement", "Release Replacement"}));

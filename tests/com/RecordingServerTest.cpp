@@ -38,8 +38,9 @@ TEST_F(RecordingServerTest, LogsACallSequenceThroughCoCreateInstance) {
   CLSID clsid;
   ASSERT_EQ(CLSIDFromProgID(u"Kestrix.Recording", &clsid), S_OK);
   IDispatch* application = nullptr;
-  ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&application)),
-            S_OK);
+  ASSERT_EQ(
+      CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&application)),
+      S_OK);
 
   EXPECT_EQ(Call(application, u"Visible", DISPATCH_PROPERTYPUT, {Long(1)}), S_OK);
   VARIANT books;
@@ -59,11 +60,11 @@ TEST_F(RecordingServerTest, LogsACallSequenceThroughCoCreateInstance) {
   application->Release();
   CoUninitialize();
 
-  EXPECT_EQ(server.LogWithoutLookups(),
-            (Lines{"Create Application", "Invoke Application.Visible put() = I4:1",
-                   "Invoke Application.Workbooks get()", "Invoke Workbooks.Open get(BSTR:\"C:\\x\\trains.xlsx\")",
-                   "Invoke Application.Cells get(I4:1, I4:3)", "Invoke Application.Quit method()",
-                   "Release Workbook", "Release Workbooks", "Release Application"}));
+  EXPECT_EQ(
+      server.LogWithoutLookups(),
+      (Lines{"Create Application", "Invoke Application.Visible put() = I4:1", "Invoke Application.Workbooks get()",
+             "Invoke Workbooks.Open get(BSTR:\"C:\\x\\trains.xlsx\")", "Invoke Application.Cells get(I4:1, I4:3)",
+             "Invoke Application.Quit method()", "Release Workbook", "Release Workbooks", "Release Application"}));
   EXPECT_EQ(server.CreatedObjects(), 3);
 }
 

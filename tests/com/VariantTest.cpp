@@ -17,20 +17,32 @@ static_assert(VT_EMPTY == 0 && VT_NULL == 1 && VT_I2 == 2 && VT_I4 == 3 && VT_R8
 std::string Show(const VARIANT& v) {
   char buffer[32];
   switch (v.vt) {
-    case VT_EMPTY: return "EMPTY";
-    case VT_I2: return "I2:" + std::to_string(v.iVal);
-    case VT_I4: return "I4:" + std::to_string(v.lVal);
-    case VT_BOOL: return "BOOL:" + std::to_string(v.boolVal);
-    case VT_R8: return "R8:" + std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v.dblVal).ptr);
+    case VT_EMPTY:
+      return "EMPTY";
+    case VT_I2:
+      return "I2:" + std::to_string(v.iVal);
+    case VT_I4:
+      return "I4:" + std::to_string(v.lVal);
+    case VT_BOOL:
+      return "BOOL:" + std::to_string(v.boolVal);
+    case VT_R8:
+      return "R8:" + std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v.dblVal).ptr);
     case VT_BSTR: {
       std::u16string wide(v.bstrVal, SysStringLen(v.bstrVal));
       return "BSTR:" + std::string(wide.begin(), wide.end());
     }
-    default: return "VT" + std::to_string(v.vt);
+    default:
+      return "VT" + std::to_string(v.vt);
   }
 }
 
-VARIANT Of(VARTYPE vt) { VARIANT v; VariantInit(&v); v.vt = vt; v.lVal = 0; return v; }
+VARIANT Of(VARTYPE vt) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = vt;
+  v.lVal = 0;
+  return v;
+}
 
 using kxtest::Bool;
 using kxtest::Double;

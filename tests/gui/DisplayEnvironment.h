@@ -41,7 +41,8 @@ class DisplayEnvironment : public ::testing::Environment {
 
 // Registers the program's environment with GoogleTest, which owns it.
 inline DisplayEnvironment* AddDisplayEnvironment(std::string screen) {
-  return static_cast<DisplayEnvironment*>(::testing::AddGlobalTestEnvironment(new DisplayEnvironment(std::move(screen))));
+  return static_cast<DisplayEnvironment*>(
+      ::testing::AddGlobalTestEnvironment(new DisplayEnvironment(std::move(screen))));
 }
 
 }  // namespace kxtest

@@ -1,12 +1,12 @@
 // The FLTK renderer on a private Xvfb: what reaches the screen, read back
 // pixel by pixel, and what the user's actions on the real window become.
-#include <gtest/gtest.h>
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,8 +16,6 @@
 #include "ScreenCapture.h"
 #include "SyntheticInput.h"
 #include "WindowManagerView.h"
-#include "tests/gui/DisplayEnvironment.h"
-#include "tests/support/XvfbServer.h"
 #include "platform/fltk/FltkRenderer.h"
 #include "platform/mfc/Afx.h"
 #include "platform/shell/Shell.h"
@@ -28,8 +26,10 @@
 #include "platform/win32/Paint.h"
 #include "platform/win32/Resource.h"
 #include "platform/win32/Window.h"
+#include "tests/gui/DisplayEnvironment.h"
 #include "tests/support/PlatformState.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ TEST_F(FltkRendererTest, WindowIsCaptionedFixedInSizeWithTheIconImages) {
 struct InputCase {
   const char* name;
   enum class Act { ClickButton, PressKey, ClickFieldThenKey, CloseBox } act;
-  int target;  // control clicked
+  int target;                     // control clicked
   std::vector<const char*> keys;  // X keysym names of the keys pressed, in order
   InputEvent::Kind kind;
   int id;
@@ -254,16 +254,28 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"EnterOnFirstTabStop", Act::PressKey, 0, {"Return"}, Kind::Click, 1000, -1, ""},
         // Tab follows the tab stops in template order: 1000, 2, 1005, 1007 ...
         InputCase{"TabToExitThenEnter", Act::PressKey, 0, {"Tab", "Return"}, Kind::Click, 2, -1, ""},
-        InputCase{"TabToFirstComboThenType", Act::PressKey, 0, {"Tab", "Tab", "Tab", "End", "x"}, Kind::EditText,
-                  1007, -1, "01x"},
+        InputCase{"TabToFirstComboThenType",
+                  Act::PressKey,
+                  0,
+                  {"Tab", "Tab", "Tab", "End", "x"},
+                  Kind::EditText,
+                  1007,
+                  -1,
+                  "01x"},
         InputCase{"EnterInComboField", Act::ClickFieldThenKey, 1007, {"Return"}, Kind::Enter, 0, -1, ""},
         InputCase{"Escape", Act::PressKey, 0, {"Escape"}, Kind::Escape, 0, -1, ""},
         InputCase{"CloseBox", Act::CloseBox, 0, {}, Kind::Close, 0, -1, ""},
         InputCase{"TypeInComboField", Act::ClickFieldThenKey, 1017, {"a"}, Kind::EditText, 1017, -1, "02a"},
         // 1016 shows "03", item 2, without a selection: Down selects item 3.
         // F4 drops the list down; in it Down twice highlights the second item, Return picks it.
-        InputCase{"PickFromDroppedDownList", Act::ClickFieldThenKey, 1009, {"F4", "Down", "Down", "Return"},
-                  Kind::SelectItem, 1009, 1, ""},
+        InputCase{"PickFromDroppedDownList",
+                  Act::ClickFieldThenKey,
+                  1009,
+                  {"F4", "Down", "Down", "Return"},
+                  Kind::SelectItem,
+                  1009,
+                  1,
+                  ""},
         InputCase{"DownStepsToNextItem", Act::ClickFieldThenKey, 1016, {"Down"}, Kind::SelectItem, 1016, 3, ""}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
@@ -383,8 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
     Answers, FltkFolderBrowserTest,
     ::testing::Values(
         // It starts in the working directory, shown in the field.
-        BrowserCase{"EnterPicksTheShownFolder", {{"Return"}}, "."},
-        BrowserCase{"EscapeCancels", {{"Escape"}}, nullptr},
+        BrowserCase{"EnterPicksTheShownFolder", {{"Return"}}, "."}, BrowserCase{"EscapeCancels", {{"Escape"}}, nullptr},
         // A typed name of no folder is refused: the browser stays for the next step.
         BrowserCase{"MissingFolderIsRefused", {{"n", "o", "Return"}, {"Escape"}}, nullptr},
         // Key by key, 30 ms apart: the path stays as typed, taken in the shown folder.
@@ -421,14 +432,14 @@ class GenerationDlg : public CDialog {
 };
 
 BEGIN_MESSAGE_MAP(GenerationDlg, CDialog)
-  ON_BN_CLICKED(1005, &GenerationDlg::OnReopen)
+ON_BN_CLICKED(1005, &GenerationDlg::OnReopen)
 END_MESSAGE_MAP()
 
 // Acts on each newly shown window: "..." in the first ones, then Escape.
 struct GenerationUser {
   int reopenings;
   int windowsSeen = 0;
-  int windowsAtOnce = 0;  // the most top-level windows shown together
+  int windowsAtOnce = 0;   // the most top-level windows shown together
   unsigned long last = 0;  // X window id of the window acted on last
 };
 

@@ -34,8 +34,8 @@ ScreenCapture ScreenCapture::Take(const std::string& display, const RECT& area) 
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const unsigned long pixel = XGetPixel(image, x, y);
-        capture.pixels_.push_back(Rgb{Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
-                                      Channel(pixel, image->blue_mask)});
+        capture.pixels_.push_back(
+            Rgb{Channel(pixel, image->red_mask), Channel(pixel, image->green_mask), Channel(pixel, image->blue_mask)});
       }
     }
     XDestroyImage(image);

@@ -25,16 +25,16 @@
 
 #include "ScreenCapture.h"
 #include "SyntheticInput.h"
-#include "tests/gui/DisplayEnvironment.h"
-#include "tests/support/XvfbServer.h"
 #include "platform/entry/Entry.h"
 #include "platform/fltk/FltkRenderer.h"
 #include "platform/fltk/SheetWindow.h"
 #include "platform/spreadsheet/Install.h"
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/Renderer.h"
+#include "tests/gui/DisplayEnvironment.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/XvfbServer.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ constexpr int kTrains = 10000;
 // names: the check lingers there long enough for frames to show it.
 constexpr int kSlowRows = 30;
 constexpr int kColumns = 9;
-constexpr std::uint32_t kWaitColumn = 3;  // C, the default column of Wait
+constexpr std::uint32_t kWaitColumn = 3;   // C, the default column of Wait
 constexpr std::uint32_t kEnterColumn = 4;  // D, the default column of Enter
 
 // Wide enough for the application's whole window beside the centred dialog:
@@ -71,7 +71,8 @@ std::string TrainsJson() {
     text += i ? ",\n" : "\n";
     text += "{\"name\": \"" + Name(i) + "\", \"entry\": \"" + (i == 0 ? "Enter" : "Veloran Central") +
             "\", \"timeIn\": \"06:02:00\", \"exit\": \"Ostbridge\", \"timeOut\": \"06:40:30\", \"type\": \"E\", "
-            "\"wait\": \"" + wait + "\", \"stock\": \"" + (i < kSlowRows ? "NONE" : "") + "\", \"notes\": \"\"}";
+            "\"wait\": \"" +
+            wait + "\", \"stock\": \"" + (i < kSlowRows ? "NONE" : "") + "\", \"notes\": \"\"}";
   }
   return text + "\n]\n}";
 }
@@ -135,10 +136,10 @@ class CoveringWindow {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(connection_, DefaultScreen(connection_));
-    window_ = XCreateWindow(connection_, DefaultRootWindow(connection_), area.left, area.top,
-                            static_cast<unsigned>(area.right - area.left), static_cast<unsigned>(area.bottom - area.top),
-                            0, CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
-                            &attributes);
+    window_ =
+        XCreateWindow(connection_, DefaultRootWindow(connection_), area.left, area.top,
+                      static_cast<unsigned>(area.right - area.left), static_cast<unsigned>(area.bottom - area.top), 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(connection_, window_);
     XSync(connection_, False);
   }
@@ -192,9 +193,7 @@ struct ConversionUser {
   bool sheetMappedAfter = true;
   std::vector<unsigned long> normalCursor;
 
-  void SaveShot(const ScreenCapture& shot, const std::string& name) {
-    shot.SavePpm(shotFolder + "/" + name + ".ppm");
-  }
+  void SaveShot(const ScreenCapture& shot, const std::string& name) { shot.SavePpm(shotFolder + "/" + name + ".ppm"); }
 
   Fl_Window* NewDialog() {
     Fl_Window* window = WindowTitled("Kestrix");
@@ -377,7 +376,8 @@ TEST_F(SheetWindowTest, ShowsTheSheetFillingBesideTheBusyDialogAndGoesWhenDone) 
   ASSERT_EQ(user.dialogBefore.Width(), user.dialogAfter.Width());
   int changed = 0;
   for (int y = 0; y < user.dialogBefore.Height(); ++y)
-    for (int x = 0; x < user.dialogBefore.Width(); ++x) changed += user.dialogBefore.At(x, y) != user.dialogAfter.At(x, y);
+    for (int x = 0; x < user.dialogBefore.Width(); ++x)
+      changed += user.dialogBefore.At(x, y) != user.dialogAfter.At(x, y);
   EXPECT_EQ(changed, 0) << "pixels of the busy dialog changed by a window passing over it or the user's input";
   ASSERT_FALSE(user.busyCursor.empty());
   ASSERT_FALSE(user.normalCursor.empty());

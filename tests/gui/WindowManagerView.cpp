@@ -15,8 +15,8 @@ std::vector<unsigned long> Property(::Window window, const char* name, Atom type
   unsigned long count = 0, remaining = 0;
   unsigned char* data = nullptr;
   std::vector<unsigned long> items;
-  if (XGetWindowProperty(fl_display, window, XInternAtom(fl_display, name, False), 0, 1 << 20, False, type,
-                         &actualType, format, &count, &remaining, &data) == Success &&
+  if (XGetWindowProperty(fl_display, window, XInternAtom(fl_display, name, False), 0, 1 << 20, False, type, &actualType,
+                         format, &count, &remaining, &data) == Success &&
       data != nullptr) {
     for (unsigned long i = 0; i < count; ++i) {
       items.push_back(*format == 32 ? reinterpret_cast<unsigned long*>(data)[i] : data[i]);

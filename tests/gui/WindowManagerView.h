@@ -9,9 +9,9 @@
 namespace kxtest {
 
 struct WindowManagerView {
-  std::string title;                        // _NET_WM_NAME, else WM_NAME
-  bool fixedSize = false;                   // WM_NORMAL_HINTS minimum == maximum == size
-  std::vector<std::pair<int, int>> icons;   // _NET_WM_ICON images, width x height
+  std::string title;                       // _NET_WM_NAME, else WM_NAME
+  bool fixedSize = false;                  // WM_NORMAL_HINTS minimum == maximum == size
+  std::vector<std::pair<int, int>> icons;  // _NET_WM_ICON images, width x height
 };
 
 WindowManagerView ReadShownWindow();

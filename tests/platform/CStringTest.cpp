@@ -20,13 +20,13 @@ struct FormatCase {
 // Names the case by its format in the test list.
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.format << '"'; }
 
-#define FORMAT_CASE(fmt, ...)                                         \
-  FormatCase {                                                        \
-    fmt, [](CString& s) { s.Format(fmt, __VA_ARGS__); }, [] {         \
-      char buffer[512];                                               \
-      std::snprintf(buffer, sizeof buffer, fmt, __VA_ARGS__);         \
-      return std::string(buffer);                                     \
-    }                                                                 \
+#define FORMAT_CASE(fmt, ...)                                 \
+  FormatCase {                                                \
+    fmt, [](CString& s) { s.Format(fmt, __VA_ARGS__); }, [] { \
+      char buffer[512];                                       \
+      std::snprintf(buffer, sizeof buffer, fmt, __VA_ARGS__); \
+      return std::string(buffer);                             \
+    }                                                         \
   }
 
 // Longer than the formatter's own buffer.
@@ -44,22 +44,17 @@ TEST_P(FormatTest, GivesWhatSnprintfGives) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, FormatTest,
-    ::testing::Values(// Plain %c and %d.
-                      FORMAT_CASE("%c%d", 'A', 2), FORMAT_CASE("F%c%d", 'W', 1234567),
-                      FORMAT_CASE("%c%d", 64 + 0, -5), FORMAT_CASE("%d.%d.%d", 2, 1, 0),
-                      FORMAT_CASE("%d|%d|%d", 9, 10, 99), FORMAT_CASE("%d|%d", INT_MIN, INT_MAX),
-                      // Flags, widths, precisions, other conversions.
-                      FORMAT_CASE("%02d", 7), FORMAT_CASE("%02d", 11),
-                      FORMAT_CASE("%02d", -3), FORMAT_CASE("%05d|%-5d|%5d", 42, 42, -42),
-                      FORMAT_CASE("%d %i", INT_MIN, INT_MAX), FORMAT_CASE("%u", 4000000000u),
-                      FORMAT_CASE("%s %s %s", "14:03:59", "ERR", "m\xE9moire 12 insuffisante\n"),
-                      FORMAT_CASE("%s\\trains.json", "C:\\Sim"), FORMAT_CASE("%-8s|%8s|", "ab", "cd"),
-                      FORMAT_CASE("100%% %d", 1), FORMAT_CASE("%-3c|%3c|%c", 'x', 'y', 'z'),
-                      FORMAT_CASE("%s|%d", kLongText.c_str(), 100),
-                      FORMAT_CASE("%x %X", 255, 255), FORMAT_CASE("%.3f", 3.14159),
-                      FORMAT_CASE("%5.2s|", "abcdef"), FORMAT_CASE("%ld", 123456789L),
-                      FORMAT_CASE("%030d", 5), FORMAT_CASE("%d-%x", 5, 255),
-                      FORMAT_CASE("%300d", 1)),
+    ::testing::Values(  // Plain %c and %d.
+        FORMAT_CASE("%c%d", 'A', 2), FORMAT_CASE("F%c%d", 'W', 1234567), FORMAT_CASE("%c%d", 64 + 0, -5),
+        FORMAT_CASE("%d.%d.%d", 2, 1, 0), FORMAT_CASE("%d|%d|%d", 9, 10, 99), FORMAT_CASE("%d|%d", INT_MIN, INT_MAX),
+        // Flags, widths, precisions, other conversions.
+        FORMAT_CASE("%02d", 7), FORMAT_CASE("%02d", 11), FORMAT_CASE("%02d", -3),
+        FORMAT_CASE("%05d|%-5d|%5d", 42, 42, -42), FORMAT_CASE("%d %i", INT_MIN, INT_MAX),
+        FORMAT_CASE("%u", 4000000000u), FORMAT_CASE("%s %s %s", "14:03:59", "ERR", "m\xE9moire 12 insuffisante\n"),
+        FORMAT_CASE("%s\\trains.json", "C:\\Sim"), FORMAT_CASE("%-8s|%8s|", "ab", "cd"), FORMAT_CASE("100%% %d", 1),
+        FORMAT_CASE("%-3c|%3c|%c", 'x', 'y', 'z'), FORMAT_CASE("%s|%d", kLongText.c_str(), 100),
+        FORMAT_CASE("%x %X", 255, 255), FORMAT_CASE("%.3f", 3.14159), FORMAT_CASE("%5.2s|", "abcdef"),
+        FORMAT_CASE("%ld", 123456789L), FORMAT_CASE("%030d", 5), FORMAT_CASE("%d-%x", 5, 255), FORMAT_CASE("%300d", 1)),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 using CStringTest = kxtest::PlatformStateTest;

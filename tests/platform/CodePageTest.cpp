@@ -35,9 +35,8 @@ TEST_F(CodePageTest, MapsBytesAsWindows1252) {
     unsigned char byte;
     char16_t wide;
   } cases[] = {
-      {0x41, u'A'},   {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160}, {0x8D, 0x008D},
-      {0x8F, 0x008F}, {0x90, 0x0090}, {0x92, 0x2019}, {0x99, 0x2122}, {0x9D, 0x009D},
-      {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF},
+      {0x41, u'A'},   {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160}, {0x8D, 0x008D}, {0x8F, 0x008F}, {0x90, 0x0090},
+      {0x92, 0x2019}, {0x99, 0x2122}, {0x9D, 0x009D}, {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF},
   };
   for (const Case& c : cases) EXPECT_EQ(Widen(c.byte), c.wide) << int(c.byte);
 }
@@ -96,8 +95,8 @@ TEST_F(CodePageTest, BadArgumentsFailWithTheirError) {
     int (*call)(WCHAR* wide, char* narrow);
     DWORD error;
   } cases[] = {
-      {"to UTF-16 from code page 437",
-       [](WCHAR* w, char*) { return MultiByteToWideChar(437, 0, "a", 1, w, 4); }, ERROR_INVALID_PARAMETER},
+      {"to UTF-16 from code page 437", [](WCHAR* w, char*) { return MultiByteToWideChar(437, 0, "a", 1, w, 4); },
+       ERROR_INVALID_PARAMETER},
       {"to UTF-16 without text", [](WCHAR* w, char*) { return MultiByteToWideChar(CP_ACP, 0, nullptr, 1, w, 4); },
        ERROR_INVALID_PARAMETER},
       {"to UTF-16 from an empty text", [](WCHAR* w, char*) { return MultiByteToWideChar(CP_ACP, 0, "a", 0, w, 4); },
@@ -105,8 +104,7 @@ TEST_F(CodePageTest, BadArgumentsFailWithTheirError) {
       {"to UTF-16 from 1252 with a UTF-8 flag",
        [](WCHAR* w, char*) { return MultiByteToWideChar(CP_ACP, 0x4, "a", 1, w, 4); }, ERROR_INVALID_FLAGS},
       {"to UTF-16 from UTF-8 with MB_PRECOMPOSED",
-       [](WCHAR* w, char*) { return MultiByteToWideChar(CP_UTF8, MB_PRECOMPOSED, "a", 1, w, 4); },
-       ERROR_INVALID_FLAGS},
+       [](WCHAR* w, char*) { return MultiByteToWideChar(CP_UTF8, MB_PRECOMPOSED, "a", 1, w, 4); }, ERROR_INVALID_FLAGS},
       {"from UTF-16 to code page 437",
        [](WCHAR*, char* n) { return WideCharToMultiByte(437, 0, u"a", 1, n, 4, nullptr, nullptr); },
        ERROR_INVALID_PARAMETER},
@@ -114,7 +112,9 @@ TEST_F(CodePageTest, BadArgumentsFailWithTheirError) {
        [](WCHAR*, char*) { return WideCharToMultiByte(CP_ACP, 0, u"a", 1, nullptr, 4, nullptr, nullptr); },
        ERROR_INVALID_PARAMETER},
       {"from UTF-16 to 1252 with WC_ERR_INVALID_CHARS",
-       [](WCHAR*, char* n) { return WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, u"a", 1, n, 4, nullptr, nullptr); },
+       [](WCHAR*, char* n) {
+         return WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, u"a", 1, n, 4, nullptr, nullptr);
+       },
        ERROR_INVALID_FLAGS},
   };
   for (const Case& c : cases) {
@@ -186,8 +186,11 @@ TEST_F(CodePageTest, TheManifestsActiveCodePageChoosesTheAnsiCodePage) {
 TEST_F(CodePageTest, AnsiAndUtf8HelpersAgree) {
   EXPECT_EQ(platform::AnsiToUtf8("Z\xFCrich \x80"), "Z\xC3\xBCrich \xE2\x82\xAC");
   EXPECT_EQ(platform::Utf8ToAnsi("Z\xC3\xBCrich \xE2\x82\xAC"), "Z\xFCrich \x80");
-  EXPECT_EQ(platform::Utf8ToAnsi("\xE6\x97\xA5"), "?");        // not in 1252
-  EXPECT_EQ(platform::Utf8ToAnsi("a\xFC" "b"), "a\xFC" "b");  // invalid UTF-8 taken as 1252
+  EXPECT_EQ(platform::Utf8ToAnsi("\xE6\x97\xA5"), "?");  // not in 1252
+  EXPECT_EQ(platform::Utf8ToAnsi("a\xFC"
+                                 "b"),
+            "a\xFC"
+            "b");  // invalid UTF-8 taken as 1252
 }
 
 }  // namespace

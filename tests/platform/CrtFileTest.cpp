@@ -38,15 +38,18 @@ TEST_F(CrtFile, TextModeJoinsACrLfPairSplitAcrossReads) {
   // 4095 bytes then CR LF: the pair straddles any 4 KiB read-ahead.
   for (std::size_t lead : {4095u, 4096u, 8191u}) {
     Write("t.txt", std::string(lead, 'x') + "\r\n" + std::string(lead, 'y') + "\r");
-    EXPECT_EQ(ReadAll("t.txt", "r"), std::string(lead, 'x') + "\n" + std::string(lead, 'y') + "\r")
-        << lead;
+    EXPECT_EQ(ReadAll("t.txt", "r"), std::string(lead, 'x') + "\n" + std::string(lead, 'y') + "\r") << lead;
   }
 }
 
 TEST_F(CrtFile, TextModeEndsAtCtrlZ) {
-  Write("t.txt", "ab\x1A" "cd");
+  Write("t.txt",
+        "ab\x1A"
+        "cd");
   EXPECT_EQ(ReadAll("t.txt", "r"), "ab");
-  EXPECT_EQ(ReadAll("t.txt", "rb"), "ab\x1A" "cd");
+  EXPECT_EQ(ReadAll("t.txt", "rb"),
+            "ab\x1A"
+            "cd");
 }
 
 TEST_F(CrtFile, TextModeSeeksAndTellsInBytes) {
@@ -157,7 +160,9 @@ TEST_F(CrtFile, TextModeGivesBackWhatTheBufferHoldsBeforeWritingOrFlushing) {
 }
 
 TEST_F(CrtFile, TextModeTellingLeavesTheCtrlZEnd) {
-  Write("t.txt", "ab\x1A" "cd");
+  Write("t.txt",
+        "ab\x1A"
+        "cd");
   crt::FILE* file = crt::fopen("t.txt", "r");
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(crt::fgetc(file), 'a');

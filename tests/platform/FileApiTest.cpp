@@ -180,9 +180,22 @@ TEST_F(FileApi, CopyLeavesATargetHeldByAnotherProgram) {
     const char* name;
     std::function<int()> hold;  // the descriptor to close afterwards, or -1
   } holds[] = {
-      {"flock", [] { int fd = ::open("trains.xlsx", O_RDONLY); ::flock(fd, LOCK_EX); return fd; }},
-      {"LibreOffice", [] { Write(".~lock.trains.xlsx#", "x"); return -1; }},
-      {"Excel", [] { Write("~$trains.xlsx", "x"); return -1; }},
+      {"flock",
+       [] {
+         int fd = ::open("trains.xlsx", O_RDONLY);
+         ::flock(fd, LOCK_EX);
+         return fd;
+       }},
+      {"LibreOffice",
+       [] {
+         Write(".~lock.trains.xlsx#", "x");
+         return -1;
+       }},
+      {"Excel",
+       [] {
+         Write("~$trains.xlsx", "x");
+         return -1;
+       }},
   };
   for (const Hold& h : holds) {
     Write("trains.xlsx", "the user's workbook");

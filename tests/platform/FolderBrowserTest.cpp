@@ -72,8 +72,8 @@ TEST_F(FolderBrowserTest, PathThatDoesNotFitOrIsMissingGivesFalseAndAnEmptyText)
 // This program carries the program's manifest: names are UTF-8 and stand as
 // they are; a name that the Windows side cannot name is not offered.
 TEST_F(FolderBrowserTest, NamesOfEveryScriptAreAnsweredAsTheyStand) {
-  for (const std::string answer : {"/sims/Z\xC3\xBCrich", "/sims/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
-                                   "/sims/my sims", "/sims/\xF0\x9F\x9A\x84"}) {
+  for (const std::string answer : {"/sims/Z\xC3\xBCrich", "/sims/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "/sims/my sims",
+                                   "/sims/\xF0\x9F\x9A\x84"}) {
     SCOPED_TRACE(answer);
     user_.AnswerFolderBrowser(answer);
     PIDLIST_ABSOLUTE item = SHBrowseForFolderA(&info_);

@@ -55,10 +55,10 @@ class CRecordingDlg : public CDialog {
 };
 
 BEGIN_MESSAGE_MAP(CRecordingDlg, CDialog)
-  ON_WM_PAINT()
-  ON_WM_QUERYDRAGICON()
-  ON_BN_CLICKED(1005, &CRecordingDlg::OnGo)
-  ON_CBN_SELCHANGE(1007, &CRecordingDlg::OnSelChange)
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_BN_CLICKED(1005, &CRecordingDlg::OnGo)
+ON_CBN_SELCHANGE(1007, &CRecordingDlg::OnSelChange)
 END_MESSAGE_MAP()
 
 class FrameworkTest : public kxtest::PlatformStateTest {
@@ -104,11 +104,11 @@ using platform::ScriptedUser;
 INSTANTIATE_TEST_SUITE_P(
     Script, ModalInputTest,
     ::testing::Values(
-        InputCase{"ClickThenExit", [](ScriptedUser& u) { u.PressButton(1005).PressExit(); }, IDCANCEL,
-                  {"Paint", "Go"}},
-        InputCase{"EnterPressesTheDefaultButton", [](ScriptedUser& u) { u.PressEnter(); }, IDCANCEL,
-                  {"Paint", "Go"}},
-        InputCase{"PickSelectsAndNotifies", [](ScriptedUser& u) { u.PickItem(1007, "02"); }, IDCANCEL,
+        InputCase{"ClickThenExit", [](ScriptedUser& u) { u.PressButton(1005).PressExit(); }, IDCANCEL, {"Paint", "Go"}},
+        InputCase{"EnterPressesTheDefaultButton", [](ScriptedUser& u) { u.PressEnter(); }, IDCANCEL, {"Paint", "Go"}},
+        InputCase{"PickSelectsAndNotifies",
+                  [](ScriptedUser& u) { u.PickItem(1007, "02"); },
+                  IDCANCEL,
                   {"Paint", "SelChange 02"}},
         InputCase{"CommandsMatchIdAndNotification",
                   [](ScriptedUser& u) {
@@ -116,14 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
                         .SendCommand(MAKEWPARAM(1005, CBN_SELCHANGE), 0)
                         .SendCommand(MAKEWPARAM(1005, BN_CLICKED), 0);
                   },
-                  IDCANCEL, {"Paint", "Go"}},
-        InputCase{"OkEndsWithIdok", [](ScriptedUser& u) { u.PressButton(IDOK).PressButton(1005); }, IDOK,
-                  {"Paint"}},
-        InputCase{"CloseBoxCancels", [](ScriptedUser& u) { u.CloseWindow().PressButton(1005); }, IDCANCEL,
-                  {"Paint"}},
-        InputCase{"EscapeCancels", [](ScriptedUser& u) { u.PressEscape().PressButton(1005); }, IDCANCEL,
-                  {"Paint"}},
-        InputCase{"MinimisedPaint", [](ScriptedUser& u) { u.Minimize().Restore(); }, IDCANCEL,
+                  IDCANCEL,
+                  {"Paint", "Go"}},
+        InputCase{"OkEndsWithIdok", [](ScriptedUser& u) { u.PressButton(IDOK).PressButton(1005); }, IDOK, {"Paint"}},
+        InputCase{"CloseBoxCancels", [](ScriptedUser& u) { u.CloseWindow().PressButton(1005); }, IDCANCEL, {"Paint"}},
+        InputCase{"EscapeCancels", [](ScriptedUser& u) { u.PressEscape().PressButton(1005); }, IDCANCEL, {"Paint"}},
+        InputCase{"MinimisedPaint",
+                  [](ScriptedUser& u) { u.Minimize().Restore(); },
+                  IDCANCEL,
                   {"Paint", "Paint iconic", "Paint"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

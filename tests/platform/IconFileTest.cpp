@@ -27,7 +27,7 @@ std::string TinyIco(const unsigned (&argb)[4], const int (&mask)[4]) {
   Put(image, 1, 2);
   Put(image, 32, 2);
   for (int i = 0; i < 6; ++i) Put(image, 0, 4);
-  for (int row : {1, 0})  // bottom-up
+  for (int row : {1, 0})                                           // bottom-up
     for (int x = 0; x < 2; ++x) Put(image, argb[row * 2 + x], 4);  // little-endian: B G R A
   for (int row : {1, 0}) Put(image, (mask[row * 2] << 7 | mask[row * 2 + 1] << 6), 4);
   std::string file;
@@ -119,10 +119,18 @@ TEST_F(IconFileTest, DecodesPaletteAndTrueColourImagesWithTheirMask) {
     std::string rows[2];  // bottom row first
   } cases[] = {
       // Indexes top row 1, 2; bottom row 3, 0 (two pixels a byte, high nibble first).
-      {"FourBits", 4, {0x000000, 0x112233, 0x445566, 0x778899}, {std::string("\x30\0\0\0", 4), std::string("\x12\0\0\0", 4)}},
-      {"EightBits", 8, {0x000000, 0x112233, 0x445566, 0x778899}, {std::string("\x03\x00\0\0", 4), std::string("\x01\x02\0\0", 4)}},
-      {"TwentyFourBits", 24, {}, {std::string("\x99\x88\x77\x00\x00\x00\0\0", 8),
-                                  std::string("\x33\x22\x11\x66\x55\x44\0\0", 8)}},
+      {"FourBits",
+       4,
+       {0x000000, 0x112233, 0x445566, 0x778899},
+       {std::string("\x30\0\0\0", 4), std::string("\x12\0\0\0", 4)}},
+      {"EightBits",
+       8,
+       {0x000000, 0x112233, 0x445566, 0x778899},
+       {std::string("\x03\x00\0\0", 4), std::string("\x01\x02\0\0", 4)}},
+      {"TwentyFourBits",
+       24,
+       {},
+       {std::string("\x99\x88\x77\x00\x00\x00\0\0", 8), std::string("\x33\x22\x11\x66\x55\x44\0\0", 8)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -163,8 +171,8 @@ TEST_F(IconFileTest, TheProgramsIconHasThreeSizesAtThreeDepths) {
     std::size_t centre = (std::size_t(image.width / 2) * image.width + image.width / 2) * 4;
     EXPECT_EQ(image.rgba[centre + 3], 255) << "centre of " << image.width << " at " << image.bitCount;
   }
-  const std::vector<std::pair<int, int>> expected = {{48, 4}, {48, 8}, {48, 24}, {32, 4}, {32, 8},
-                                                     {32, 24}, {16, 4}, {16, 8}, {16, 24}};
+  const std::vector<std::pair<int, int>> expected = {{48, 4},  {48, 8}, {48, 24}, {32, 4}, {32, 8},
+                                                     {32, 24}, {16, 4}, {16, 8},  {16, 24}};
   EXPECT_EQ(found, expected);
   // The one picture at each size is the one of most colours.
   for (int size : {48, 32, 16}) EXPECT_EQ(platform::PickIconImage(images, size, size)->bitCount, 24) << size;

@@ -61,7 +61,7 @@ class CNestDlg : public CDialog {
 };
 
 BEGIN_MESSAGE_MAP(CNestDlg, CDialog)
-  ON_BN_CLICKED(1005, &CNestDlg::OnCommandGo)
+ON_BN_CLICKED(1005, &CNestDlg::OnCommandGo)
 END_MESSAGE_MAP()
 
 struct Shown {
@@ -83,8 +83,8 @@ class NestedDialogsTest : public kxtest::PlatformStateTest {
       if (shown_.size() < 10) {
         for (const Shown& s : shown_) visible += IsWindowVisible(s.dialog);
       }
-      shown_.push_back(Shown{dialog, platform::GetStatusBarParts(bar).at(0).text,
-                             platform::GetStatusBarBkColor(bar), visible + IsWindowVisible(dialog)});
+      shown_.push_back(Shown{dialog, platform::GetStatusBarParts(bar).at(0).text, platform::GetStatusBarBkColor(bar),
+                             visible + IsWindowVisible(dialog)});
     });
   }
   void TearDown() override { platform::SetRenderer(nullptr); }

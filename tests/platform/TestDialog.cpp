@@ -15,8 +15,17 @@ constexpr platform::DialogItemTemplate kItems[] = {
 };
 
 constexpr platform::DialogTemplate kTemplate = {
-    "Test", 0, 0, 200, 120, WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME, 0, "MS Shell Dlg", 8,
-    kItems, sizeof kItems / sizeof kItems[0],
+    "Test",
+    0,
+    0,
+    200,
+    120,
+    WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME,
+    0,
+    "MS Shell Dlg",
+    8,
+    kItems,
+    sizeof kItems / sizeof kItems[0],
 };
 
 const platform::ResourceRegistration kRegistration(RT_DIALOG, kTestDialogId, &kTemplate, sizeof kTemplate);

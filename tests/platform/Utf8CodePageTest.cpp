@@ -64,7 +64,8 @@ const TextCase kTexts[] = {
     {"OverlongForm", "\xC0\xAF", u"\u00C0\u00AF", false},
     {"EncodedSurrogate", "\xED\xA0\x80", u"\u00ED\u00A0\u20AC", false},
     {"AboveU10FFFF", "\xF4\x90\x80\x80", u"\u00F4\u0090\u20AC\u20AC", false},
-    {"EveryByteAbove7F", [] {
+    {"EveryByteAbove7F",
+     [] {
        std::string bytes;
        for (int b = 0x80; b < 0x100; ++b) bytes += char(b);
        return bytes;
@@ -122,7 +123,9 @@ TEST_F(Utf8CodePageTest, WritingGivesReplacementForALoneSurrogateAndTakesNoDefau
   const char16_t lone[] = {u'a', char16_t(0xDC00), u'b', char16_t(0xD800)};
   char out[16];
   ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, lone, 4, out, 16, nullptr, nullptr), 8);
-  EXPECT_EQ(std::string(out, 8), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  EXPECT_EQ(std::string(out, 8),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD");
   EXPECT_EQ(WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, lone, 4, out, 16, nullptr, nullptr), 0);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_UNICODE_TRANSLATION));
   BOOL used = FALSE;
@@ -215,10 +218,14 @@ TEST_F(Utf8CodePageTest, CharNextStepsOverWholeCharacters) {
     std::vector<int> steps;  // the bytes of each character up to the NUL
   } cases[] = {
       {"ab", {1, 1}},
-      {"\xC3\xA4" "b", {2, 1}},
+      {"\xC3\xA4"
+       "b",
+       {2, 1}},
       {"\xE6\x9D\xB1\xF0\x9F\x9A\x84", {3, 4}},
-      {"\xE4" "b", {1, 1}},                  // a 1252 byte before ASCII
-      {"\xE6\x97", {1, 1}},                  // a sequence cut by the NUL
+      {"\xE4"
+       "b",
+       {1, 1}},                                          // a 1252 byte before ASCII
+      {"\xE6\x97", {1, 1}},                              // a sequence cut by the NUL
       {"\xA9\xC0\xAF\xED\xA0\x80", {1, 1, 1, 1, 1, 1}},  // stray, overlong, surrogate
   };
   for (const Case& c : cases) {

@@ -20,7 +20,8 @@ TEST_F(Utf8NamesTest, WindowsPathsKeepTheirBytes) {
     const char* posix;
   } cases[] = {
       {"Z\xC3\xBCrich\\trains.json", "Z\xC3\xBCrich/trains.json"},
-      {"C:\\sims\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\\trains.xlsx", "/sims/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E/trains.xlsx"},
+      {"C:\\sims\\\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\\trains.xlsx",
+       "/sims/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E/trains.xlsx"},
       {"/home/u/my sims/\xC5\x81\xC3\xB3\x64\xC5\xBA", "/home/u/my sims/\xC5\x81\xC3\xB3\x64\xC5\xBA"},
       {"Z\xFCrich", "Z\xFCrich"},  // not UTF-8: still byte for byte
   };
@@ -53,8 +54,9 @@ TEST_F(Utf8NamesTest, OnlyBackslashesAndBytesThatAreNotUtf8CannotBeNamed) {
 class Utf8FileNames : public TempFolderTest {};
 
 TEST_F(Utf8FileNames, FilesInFoldersOfEveryScriptAreFoundCopiedAndListed) {
-  const std::string folders[] = {"Z\xC3\xBCrich", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "my sims",
-                                 "\xCE\x98\xCE\xB5\xCF\x83\xCF\x83\xCE\xB1\xCE\xBB\xCE\xBF\xCE\xBD\xCE\xAF\xCE\xBA\xCE\xB7"};
+  const std::string folders[] = {
+      "Z\xC3\xBCrich", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "my sims",
+      "\xCE\x98\xCE\xB5\xCF\x83\xCF\x83\xCE\xB1\xCE\xBB\xCE\xBF\xCE\xBD\xCE\xAF\xCE\xBA\xCE\xB7"};
   Write("Empty.xlsx", "template");
   for (const std::string& folder : folders) {
     SCOPED_TRACE(folder);
@@ -78,11 +80,19 @@ TEST_F(Utf8FileNames, FilesInFoldersOfEveryScriptAreFoundCopiedAndListed) {
 }
 
 TEST_F(Utf8FileNames, CaseIsFoldedInUtf8NamesToo) {
-  Write("\xC3\x9C" "bersicht.json", "");  // "Übersicht"
+  Write(
+      "\xC3\x9C"
+      "bersicht.json",
+      "");  // "Übersicht"
   WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA("\xC3\xBC" "BERSICHT.JSON", &data);  // "üBERSICHT"
+  HANDLE find = FindFirstFileA(
+      "\xC3\xBC"
+      "BERSICHT.JSON",
+      &data);  // "üBERSICHT"
   ASSERT_NE(find, INVALID_HANDLE_VALUE);
-  EXPECT_STREQ(data.cFileName, "\xC3\x9C" "bersicht.json");
+  EXPECT_STREQ(data.cFileName,
+               "\xC3\x9C"
+               "bersicht.json");
   FindClose(find);
 }
 

@@ -70,8 +70,8 @@ TEST_F(VersionInfoTest, ReadsTheFileVersionFromTheExecutableOnDisk) {
   SetLastError(0);
   EXPECT_FALSE(GetFileVersionInfoA(path.c_str(), 0, size - 1, block.data()));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
-  EXPECT_FALSE(VerQueryValueA(block.data(), "\\StringFileInfo\\040904b0\\FileVersion",
-                              reinterpret_cast<LPVOID*>(&info), &length));
+  EXPECT_FALSE(VerQueryValueA(block.data(), "\\StringFileInfo\\040904b0\\FileVersion", reinterpret_cast<LPVOID*>(&info),
+                              &length));
 }
 
 using VersionBlockTest = kxtest::PlatformStateTest;
@@ -89,7 +89,8 @@ TEST_F(VersionBlockTest, LaysOutNodesAsTheResourceCompilerDoes) {
   EXPECT_EQ(fixed->dwProductVersionLS, 0x00030004u);
   // The string value sits after its key, 32-bit aligned, as UTF-16.
   std::u16string text;
-  for (std::size_t i = 0; i + 1 < block.size; i += 2) text.push_back(char16_t(block.bytes[i] | block.bytes[i + 1] << 8));
+  for (std::size_t i = 0; i + 1 < block.size; i += 2)
+    text.push_back(char16_t(block.bytes[i] | block.bytes[i + 1] << 8));
   std::size_t key = text.find(u"FileVersion");
   ASSERT_NE(key, std::u16string::npos);
   std::size_t value = text.find(u"7.6.5.4", key);

@@ -26,8 +26,8 @@ class WindowModelTest : public kxtest::PlatformStateTest {
   void TearDown() override { DestroyWindow(dialog_); }
 
   HWND Child(LPCSTR className, int id, DWORD style = 0, LPCSTR text = "") {
-    return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, 10, 20, 30, 40, dialog_, Id(id),
-                           nullptr, nullptr);
+    return CreateWindowExA(0, className, text, WS_CHILD | WS_VISIBLE | style, 10, 20, 30, 40, dialog_, Id(id), nullptr,
+                           nullptr);
   }
   static std::string Text(HWND hWnd) {
     char buffer[256];
@@ -221,12 +221,16 @@ INSTANTIATE_TEST_SUITE_P(
     Styles, ComboSortTest,
     ::testing::Values(
         SortCase{CBS_DROPDOWN | CBS_SORT, {"02", "11", "01", "10"}, {0, 1, 0, 2}, {"01", "02", "10", "11"}},
-        SortCase{CBS_DROPDOWN | CBS_SORT, {"beta", "Alpha", "alpha", "BETA"}, {0, 0, 1, 3},
+        SortCase{CBS_DROPDOWN | CBS_SORT,
+                 {"beta", "Alpha", "alpha", "BETA"},
+                 {0, 0, 1, 3},
                  {"Alpha", "alpha", "beta", "BETA"}},
         // Windows-1252 capitals fold too: "\xC9t\xE9" equals "\xE9t\xE9" and goes after it.
         SortCase{CBS_DROPDOWN | CBS_SORT, {"\xE9t\xE9", "\xC9t\xE9"}, {0, 1}, {"\xE9t\xE9", "\xC9t\xE9"}},
         // So do UTF-8 capitals (this program carries the UTF-8 manifest): "\u00C9t\u00E9" equals "\u00E9t\u00E9".
-        SortCase{CBS_DROPDOWN | CBS_SORT, {"\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9"}, {0, 1},
+        SortCase{CBS_DROPDOWN | CBS_SORT,
+                 {"\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9"},
+                 {0, 1},
                  {"\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9"}},
         SortCase{CBS_DROPDOWN, {"b", "a", "c"}, {0, 1, 2}, {"b", "a", "c"}}));
 

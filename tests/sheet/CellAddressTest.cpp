@@ -26,21 +26,17 @@ TEST_P(CellAddressTest, MakesTheReferenceOrKeepsThePreviousOne) {
   EXPECT_STREQ(static_cast<LPCSTR>(CellAddress), c.address ? c.address : "B9");
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExamples, CellAddressTest,
-                         ::testing::Values(AddressCase{1, 2, "A2"}, AddressCase{11, 1, "K1"},
-                                           AddressCase{26, 100, "Z100"}, AddressCase{27, 5, "AA5"},
-                                           AddressCase{52, 3, "AZ3"}, AddressCase{53, 1, "BA1"},
-                                           AddressCase{78, 4, "BZ4"}, AddressCase{79, 4, "CA4"},
-                                           AddressCase{104, 7, "CZ7"}, AddressCase{105, 1, "DA1"},
-                                           AddressCase{130, 1, "DZ1"}, AddressCase{131, 1, "EA1"},
-                                           AddressCase{156, 1, "EZ1"}, AddressCase{157, 2, "FA2"},
-                                           AddressCase{179, 7, "FW7"}, AddressCase{3, 1048576, "C1048576"},
-                                           AddressCase{3, 2147483647, "C2147483647"},
-                                           AddressCase{28, -12, "AB-12"},
-                                           AddressCase{179, -2147483647 - 1, "FW-2147483648"},
-                                           AddressCase{180, 7, nullptr}, AddressCase{181, 7, nullptr},
-                                           AddressCase{182, 7, nullptr}, AddressCase{0, 7, nullptr},
-                                           AddressCase{-5, 7, nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, CellAddressTest,
+    ::testing::Values(AddressCase{1, 2, "A2"}, AddressCase{11, 1, "K1"}, AddressCase{26, 100, "Z100"},
+                      AddressCase{27, 5, "AA5"}, AddressCase{52, 3, "AZ3"}, AddressCase{53, 1, "BA1"},
+                      AddressCase{78, 4, "BZ4"}, AddressCase{79, 4, "CA4"}, AddressCase{104, 7, "CZ7"},
+                      AddressCase{105, 1, "DA1"}, AddressCase{130, 1, "DZ1"}, AddressCase{131, 1, "EA1"},
+                      AddressCase{156, 1, "EZ1"}, AddressCase{157, 2, "FA2"}, AddressCase{179, 7, "FW7"},
+                      AddressCase{3, 1048576, "C1048576"}, AddressCase{3, 2147483647, "C2147483647"},
+                      AddressCase{28, -12, "AB-12"}, AddressCase{179, -2147483647 - 1, "FW-2147483648"},
+                      AddressCase{180, 7, nullptr}, AddressCase{181, 7, nullptr}, AddressCase{182, 7, nullptr},
+                      AddressCase{0, 7, nullptr}, AddressCase{-5, 7, nullptr}));
 
 using CellAddressRecordTest = kxtest::ProcessStateTest;
 

@@ -53,9 +53,10 @@ class ConversionFolders {
 
 // A train object with the given fields and the rest filled in.
 inline std::string Train(const std::string& name, const std::string& wait, const std::string& stock) {
-  return "{\"name\": \"" + name + "\", \"entry\": \"Veloran\", \"timeIn\": \"06:00\", \"exit\": \"Ostbridge\", "
-         "\"timeOut\": \"06:40\", \"type\": \"E\", \"wait\": \"" + wait + "\", \"stock\": \"" + stock +
-         "\", \"notes\": \"n " + name + "\"}";
+  return "{\"name\": \"" + name +
+         "\", \"entry\": \"Veloran\", \"timeIn\": \"06:00\", \"exit\": \"Ostbridge\", "
+         "\"timeOut\": \"06:40\", \"type\": \"E\", \"wait\": \"" +
+         wait + "\", \"stock\": \"" + stock + "\", \"notes\": \"n " + name + "\"}";
 }
 
 }  // namespace kxtest

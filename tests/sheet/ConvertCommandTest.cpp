@@ -133,8 +133,8 @@ TEST_F(ConvertCommandTest, AWorkbookThatDoesNotOpenIsReportedAndTheApplicationQu
   EXPECT_EQ(statuses[0].text, "Cannot open trains.xlsx");
   EXPECT_TRUE(statuses[0].error);
   EXPECT_FALSE(std::filesystem::exists(folders.Workbook())) << "the folder held no workbook before";
-  EXPECT_THAT(Invokes(), ElementsAre("Application.Visible", "Application.Workbooks", "Workbooks.Open",
-                                     "Application.Quit"));
+  EXPECT_THAT(Invokes(),
+              ElementsAre("Application.Visible", "Application.Workbooks", "Workbooks.Open", "Application.Quit"));
   EXPECT_EQ(server.LiveObjects(), 0);
 }
 

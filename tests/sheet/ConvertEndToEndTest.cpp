@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -143,8 +143,8 @@ TEST_F(ConvertEndToEndTest, ThreeTrainsFillRowsTwoToFourAndAreChecked) {
     const char* stock;
     const char* stockColour;
   };
-  const Row rows[3] = {{"IC12", "", kGreen, "", kRed}, {"IC14", "IC1", kGreen, "IC12", kGreen},
-                       {"RX7", "RX", kGreen, "ic1", kRed}};
+  const Row rows[3] = {
+      {"IC12", "", kGreen, "", kRed}, {"IC14", "IC1", kGreen, "IC12", kGreen}, {"RX7", "RX", kGreen, "ic1", kRed}};
   for (int i = 0; i < 3; ++i) {
     const std::string r = std::to_string(i + 2);
     const Row& row = rows[i];
@@ -152,8 +152,7 @@ TEST_F(ConvertEndToEndTest, ThreeTrainsFillRowsTwoToFourAndAreChecked) {
                 ElementsAre(Cell("A" + r, row.name, false, kBlack), Cell("B" + r, "E", false, kBlack),
                             Cell("C" + r, row.wait, true, row.waitColour), Cell("D" + r, "Veloran", false, kBlack),
                             Cell("E" + r, "06:00", false, kBlack), Cell("F" + r, "Ostbridge", false, kBlack),
-                            Cell("G" + r, "06:40", false, kBlack),
-                            Cell("H" + r, row.stock, true, row.stockColour),
+                            Cell("G" + r, "06:40", false, kBlack), Cell("H" + r, row.stock, true, row.stockColour),
                             Cell("I" + r, std::string("n ") + row.name, false, kBlack)));
   }
   EXPECT_EQ(cells.size(), 36u) << "row 5 and below stay untouched";
@@ -217,10 +216,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {kGreen, kGreen, kRed},
                   {kRed, kGreen, kGreen}},
         CheckCase{"OnlyTheShorterName", {{"IC1", "IC12", "IC1"}}, {kRed}, {kGreen}},
-        CheckCase{"EmptyWaitGreenEmptyStockRed", {{"IC1", "", ""}, {"IC2", "", "IC2"}}, {kGreen, kGreen}, {kRed, kGreen}},
+        CheckCase{
+            "EmptyWaitGreenEmptyStockRed", {{"IC1", "", ""}, {"IC2", "", "IC2"}}, {kGreen, kGreen}, {kRed, kGreen}},
         CheckCase{"RowTwoNameEmpty", {{"", "", "IC1"}, {"IC1", "IC1", "IC1"}}, {kRed, kRed}, {kRed, kRed}},
-        CheckCase{"BelowAnEmptyName", {{"IC1", "RX", "IC1"}, {"", "IC1", "S"}, {"RX5", "", "RX"}},
-                  {kRed, kGreen, kGreen}, {kGreen, kRed, kRed}}),
+        CheckCase{"BelowAnEmptyName",
+                  {{"IC1", "RX", "IC1"}, {"", "IC1", "S"}, {"RX5", "", "RX"}},
+                  {kRed, kGreen, kGreen},
+                  {kGreen, kRed, kRed}}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 // The summary line counts what the cross-check coloured: the example's twelve
@@ -246,10 +248,9 @@ TEST_F(ConvertEndToEndTest, TheSummaryCountsTheColoursOfTheExample) {
   // The example's README lists nine green and three red in each column.
   EXPECT_EQ(counts[0][0], 9);
   EXPECT_EQ(counts[1][1], 3);
-  EXPECT_EQ(run.summary, "Wrote sim/trains.xlsx: 12 trains from ./trains.json; Wait " +
-                             std::to_string(counts[0][0]) + " found, " + std::to_string(counts[0][1]) +
-                             " not found; Stock " + std::to_string(counts[1][0]) + " found, " +
-                             std::to_string(counts[1][1]) + " not found");
+  EXPECT_EQ(run.summary, "Wrote sim/trains.xlsx: 12 trains from ./trains.json; Wait " + std::to_string(counts[0][0]) +
+                             " found, " + std::to_string(counts[0][1]) + " not found; Stock " +
+                             std::to_string(counts[1][0]) + " found, " + std::to_string(counts[1][1]) + " not found");
 }
 
 TEST_F(ConvertEndToEndTest, OneTrainIsOneTrainInTheSummary) {
@@ -303,7 +304,6 @@ TEST_F(ConvertEndToEndTest, AnExistingWorkbookIsReplaced) {
   EXPECT_THAT(Convert().statuses, ElementsAre("Operation Done"));
   EXPECT_THAT(AllCells(ReadWorkbook(folders.Workbook())), ElementsAreArray(HeaderRow()));
 }
-
 
 // The files in a folder, by name.
 std::vector<std::string> Listing(const std::filesystem::path& folder) {
@@ -398,11 +398,12 @@ TEST_P(InvalidTrainsTest, AreReportedAndLeaveTheWorkbookAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, InvalidTrainsTest,
-                         ::testing::Values(InvalidCase{"NoArray", "{\"name\": \"IC1\"}"},
-                                           InvalidCase{"Empty", ""},
+                         ::testing::Values(InvalidCase{"NoArray", "{\"name\": \"IC1\"}"}, InvalidCase{"Empty", ""},
                                            InvalidCase{"ElementNotAnObject", "[{\"name\": \"IC1\"}, 5]"},
                                            InvalidCase{"NameNotText", "[{\"name\": 12}]"}),
-                         [](const ::testing::TestParamInfo<InvalidCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<InvalidCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(ConvertEndToEndTest, ASyntaxErrorKeepsTheTrainsReadBeforeIt) {
   folders.WriteTrains("[" + Train("IC1", "IC2", "") + ",\n{\"name\": \"IC2\", ]");
@@ -455,7 +456,10 @@ const TextCase kTexts[] = {
     {"UnicodeEscapes", "\\u0141\\u00F3d\\u017A \\uD83D\\uDE84 \\u20AC", "Łódź 🚄 €"},
     {"UnknownEscapeKept", "see C:\\Trains\\Veloran", "see C:\\Trains\\Veloran"},
     // The workbook holds control characters as _xHHHH_ escapes, which openpyxl shows as they are.
-    {"ControlCharacters", "a\x01" "b\\u001F", "a_x0001_b_x001F_"},
+    {"ControlCharacters",
+     "a\x01"
+     "b\\u001F",
+     "a_x0001_b_x001F_"},
     {"ShortenedInTheMiddleOfACharacter", std::string(254, 'a') + "\xC3\xA9", std::string(254, 'a'), true},
     {"ShortenedAmongJapanese", "a" + Times("\xE6\x97\xA5", 85), "a" + Times("日", 84), true},
     {"Windows1252OfTheFullWidth", std::string(255, '\xE9'), Times("é", 255)},
@@ -482,8 +486,7 @@ TEST_F(ConvertEndToEndTest, EveryTextInOneFileReachesItsRow) {
     shortened += c.shortened ? 1 : 0;
   }
   folders.WriteTrains(array + "]");
-  EXPECT_THAT(Convert().statuses,
-              ElementsAre("Operation Done: " + std::to_string(shortened) + " texts shortened"));
+  EXPECT_THAT(Convert().statuses, ElementsAre("Operation Done: " + std::to_string(shortened) + " texts shortened"));
   const auto cells = ReadWorkbook(folders.Workbook());
   int row = 2;
   for (const TextCase& c : kTexts) {
@@ -520,8 +523,8 @@ class FolderNameTest : public ConvertEndToEndTest, public ::testing::WithParamIn
 TEST_P(FolderNameTest, ReceivesTheWorkbook) {
   const std::filesystem::path folder = folders.Work() / GetParam();
   std::filesystem::create_directories(folder);
-  const std::string array = "[" + Train("東京駅", "Łódź", "Θεσσαλονίκη") + ",\n" +
-                            Train("Łódź Kaliska", "東京", "🚄") + ",\n" + Train("Θεσσαλονίκη", "", "") + "]";
+  const std::string array = "[" + Train("東京駅", "Łódź", "Θεσσαλονίκη") + ",\n" + Train("Łódź Kaliska", "東京", "🚄") +
+                            ",\n" + Train("Θεσσαλονίκη", "", "") + "]";
   folders.WriteTrains(array);
   ConversionFolders::Write(folder / "trains.json", "{ \"trains\": " + array + "\n}");
   RunResult run = RunKestrix(folders, {"--folder", folder.string(), "--convert"});

@@ -125,8 +125,9 @@ std::string Trains(const std::string& prefix, int count) {
 
 void MakeTemplate(const std::string& kind, const fs::path& out, const fs::path& secret = "/nonexistent") {
   Command command;
-  command.argv = {Python(), SourceDir() + "/tests/sheet/make_hostile_template.py", kind, out.string(), SourceDir(),
-                  secret.string()};
+  command.argv = {Python(),    SourceDir() + "/tests/sheet/make_hostile_template.py",
+                  kind,        out.string(),
+                  SourceDir(), secret.string()};
   const auto outcome = RunCommand(command);
   ASSERT_EQ(outcome.exitCode, 0) << kind << ": " << outcome.err;
 }
@@ -353,23 +354,26 @@ TEST_P(HostileTemplateTest, IsConvertedOrRefusedKeepingThePreviousWorkbook) {
 
 INSTANTIATE_TEST_SUITE_P(
     Templates, HostileTemplateTest,
-    ::testing::Values(
-        TemplateCase{"far-rows", "Operation Done", {{"T1048576", ""}}},
-        TemplateCase{"far-cells", "Operation Done", {{"WPT1048176", "x"}, {"XFC1048575", "x"}}},
-        TemplateCase{"last-cell", "Operation Done", {{"XFD1048576", "1"}}},
-        TemplateCase{"part-bomb", "Cannot open trains.xlsx", {}},
-        TemplateCase{"package-bomb", "Cannot open trains.xlsx", {}},
-        TemplateCase{"tiny-elements", "Cannot open trains.xlsx", {}},
-        TemplateCase{"bad-crc", "Cannot open trains.xlsx", {}},
-        TemplateCase{"utf16-sheet", "Operation Done", {{"K1", "\xC3\x9Cn\xC3\xAF" "code"}}},
-        // Neither the file behind the external entity nor the expansion gets in.
-        TemplateCase{"entities", "Operation Done", {{"K20", "&secret;"}, {"L20", "&h;"}}},
-        TemplateCase{"climbing-names", "Operation Done", {}},
-        // As large as the limits let in: still converted.
-        TemplateCase{"most-cells", "Operation Done", {{"M21", "1"}, {"DG920", "99"}}},
-        TemplateCase{"most-empty-cells", "Operation Done", {}},
-        TemplateCase{"longest-texts", "Operation Done", {}},
-        TemplateCase{"largest-parts", "Operation Done", {}}),
+    ::testing::Values(TemplateCase{"far-rows", "Operation Done", {{"T1048576", ""}}},
+                      TemplateCase{"far-cells", "Operation Done", {{"WPT1048176", "x"}, {"XFC1048575", "x"}}},
+                      TemplateCase{"last-cell", "Operation Done", {{"XFD1048576", "1"}}},
+                      TemplateCase{"part-bomb", "Cannot open trains.xlsx", {}},
+                      TemplateCase{"package-bomb", "Cannot open trains.xlsx", {}},
+                      TemplateCase{"tiny-elements", "Cannot open trains.xlsx", {}},
+                      TemplateCase{"bad-crc", "Cannot open trains.xlsx", {}},
+                      TemplateCase{"utf16-sheet",
+                                   "Operation Done",
+                                   {{"K1",
+                                     "\xC3\x9Cn\xC3\xAF"
+                                     "code"}}},
+                      // Neither the file behind the external entity nor the expansion gets in.
+                      TemplateCase{"entities", "Operation Done", {{"K20", "&secret;"}, {"L20", "&h;"}}},
+                      TemplateCase{"climbing-names", "Operation Done", {}},
+                      // As large as the limits let in: still converted.
+                      TemplateCase{"most-cells", "Operation Done", {{"M21", "1"}, {"DG920", "99"}}},
+                      TemplateCase{"most-empty-cells", "Operation Done", {}},
+                      TemplateCase{"longest-texts", "Operation Done", {}},
+                      TemplateCase{"largest-parts", "Operation Done", {}}),
     [](const ::testing::TestParamInfo<TemplateCase>& info) {
       std::string name;
       for (const char* p = info.param.kind; *p; ++p)

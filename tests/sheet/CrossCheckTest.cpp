@@ -70,7 +70,7 @@ class CrossCheckTest : public ExcelLinkTest {
     std::vector<std::string> marks;
     for (int row = 2; row <= TrainCount + 1; ++row) {
       auto colour = colours.find(column + std::to_string(row));
-      marks.push_back(colour == colours.end()            ? "none"
+      marks.push_back(colour == colours.end()             ? "none"
                       : colour->second == CrossCheckRed   ? "red"
                       : colour->second == CrossCheckGreen ? "green"
                                                           : std::to_string(colour->second));

@@ -129,30 +129,52 @@ INSTANTIATE_TEST_SUITE_P(
                      Chain({"Invoke Range.Value put() = BSTR:\"IC1\"", "Invoke Range.HorizontalAlignment put() = I4:1",
                             "Release Range", "Release Sheet", "Release Sheets"})},
         SequenceCase{"WriteCellOfANumber", [] { return WriteCell("C7", "0012"); },
-                     Chain({"Invoke Range.Value put() = BSTR:\"0012\"",
-                            "Invoke Range.HorizontalAlignment put() = I4:1", "Release Range", "Release Sheet",
-                            "Release Sheets"})},
+                     Chain({"Invoke Range.Value put() = BSTR:\"0012\"", "Invoke Range.HorizontalAlignment put() = I4:1",
+                            "Release Range", "Release Sheet", "Release Sheets"})},
         SequenceCase{"FormatCellRedBold", [] { return FormatCell("C7", 255, true); }, Chain(FontPuts(255, 1))},
         SequenceCase{"FormatCellGreen", [] { return FormatCell("C7", 65280, true); }, Chain(FontPuts(65280, 1))},
         SequenceCase{"FormatCellNotBold", [] { return FormatCell("C7", 0, false); }, Chain(FontPuts(0, 0))},
         SequenceCase{"ReadCell", [] { return ReadCell("C7"); },
                      Chain({"Invoke Range.Value get()", "Release Range", "Release Sheet", "Release Sheets"})},
-        SequenceCase{"SelectCellRowFirst", [] { return SelectCell(1, 3); },
+        SequenceCase{"SelectCellRowFirst",
+                     [] { return SelectCell(1, 3); },
                      {"Invoke Workbook.Application get()", "Invoke Application2.Cells get(I4:1, I4:3)",
                       "Invoke Cell.Select method()", "Release Cell", "Release Application2"}},
-        SequenceCase{"PutCell", [] { PutCell("03", 7, "IC1", false); return S_OK; },
-                     {kChain[0], kChain[1], kChain[2], "Invoke Range.Value put() = BSTR:\"IC1\"",
-                      "Invoke Range.HorizontalAlignment put() = I4:1", "Release Range", "Release Sheet",
-                      "Release Sheets", kChain[0], kChain[1], kChain[2], "Invoke Range.Font get()",
-                      "Invoke Font.Name put() = BSTR:\"Arial\"", "Invoke Font.Size put() = I4:10",
-                      "Invoke Font.Color put() = I4:0", "Invoke Font.Bold put() = I4:0",
-                      "Invoke Font.Italic put() = I4:0", "Release Font", "Release Sheet", "Release Range",
-                      "Release Sheets", "Invoke Workbook.Application get()",
-                      "Invoke Application2.Cells get(I4:7, I4:3)", "Invoke Cell.Select method()", "Release Cell",
+        SequenceCase{"PutCell",
+                     [] {
+                       PutCell("03", 7, "IC1", false);
+                       return S_OK;
+                     },
+                     {kChain[0],
+                      kChain[1],
+                      kChain[2],
+                      "Invoke Range.Value put() = BSTR:\"IC1\"",
+                      "Invoke Range.HorizontalAlignment put() = I4:1",
+                      "Release Range",
+                      "Release Sheet",
+                      "Release Sheets",
+                      kChain[0],
+                      kChain[1],
+                      kChain[2],
+                      "Invoke Range.Font get()",
+                      "Invoke Font.Name put() = BSTR:\"Arial\"",
+                      "Invoke Font.Size put() = I4:10",
+                      "Invoke Font.Color put() = I4:0",
+                      "Invoke Font.Bold put() = I4:0",
+                      "Invoke Font.Italic put() = I4:0",
+                      "Release Font",
+                      "Release Sheet",
+                      "Release Range",
+                      "Release Sheets",
+                      "Invoke Workbook.Application get()",
+                      "Invoke Application2.Cells get(I4:7, I4:3)",
+                      "Invoke Cell.Select method()",
+                      "Release Cell",
                       "Release Application2"}},
-        SequenceCase{"QuitExcel", [] { return QuitExcel(); },
-                     {"Invoke Application.Quit method()", "Release Workbook", "Release Workbooks",
-                      "Release Application"}}),
+        SequenceCase{
+            "QuitExcel",
+            [] { return QuitExcel(); },
+            {"Invoke Application.Quit method()", "Release Workbook", "Release Workbooks", "Release Application"}}),
     [](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExcelLinkTest, OperationsReturnTheResultOfTheirLastStep) {
@@ -312,39 +334,54 @@ void Bstr(VARIANT* v, const std::u16string& text) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ReadCellValueTest,
-    ::testing::Values(ValueCase{"Text", [](VARIANT* v) { Bstr(v, u"R12"); }, "R12"},
-                      ValueCase{"Empty", [](VARIANT*) {}, ""},
-                      ValueCase{"EmptyText", [](VARIANT* v) { Bstr(v, u""); }, ""},
-                      // In the program's code page, UTF-8.
-                      ValueCase{"Ansi", [](VARIANT* v) { Bstr(v, u"Z\u00FCrich \u20AC"); },
-                                "Z\xC3\xBCrich \xE2\x82\xAC"},
-                      ValueCase{"Scripts", [](VARIANT* v) { Bstr(v, u"Łódź Θεσσαλονίκη 東京 🚄"); },
-                                "Łódź Θεσσαλονίκη 東京 🚄"},
-                      ValueCase{"LoneSurrogate",
-                                [](VARIANT* v) { Bstr(v, std::u16string{u'a', char16_t(0xD800), u'b'}); },
-                                "a\xEF\xBF\xBD" "b"},
-                      ValueCase{"TwoByteCharactersCutWhole",
-                                [](VARIANT* v) { Bstr(v, std::u16string(128, u'\u00E9')); },
-                                Repeated("\xC3\xA9", 127)},
-                      ValueCase{"ThreeByteCharactersThatFill",
-                                [](VARIANT* v) { Bstr(v, std::u16string(85, u'\u65E5')); },
-                                Repeated("\xE6\x97\xA5", 85)},
-                      ValueCase{"ThreeByteCharactersCutWhole",
-                                [](VARIANT* v) { Bstr(v, u"a" + std::u16string(85, u'\u65E5')); },
-                                "a" + Repeated("\xE6\x97\xA5", 84)},
-                      ValueCase{"Integer", [](VARIANT* v) { v->vt = VT_I4; v->lVal = -42; }, "-42"},
-                      ValueCase{"Double", [](VARIANT* v) { v->vt = VT_R8; v->dblVal = 1.5; }, "1.5"},
-                      ValueCase{"Truth", [](VARIANT* v) { v->vt = VT_BOOL; v->boolVal = VARIANT_TRUE; }, "True"},
-                      ValueCase{"Error", [](VARIANT* v) { v->vt = VT_ERROR; v->scode = 0x800A07E7; }, ""},
-                      ValueCase{"Null", [](VARIANT* v) { v->vt = VT_NULL; }, ""},
-                      ValueCase{"Object", [](VARIANT* v) { v->vt = VT_DISPATCH; }, ""},
-                      ValueCase{"Text255", [](VARIANT* v) { Bstr(v, std::u16string(255, u'a')); },
-                                std::string(255, 'a')},
-                      ValueCase{"Text300CutTo255", [](VARIANT* v) { Bstr(v, std::u16string(300, u'b')); },
-                                std::string(255, 'b')},
-                      ValueCase{"CutBeforeASurrogatePair",
-                                [](VARIANT* v) { Bstr(v, std::u16string(254, u'c') + u"\U0001F682"); },
-                                std::string(254, 'c')}),
+    ::testing::Values(
+        ValueCase{"Text", [](VARIANT* v) { Bstr(v, u"R12"); }, "R12"}, ValueCase{"Empty", [](VARIANT*) {}, ""},
+        ValueCase{"EmptyText", [](VARIANT* v) { Bstr(v, u""); }, ""},
+        // In the program's code page, UTF-8.
+        ValueCase{"Ansi", [](VARIANT* v) { Bstr(v, u"Z\u00FCrich \u20AC"); }, "Z\xC3\xBCrich \xE2\x82\xAC"},
+        ValueCase{"Scripts", [](VARIANT* v) { Bstr(v, u"Łódź Θεσσαλονίκη 東京 🚄"); }, "Łódź Θεσσαλονίκη 東京 🚄"},
+        ValueCase{"LoneSurrogate",
+                  [](VARIANT* v) {
+                    Bstr(v, std::u16string{u'a', char16_t(0xD800), u'b'});
+                  },
+                  "a\xEF\xBF\xBD"
+                  "b"},
+        ValueCase{"TwoByteCharactersCutWhole", [](VARIANT* v) { Bstr(v, std::u16string(128, u'\u00E9')); },
+                  Repeated("\xC3\xA9", 127)},
+        ValueCase{"ThreeByteCharactersThatFill", [](VARIANT* v) { Bstr(v, std::u16string(85, u'\u65E5')); },
+                  Repeated("\xE6\x97\xA5", 85)},
+        ValueCase{"ThreeByteCharactersCutWhole", [](VARIANT* v) { Bstr(v, u"a" + std::u16string(85, u'\u65E5')); },
+                  "a" + Repeated("\xE6\x97\xA5", 84)},
+        ValueCase{"Integer",
+                  [](VARIANT* v) {
+                    v->vt = VT_I4;
+                    v->lVal = -42;
+                  },
+                  "-42"},
+        ValueCase{"Double",
+                  [](VARIANT* v) {
+                    v->vt = VT_R8;
+                    v->dblVal = 1.5;
+                  },
+                  "1.5"},
+        ValueCase{"Truth",
+                  [](VARIANT* v) {
+                    v->vt = VT_BOOL;
+                    v->boolVal = VARIANT_TRUE;
+                  },
+                  "True"},
+        ValueCase{"Error",
+                  [](VARIANT* v) {
+                    v->vt = VT_ERROR;
+                    v->scode = 0x800A07E7;
+                  },
+                  ""},
+        ValueCase{"Null", [](VARIANT* v) { v->vt = VT_NULL; }, ""},
+        ValueCase{"Object", [](VARIANT* v) { v->vt = VT_DISPATCH; }, ""},
+        ValueCase{"Text255", [](VARIANT* v) { Bstr(v, std::u16string(255, u'a')); }, std::string(255, 'a')},
+        ValueCase{"Text300CutTo255", [](VARIANT* v) { Bstr(v, std::u16string(300, u'b')); }, std::string(255, 'b')},
+        ValueCase{"CutBeforeASurrogatePair", [](VARIANT* v) { Bstr(v, std::u16string(254, u'c') + u"\U0001F682"); },
+                  std::string(254, 'c')}),
     [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExcelLinkTest, AfterQuitReadCellRefusesAndCellTextKeepsTheLastRead) {

@@ -46,8 +46,7 @@ class ProgramSequence {
   HRESULT Format(const char16_t* address, LONG colour, bool bold) {
     kxtest::CellRange chain(book_, address);
     IDispatch* font = Get(chain.range, u"Font");
-    VARIANT name = Text(u"Arial"), size = Long(10), color = Long(colour), weight = Long(bold ? 1 : 0),
-            italic = Long(0);
+    VARIANT name = Text(u"Arial"), size = Long(10), color = Long(colour), weight = Long(bold ? 1 : 0), italic = Long(0);
     InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Name", 1, &name);
     VariantClear(&name);
     InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Size", 1, &size);

@@ -45,7 +45,9 @@ using CellTextDecodeTest = kxtest::PlatformStateTest;
 
 TEST_F(CellTextDecodeTest, ReadsLowerCaseEscapesAndInvalidUtf8AsLatin1) {
   EXPECT_EQ(DecodeCellText("_x000d_"), u"\r");
-  EXPECT_EQ(DecodeCellText("a\xff" "b"), u"a\u00ffb");
+  EXPECT_EQ(DecodeCellText("a\xff"
+                           "b"),
+            u"a\u00ffb");
   EXPECT_EQ(DecodeCellText("_x12_"), u"_x12_");
 }
 

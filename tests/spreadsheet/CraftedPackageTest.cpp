@@ -86,9 +86,12 @@ class CraftedPackageTest : public SpreadsheetTest {
 };
 
 TEST_F(CraftedPackageTest, ReadsSharedStringsFormulasErrorsAndPrefixedParts) {
-  Write({{"[Content_Types].xml", kContentTypesWithStyles}, {"_rels/.rels", kPackageRels},
-         {"xl/workbook.xml", kPrefixedWorkbook}, {"xl/_rels/workbook.xml.rels", kWorkbookRels},
-         {"xl/worksheets/sheet1.xml", kPrefixedSheet}, {"xl/sharedStrings.xml", kSharedStrings},
+  Write({{"[Content_Types].xml", kContentTypesWithStyles},
+         {"_rels/.rels", kPackageRels},
+         {"xl/workbook.xml", kPrefixedWorkbook},
+         {"xl/_rels/workbook.xml.rels", kWorkbookRels},
+         {"xl/worksheets/sheet1.xml", kPrefixedSheet},
+         {"xl/sharedStrings.xml", kSharedStrings},
          {"xl/styles.xml", kStyles}});
   Ref workbook(Open(workbookPath_));
   ASSERT_NE(workbook.get(), nullptr);
@@ -140,13 +143,19 @@ TEST_F(CraftedPackageTest, DropsTheCalculationChainWhenASheetChanges) {
                R"(<Override PartName="/xl/calcChain.xml" )"
                R"(ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/>)");
   std::string rels = kWorkbookRels;
-  rels.insert(rels.find("</Relationships>"),
-              R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/>)");
-  Write({{"[Content_Types].xml", types}, {"_rels/.rels", kPackageRels}, {"xl/workbook.xml", kPrefixedWorkbook},
-         {"xl/_rels/workbook.xml.rels", rels}, {"xl/worksheets/sheet1.xml", kPrefixedSheet},
-         {"xl/sharedStrings.xml", kSharedStrings}, {"xl/styles.xml", kStyles},
-         {"xl/calcChain.xml",
-          R"(<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="B1" i="1"/></calcChain>)"}});
+  rels.insert(
+      rels.find("</Relationships>"),
+      R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/>)");
+  Write(
+      {{"[Content_Types].xml", types},
+       {"_rels/.rels", kPackageRels},
+       {"xl/workbook.xml", kPrefixedWorkbook},
+       {"xl/_rels/workbook.xml.rels", rels},
+       {"xl/worksheets/sheet1.xml", kPrefixedSheet},
+       {"xl/sharedStrings.xml", kSharedStrings},
+       {"xl/styles.xml", kStyles},
+       {"xl/calcChain.xml",
+        R"(<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="B1" i="1"/></calcChain>)"}});
   {
     Ref workbook(Open(workbookPath_));
     Ref sheet(SheetOf(workbook));
@@ -166,19 +175,21 @@ TEST_F(CraftedPackageTest, DropsTheCalculationChainWhenASheetChanges) {
 
 TEST_F(CraftedPackageTest, AddsAStylesPartWhenTheFileHasNone) {
   std::string types = kContentTypesWithStyles;
-  for (const char* part : {R"(<Override PartName="/xl/sharedStrings.xml" )", R"(<Override PartName="/xl/styles.xml" )"}) {
+  for (const char* part :
+       {R"(<Override PartName="/xl/sharedStrings.xml" )", R"(<Override PartName="/xl/styles.xml" )"}) {
     std::size_t start = types.find(part);
     types.erase(start, types.find("/>", start) + 2 - start);
   }
-  Write({{"[Content_Types].xml", types},
-         {"_rels/.rels", kPackageRels},
-         {"xl/workbook.xml", kPrefixedWorkbook},
-         {"xl/_rels/workbook.xml.rels",
-          R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-          R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
-          R"(</Relationships>)"},
-         {"xl/worksheets/sheet1.xml",
-          R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData/></worksheet>)"}});
+  Write(
+      {{"[Content_Types].xml", types},
+       {"_rels/.rels", kPackageRels},
+       {"xl/workbook.xml", kPrefixedWorkbook},
+       {"xl/_rels/workbook.xml.rels",
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+        R"(</Relationships>)"},
+       {"xl/worksheets/sheet1.xml",
+        R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData/></worksheet>)"}});
   {
     Ref workbook(Open(workbookPath_));
     Ref sheet(SheetOf(workbook));
@@ -205,14 +216,29 @@ TEST_F(CraftedPackageTest, SavedSheetIsWhatItsOwnTreeWrites) {
       R"(<x:row r="9" hidden="1"/>)"
       R"(</x:sheetData><x:pageMargins left="0.7" right="0.7" top="0.75" bottom="0.75" header="0.3" footer="0.3"/>)"
       R"(<x:extLst><x:ext uri="{0}"><![CDATA[<x:sheetData>kestrix-rows-0-0</x:sheetData>]]></x:ext></x:extLst></x:worksheet>)";
-  Write({{"[Content_Types].xml", kContentTypesWithStyles}, {"_rels/.rels", kPackageRels},
-         {"xl/workbook.xml", kPrefixedWorkbook}, {"xl/_rels/workbook.xml.rels", kWorkbookRels},
-         {"xl/worksheets/sheet1.xml", sheetXml}, {"xl/sharedStrings.xml", kSharedStrings},
+  Write({{"[Content_Types].xml", kContentTypesWithStyles},
+         {"_rels/.rels", kPackageRels},
+         {"xl/workbook.xml", kPrefixedWorkbook},
+         {"xl/_rels/workbook.xml.rels", kWorkbookRels},
+         {"xl/worksheets/sheet1.xml", sheetXml},
+         {"xl/sharedStrings.xml", kSharedStrings},
          {"xl/styles.xml", kStyles}});
   const std::u16string texts[] = {
-      u"plain",       u"a&b<c>d\"e'f",     u"  lead",        u"trail ",           u"two  spaces",
-      u"tab\there",   u"line\nbreak",      u"cr\rhere",      u"_x0041_ literal",  u"ctl\x01x\x1Fy",
-      u"caf\u00E9 \u4E2D\u6587 \U0001F600", u"lone \xD800 high", u"\uFFFE",   u"",  u"x_y",
+      u"plain",
+      u"a&b<c>d\"e'f",
+      u"  lead",
+      u"trail ",
+      u"two  spaces",
+      u"tab\there",
+      u"line\nbreak",
+      u"cr\rhere",
+      u"_x0041_ literal",
+      u"ctl\x01x\x1Fy",
+      u"caf\u00E9 \u4E2D\u6587 \U0001F600",
+      u"lone \xD800 high",
+      u"\uFFFE",
+      u"",
+      u"x_y",
   };
   {
     Ref workbook(Open(workbookPath_));

@@ -78,8 +78,9 @@ TEST_F(LifetimeTest, ObjectsOfAQuitApplicationAnswerDisconnected) {
     DISPID id;
     EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), RPC_E_DISCONNECTED);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
-    EXPECT_EQ(object->Invoke(6, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &none, nullptr, nullptr, nullptr),
-              RPC_E_DISCONNECTED);
+    EXPECT_EQ(
+        object->Invoke(6, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &none, nullptr, nullptr, nullptr),
+        RPC_E_DISCONNECTED);
   }
   EXPECT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), RPC_E_DISCONNECTED);
 }

@@ -15,8 +15,9 @@ std::vector<std::string> AnsiTexts() {
   std::string controls, allBytes;
   for (int c = 1; c < 32; ++c) controls += static_cast<char>(c);
   for (int c = 1; c < 256; ++c) allBytes += static_cast<char>(c);
-  return {"=1+1",       "0815",         "1e5",    "TRUE", "2024-01-31", "'quoted", " leading and trailing ",
-          "two  spaces", "line\r\nbreak", "tab\tin", "_x0041_", controls, allBytes, "K\xf6ln \x80", "#N/A"};
+  return {"=1+1",        "0815",          "1e5",     "TRUE",    "2024-01-31", "'quoted", " leading and trailing ",
+          "two  spaces", "line\r\nbreak", "tab\tin", "_x0041_", controls,     allBytes,  "K\xf6ln \x80",
+          "#N/A"};
 }
 
 std::u16string FromAnsi(const std::string& ansi) {

@@ -149,8 +149,10 @@ TEST_P(MembersTest, AnswersItsKinds) {
   VARIANT result;
   VariantInit(&result);
   EXPECT_EQ(Call(objects_[c.target], c.member, c.kind, c.arguments(), &result), c.expected);
-  if (c.expected == S_OK) EXPECT_EQ(result.vt, c.resultType);
-  else EXPECT_EQ(result.vt, VT_EMPTY) << "a failing call gave a result";
+  if (c.expected == S_OK)
+    EXPECT_EQ(result.vt, c.resultType);
+  else
+    EXPECT_EQ(result.vt, VT_EMPTY) << "a failing call gave a result";
   VariantClear(&result);
 }
 
@@ -193,15 +195,18 @@ TEST_F(MemberNamesTest, UnknownDispidAndInterfaceAndNamedArgumentsAreRefused) {
   VARIANT text = Text(u"x");
   DISPPARAMS put{&text, nullptr, 1, 0};
   // A put must name its value DISPID_PROPERTYPUT.
-  EXPECT_EQ(range->Invoke(value, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr),
-            DISP_E_PARAMNOTFOUND);
+  EXPECT_EQ(
+      range->Invoke(value, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr),
+      DISP_E_PARAMNOTFOUND);
   DISPID other = 7;
   DISPPARAMS named{&text, &other, 1, 1};
-  EXPECT_EQ(range->Invoke(value, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &named, nullptr, nullptr, nullptr),
-            DISP_E_NONAMEDARGS);
+  EXPECT_EQ(
+      range->Invoke(value, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &named, nullptr, nullptr, nullptr),
+      DISP_E_NONAMEDARGS);
   DISPPARAMS none{nullptr, nullptr, 0, 0};
-  EXPECT_EQ(range->Invoke(12345, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &none, nullptr, nullptr, nullptr),
-            DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(
+      range->Invoke(12345, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &none, nullptr, nullptr, nullptr),
+      DISP_E_MEMBERNOTFOUND);
   EXPECT_EQ(range->Invoke(value, IID_IDispatch, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &none, nullptr, nullptr,
                           nullptr),
             DISP_E_UNKNOWNINTERFACE);
@@ -234,8 +239,10 @@ class RefusedPutTest : public MembersTest {};
 // A refused put leaves the property as it was and the workbook unchanged: Quit writes nothing.
 TEST_F(RefusedPutTest, ChangesNothing) {
   const RefusedPut puts[] = {
-      {"size", kFont, u"Size", HugeSize},         {"colour", kFont, u"Color", NegativeColour},
-      {"alignment", kRange, u"HorizontalAlignment", Unaligned}, {"value", kRange, u"Value", Error},
+      {"size", kFont, u"Size", HugeSize},
+      {"colour", kFont, u"Color", NegativeColour},
+      {"alignment", kRange, u"HorizontalAlignment", Unaligned},
+      {"value", kRange, u"Value", Error},
   };
   std::string before = ReadFileBytes(workbookPath_);
   for (const RefusedPut& put : puts) {

@@ -23,20 +23,19 @@ class TemplateFileTest : public SpreadsheetTest {
 // Laid out for the trains: columns A to K wide enough for names, places and
 // times, the header row frozen, the filter on it.
 TEST_F(TemplateFileTest, IsOneEmptySheetNamedSheet1ToOpenpyxl) {
-  EXPECT_THAT(ReadWithOpenpyxl(Template()),
-              ::testing::ElementsAre("sheets Sheet1", "selection Sheet1 A2", "width Sheet1!A 16.0",
-                                     "width Sheet1!B 8.0", "width Sheet1!C 16.0", "width Sheet1!D 22.0",
-                                     "width Sheet1!E 11.0", "width Sheet1!F 22.0", "width Sheet1!G 11.0",
-                                     "width Sheet1!H 16.0", "width Sheet1!I 44.0", "width Sheet1!J 16.0",
-                                     "width Sheet1!K 16.0", "frozen Sheet1 A2", "filter Sheet1 A1:K1",
-                                     "title Trains"));
+  EXPECT_THAT(
+      ReadWithOpenpyxl(Template()),
+      ::testing::ElementsAre("sheets Sheet1", "selection Sheet1 A2", "width Sheet1!A 16.0", "width Sheet1!B 8.0",
+                             "width Sheet1!C 16.0", "width Sheet1!D 22.0", "width Sheet1!E 11.0", "width Sheet1!F 22.0",
+                             "width Sheet1!G 11.0", "width Sheet1!H 16.0", "width Sheet1!I 44.0", "width Sheet1!J 16.0",
+                             "width Sheet1!K 16.0", "frozen Sheet1 A2", "filter Sheet1 A1:K1", "title Trains"));
 }
 
 TEST_F(TemplateFileTest, IsWhatItsScriptMakes) {
   fs::path made = folder_ / "made.xlsx";
   Command command;
-  command.argv = {std::getenv("KESTRIX_PYTHON"), std::string(std::getenv("KESTRIX_SOURCE_DIR")) + "/scripts/make-empty-xlsx",
-                  made.string()};
+  command.argv = {std::getenv("KESTRIX_PYTHON"),
+                  std::string(std::getenv("KESTRIX_SOURCE_DIR")) + "/scripts/make-empty-xlsx", made.string()};
   const Outcome making = RunCommand(command);
   ASSERT_EQ(making.exitCode, 0) << making.err;
   std::vector<PackageEntry> checkedIn, fresh;

@@ -62,7 +62,10 @@ const NotAWorkbook kNotWorkbooks[] = {
     {"missing", [](const fs::path&) {}},
     {"text_file", [](const fs::path& path) { WriteFile(path, "Train,Type\nIC1,IC\n"); }},
     {"truncated_zip", [](const fs::path& path) { WriteFile(path, std::string("PK\x03\x04\x14\0\0\0", 8)); }},
-    {"zip_of_other_files", [](const fs::path& path) { WriteZip(path, {{"readme.txt", "not a workbook"}}); }},
+    {"zip_of_other_files",
+     [](const fs::path& path) {
+       WriteZip(path, {{"readme.txt", "not a workbook"}});
+     }},
     {"zip_without_workbook_part",
      [](const fs::path& path) {
        WriteZip(path, {{"[Content_Types].xml",

@@ -19,9 +19,25 @@ VARIANT Text(std::u16string_view text) {
   return v;
 }
 
-VARIANT Long(LONG value) { VARIANT v = OfType(VT_I4); v.lVal = value; return v; }
-VARIANT Short(short value) { VARIANT v = OfType(VT_I2); v.iVal = value; return v; }
-VARIANT Double(double value) { VARIANT v = OfType(VT_R8); v.dblVal = value; return v; }
-VARIANT Bool(bool value) { VARIANT v = OfType(VT_BOOL); v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE; return v; }
+VARIANT Long(LONG value) {
+  VARIANT v = OfType(VT_I4);
+  v.lVal = value;
+  return v;
+}
+VARIANT Short(short value) {
+  VARIANT v = OfType(VT_I2);
+  v.iVal = value;
+  return v;
+}
+VARIANT Double(double value) {
+  VARIANT v = OfType(VT_R8);
+  v.dblVal = value;
+  return v;
+}
+VARIANT Bool(bool value) {
+  VARIANT v = OfType(VT_BOOL);
+  v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+  return v;
+}
 
 }  // namespace kxtest

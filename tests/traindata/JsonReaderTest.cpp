@@ -94,13 +94,10 @@ const ReadCase kReadCases[] = {
      Array{Int(0), Int(-5), Int(INT64_MAX), Int(INT64_MIN)}},
     {"IntegerAboveInt64IsUnsigned", "[9223372036854775808, 18446744073709551615]",
      Array{Value(std::uint64_t{9223372036854775808u}), Value(UINT64_MAX)}},
-    {"IntegerBeyondUint64IsReal", "[100000000000000000000, -10000000000000000000]",
-     Array{Value(1e20), Value(-1e19)}},
+    {"IntegerBeyondUint64IsReal", "[100000000000000000000, -10000000000000000000]", Array{Value(1e20), Value(-1e19)}},
     {"Reals", "[1.5, -2e3, 0.25E+1]", Array{Value(1.5), Value(-2000.0), Value(2.5)}},
-    {"ObjectKeepsPairOrderAndRepeats", R"({"b":1,"a":"x","b":2})",
-     Object{{"b", Int(1)}, {"a", "x"}, {"b", Int(2)}}},
-    {"Nesting", R"([{"a":[{"b":{}}]},[]])",
-     Array{Object{{"a", Array{Object{{"b", Object{}}}}}}, Array{}}},
+    {"ObjectKeepsPairOrderAndRepeats", R"({"b":1,"a":"x","b":2})", Object{{"b", Int(1)}, {"a", "x"}, {"b", Int(2)}}},
+    {"Nesting", R"([{"a":[{"b":{}}]},[]])", Array{Object{{"a", Array{Object{{"b", Object{}}}}}}, Array{}}},
     {"WhiteSpaceAndBothCommentsBeforeEveryToken",
      "\t\r\n // line\n/* block\n * /still */[ /**/ 1 //x\n, /* , */ {//k\n\"k\" /*:*/ : // v\n "
      "\"v\" } ]",
@@ -113,12 +110,10 @@ const ReadCase kReadCases[] = {
     {"UnicodeEscapeOfNulGivesANul", R"(["a\u0000b"])", Array{Value(std::string("a\0b", 3))}},
     {"SurrogatePairGivesOneFourByteCharacter", R"(["\uD83D\uDE84 \ud83d\ude00"])",
      Array{"\xF0\x9F\x9A\x84 \xF0\x9F\x98\x80"}},
-    {"LoneSurrogatesGiveReplacementCharacters",
-     R"(["\uD83Dx|\uDE84|\uD83D\uD83D\uDE84|\uD83D\n|\uDE84\uD83D|\uD83D"])",
+    {"LoneSurrogatesGiveReplacementCharacters", R"(["\uD83Dx|\uDE84|\uD83D\uD83D\uDE84|\uD83D\n|\uDE84\uD83D|\uD83D"])",
      Array{"\xEF\xBF\xBDx|\xEF\xBF\xBD|\xEF\xBF\xBD\xF0\x9F\x9A\x84|\xEF\xBF\xBD\n|"
            "\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD"}},
-    {"HighSurrogateBeforeAnEscapedBackslashStaysAlone", R"(["\uD83D\\uDE84"])",
-     Array{"\xEF\xBF\xBD\\uDE84"}},
+    {"HighSurrogateBeforeAnEscapedBackslashStaysAlone", R"(["\uD83D\\uDE84"])", Array{"\xEF\xBF\xBD\\uDE84"}},
     {"UnknownEscapesKeepBackslashAndCharacter", R"([1,"a\qb", "see C:\Trains\Veloran"])",
      Array{Int(1), "a\\qb", "see C:\\Trains\\Veloran"}},
     {"EscapesWithoutTheirDigitsAreKept", R"(["\x4", "\u12g4", "C:\users\x-files\u", "\xE9\u00E9"])",
@@ -139,14 +134,11 @@ const ReadCase kReadCases[] = {
     {"ErrorOnLaterLine", "[\n  1,\n  x]", Array{Int(1)}, 3, 3},
     {"MissingComma", "[1 2]", Array{Int(1)}, 1, 4},
     {"TrailingComma", "[1,]", Array{Int(1)}, 1, 4},
-    {"ScalarPairAddedOnlyWhenItsValueIsComplete", R"([{"a":"x","b":)", Array{Object{{"a", "x"}}}, 1,
-     15},
+    {"ScalarPairAddedOnlyWhenItsValueIsComplete", R"([{"a":"x","b":)", Array{Object{{"a", "x"}}}, 1, 15},
     {"PairWithUnclosedString", R"([{"a":"x","b":"unclosed)", Array{Object{{"a", "x"}}}, 1, 24},
     {"PairWithMissingColon", R"([{"a" 1}])", Array{Object{}}, 1, 7},
-    {"ArrayPairAddedAtItsOpeningBracket", R"([{"a":[1,)", Array{Object{{"a", Array{Int(1)}}}}, 1,
-     10},
-    {"ObjectPairAddedAtItsOpeningBracket", R"({"a":{"b":"c")", Object{{"a", Object{{"b", "c"}}}}, 1,
-     14},
+    {"ArrayPairAddedAtItsOpeningBracket", R"([{"a":[1,)", Array{Object{{"a", Array{Int(1)}}}}, 1, 10},
+    {"ObjectPairAddedAtItsOpeningBracket", R"({"a":{"b":"c")", Object{{"a", Object{{"b", "c"}}}}, 1, 14},
     {"NameNotAString", R"([{"a":1,b:2}])", Array{Object{{"a", Int(1)}}}, 1, 9},
     {"BackslashBeforeTheClosingQuoteEscapesIt", R"(["C:\Trains\"])", Array{}, 1, 15},
     {"BackslashAtTheEndOfTheText", R"(["C:\)", Array{}, 1, 6},
@@ -192,25 +184,21 @@ TEST_F(JsonAccessorsTest, ThrowNamingTheExpectedAndTheActualType) {
     Value value;
     const char* actual;
   };
-  const Case cases[] = {{Value(), "null"},        {Int(1), "integer"},    {Value(1.5), "real"},
-                        {Value(true), "boolean"}, {Value("s"), "string"}, {Array{}, "array"},
-                        {Object{}, "object"}};
+  const Case cases[] = {{Value(), "null"},      {Int(1), "integer"}, {Value(1.5), "real"}, {Value(true), "boolean"},
+                        {Value("s"), "string"}, {Array{}, "array"},  {Object{}, "object"}};
   using testing::AllOf;
   using testing::HasSubstr;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.actual);
     const Value& v = c.value;
     if (v.type() != json_spirit::array_type) {
-      EXPECT_THAT(ThrownText([&] { v.get_array(); }),
-                  AllOf(HasSubstr("array"), HasSubstr(c.actual)));
+      EXPECT_THAT(ThrownText([&] { v.get_array(); }), AllOf(HasSubstr("array"), HasSubstr(c.actual)));
     }
     if (v.type() != json_spirit::obj_type) {
-      EXPECT_THAT(ThrownText([&] { v.get_obj(); }),
-                  AllOf(HasSubstr("object"), HasSubstr(c.actual)));
+      EXPECT_THAT(ThrownText([&] { v.get_obj(); }), AllOf(HasSubstr("object"), HasSubstr(c.actual)));
     }
     if (v.type() != json_spirit::str_type) {
-      EXPECT_THAT(ThrownText([&] { v.get_str(); }),
-                  AllOf(HasSubstr("string"), HasSubstr(c.actual)));
+      EXPECT_THAT(ThrownText([&] { v.get_str(); }), AllOf(HasSubstr("string"), HasSubstr(c.actual)));
     }
   }
 }

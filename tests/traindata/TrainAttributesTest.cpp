@@ -29,17 +29,22 @@ struct Attribute {
   int column;
 };
 
-#define KX_ATTRIBUTE(field, key, width, setting, attribute, header, comboId, column)                 \
-  {key, sizeof(TrainRow::field), offsetof(TrainRow, field), &TrainRecord::field,                     \
-   &ColumnSettingsRecord::setting, attribute, header, comboId, column},
+#define KX_ATTRIBUTE(field, key, width, setting, attribute, header, comboId, column) \
+  {key,                                                                              \
+   sizeof(TrainRow::field),                                                          \
+   offsetof(TrainRow, field),                                                        \
+   &TrainRecord::field,                                                              \
+   &ColumnSettingsRecord::setting,                                                   \
+   attribute,                                                                        \
+   header,                                                                           \
+   comboId,                                                                          \
+   column},
 const Attribute kAttributes[] = {KX_TRAIN_ATTRIBUTES(KX_ATTRIBUTE)};
 #undef KX_ATTRIBUTE
 
 void PrintTo(const Attribute& a, std::ostream* os) { *os << a.key; }
 
-std::string OneTrain(const std::string& key, const std::string& value) {
-  return "[{\"" + key + "\":" + value + "}]";
-}
+std::string OneTrain(const std::string& key, const std::string& value) { return "[{\"" + key + "\":" + value + "}]"; }
 
 class TrainAttributeTest : public kxtest::ProcessStateTest, public testing::WithParamInterface<Attribute> {};
 

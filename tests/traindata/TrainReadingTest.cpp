@@ -12,11 +12,9 @@
 
 void PrintTo(const TrainRecord& r, std::ostream* os) {
   *os << "{name=" << testing::PrintToString(r.name) << " entry=" << testing::PrintToString(r.entry)
-      << " timeIn=" << testing::PrintToString(r.timeIn)
-      << " exit=" << testing::PrintToString(r.exit)
-      << " timeOut=" << testing::PrintToString(r.timeOut)
-      << " type=" << testing::PrintToString(r.type) << " wait=" << testing::PrintToString(r.wait)
-      << " stock=" << testing::PrintToString(r.stock)
+      << " timeIn=" << testing::PrintToString(r.timeIn) << " exit=" << testing::PrintToString(r.exit)
+      << " timeOut=" << testing::PrintToString(r.timeOut) << " type=" << testing::PrintToString(r.type)
+      << " wait=" << testing::PrintToString(r.wait) << " stock=" << testing::PrintToString(r.stock)
       << " notes=" << testing::PrintToString(r.notes) << "}";
 }
 
@@ -37,9 +35,7 @@ struct TrainsCase {
 
 void PrintTo(const TrainsCase& c, std::ostream* os) { *os << c.label; }
 
-TrainRecord AllNine() {
-  return {"N", "E", "06:00:00", "X", "07:00:00", "P", "W", "S", "notes text"};
-}
+TrainRecord AllNine() { return {"N", "E", "06:00:00", "X", "07:00:00", "P", "W", "S", "notes text"}; }
 
 TrainRecord NameAndEntry(std::string name, std::string entry) {
   TrainRecord r = Named(std::move(name));
@@ -49,9 +45,7 @@ TrainRecord NameAndEntry(std::string name, std::string entry) {
 
 const TrainsCase kTrainsCases[] = {
     {"EmptyArray", "[]", {}},
-    {"ThreeObjectsInOrder",
-     R"([{"name":"A"},{"name":"B"},{"name":"C"}])",
-     {Named("A"), Named("B"), Named("C")}},
+    {"ThreeObjectsInOrder", R"([{"name":"A"},{"name":"B"},{"name":"C"}])", {Named("A"), Named("B"), Named("C")}},
     {"EachKeyToItsField",
      R"([{"notes":"notes text","stock":"S","wait":"W","type":"P","timeOut":"07:00:00",)"
      R"("exit":"X","timeIn":"06:00:00","entry":"E","name":"N"}])",
@@ -67,9 +61,7 @@ const TrainsCase kTrainsCases[] = {
     {"CommentsBeforeAndBetween",
      "// head\n/* block */ [ /* a */ {\"name\":\"A\"} // b\n, /* c */ {\"name\":\"B\"}]",
      {Named("A"), Named("B")}},
-    {"EscapesAndEightBitBytes",
-     "[{\"name\":\"\\u00e9t\\xE9 \\\"q\\\"\\\\\",\"notes\":\"\xE9\x80\xFF\\t\"}]",
-     {[] {
+    {"EscapesAndEightBitBytes", "[{\"name\":\"\\u00e9t\\xE9 \\\"q\\\"\\\\\",\"notes\":\"\xE9\x80\xFF\\t\"}]", {[] {
        TrainRecord r = Named("\xC3\xA9t\xE9 \"q\"\\");  // \u00e9 in UTF-8, \xE9 the byte
        r.notes = "\xE9\x80\xFF\t";
        return r;

@@ -21,14 +21,11 @@ struct Field {
 
 #define KX_FIELD(f) \
   { #f, offsetof(TrainRow, f), sizeof(TrainRow::f) }
-const Field kFields[] = {KX_FIELD(name), KX_FIELD(entry),   KX_FIELD(timeIn),
-                         KX_FIELD(exit), KX_FIELD(timeOut), KX_FIELD(type),
-                         KX_FIELD(wait), KX_FIELD(stock),   KX_FIELD(notes)};
+const Field kFields[] = {KX_FIELD(name), KX_FIELD(entry), KX_FIELD(timeIn), KX_FIELD(exit), KX_FIELD(timeOut),
+                         KX_FIELD(type), KX_FIELD(wait),  KX_FIELD(stock),  KX_FIELD(notes)};
 #undef KX_FIELD
 
-const char* FieldOf(const TrainRow& row, const Field& f) {
-  return reinterpret_cast<const char*>(&row) + f.offset;
-}
+const char* FieldOf(const TrainRow& row, const Field& f) { return reinterpret_cast<const char*>(&row) + f.offset; }
 
 // One train object whose nine texts are given in the order of kFields.
 std::string TrainJson(const std::vector<std::string>& texts) {
@@ -105,25 +102,22 @@ TEST_F(LoadTrainTableTest, LongerTextsShortenedToTheirFieldAndCounted) {
   for (std::size_t extra : {std::size_t{1}, std::size_t{2}, std::size_t{5000}}) {
     SCOPED_TRACE(extra);
     std::vector<std::string> texts;
-    for (const Field& f : kFields)
-      texts.push_back(std::string(f.width - 1, 'a') + std::string(extra, 'z'));
+    for (const Field& f : kFields) texts.push_back(std::string(f.width - 1, 'a') + std::string(extra, 'z'));
     SetTrainsJsonText(ArrayOf({TrainJson(texts), TrainJson(texts)}));
     TrainLoadResult result = LoadTrainTable();
     ASSERT_EQ(TrainCount, 2);
     EXPECT_EQ(result.shortenedTexts, 18);
     for (const TrainRow& row : {TrainTable[0], TrainTable[1]})
       for (const Field& f : kFields)
-        EXPECT_EQ(std::string(FieldOf(row, f), f.width), std::string(f.width - 1, 'a') + '\0')
-            << f.key;
+        EXPECT_EQ(std::string(FieldOf(row, f), f.width), std::string(f.width - 1, 'a') + '\0') << f.key;
     EXPECT_TRUE(std::all_of(reinterpret_cast<const char*>(&TrainTable[2]),
-                            reinterpret_cast<const char*>(&TrainTable[TrainTableRows]),
-                            [](char c) { return c == 0; }));
+                            reinterpret_cast<const char*>(&TrainTable[TrainTableRows]), [](char c) { return c == 0; }));
   }
 }
 
 TEST_F(LoadTrainTableTest, EmptyTextsStartWithANulOverWhatTheFieldHeld) {
-  SetTrainsJsonText(ArrayOf({TrainJson(
-      {"Long name", "Entry", "06:00:00", "Exit", "07:00:00", "P", "Wait", "Stock", "Notes"})}));
+  SetTrainsJsonText(
+      ArrayOf({TrainJson({"Long name", "Entry", "06:00:00", "Exit", "07:00:00", "P", "Wait", "Stock", "Notes"})}));
   LoadTrainTable();
   SetTrainsJsonText(ArrayOf({TrainJson({"", "", "", "", "", "", "", "", ""}), "{}"}));
   LoadTrainTable();
@@ -148,9 +142,8 @@ TEST_F(LoadTrainTableTest, RowIHoldsTheIthTrainAndRowsFromNOnKeepWhatTheyHeld) {
 }
 
 TEST_F(LoadTrainTableTest, SecondLoadLeavesTheTableAsTheFirst) {
-  SetTrainsJsonText(
-      ArrayOf({TrainJson({"A", "B", "06:00", "C", "07:00", "P", "W", "S", "n"}),
-               TrainJson({"D", "", "08:00", "", "09:00", "F", "", "", "long notes"})}));
+  SetTrainsJsonText(ArrayOf({TrainJson({"A", "B", "06:00", "C", "07:00", "P", "W", "S", "n"}),
+                             TrainJson({"D", "", "08:00", "", "09:00", "F", "", "", "long notes"})}));
   LoadTrainTable();
   std::vector<char> first(reinterpret_cast<const char*>(TrainTable),
                           reinterpret_cast<const char*>(TrainTable) + sizeof TrainTable);
@@ -220,7 +213,10 @@ const CutCase kCutCases[] = {
     {"FourByteCharacterThatFits", 8, std::string(251, 'n') + "\xF0\x9F\x9A\x84" + "x",
      std::string(251, 'n') + "\xF0\x9F\x9A\x84"},
     {"TypeOfOneTwoByteCharacterIsEmpty", 5, "\xC3\x9C", ""},
-    {"TypeOfOneWindows1252Byte", 5, "\xDC" "x", "\xDC"},
+    {"TypeOfOneWindows1252Byte", 5,
+     "\xDC"
+     "x",
+     "\xDC"},
     {"TimeWithAnUmlautAcrossTheEnd", 2, std::string(13, '0') + "\xC3\xBC", std::string(13, '0')},
     {"Windows1252BytesAreOneCharacterEach", 6, std::string(300, '\xE9'), std::string(255, '\xE9')},
     {"Windows1252ByteBeforeUtf8", 7, kA254 + "\xE9\xC3\xA9", kA254 + "\xE9"},
@@ -249,8 +245,7 @@ TEST_F(LoadTrainTableTest, AccessorErrorsReachTheCallerWithTheTableUnchanged) {
   LoadTrainTable();
   std::vector<char> before(reinterpret_cast<const char*>(TrainTable),
                            reinterpret_cast<const char*>(TrainTable) + sizeof TrainTable);
-  for (const char* text :
-       {"", "{}", R"([{"name":"X"},"Y"])", R"([{"name":"X"},{"stock":false}])"}) {
+  for (const char* text : {"", "{}", R"([{"name":"X"},"Y"])", R"([{"name":"X"},{"stock":false}])"}) {
     SCOPED_TRACE(text);
     SetTrainsJsonText(text);
     EXPECT_THROW(LoadTrainTable(), std::runtime_error);

@@ -77,17 +77,28 @@ std::string KindName(WORD flags) {
 
 std::string RecordedArgument::Text() const {
   switch (vt) {
-    case VT_EMPTY: return "EMPTY";
-    case VT_NULL: return "NULL";
-    case VT_I2: return "I2:" + value;
-    case VT_I4: return "I4:" + value;
-    case VT_R8: return "R8:" + value;
-    case VT_BOOL: return "BOOL:" + value;
-    case VT_ERROR: return "ERROR:" + value;
-    case VT_BSTR: return value == "NULL" ? "BSTR:NULL" : "BSTR:\"" + value + "\"";
-    case VT_DISPATCH: return "DISPATCH:" + value;
-    case VT_UNKNOWN: return "UNKNOWN:" + value;
-    default: return "VT" + std::to_string(vt) + ":" + value;
+    case VT_EMPTY:
+      return "EMPTY";
+    case VT_NULL:
+      return "NULL";
+    case VT_I2:
+      return "I2:" + value;
+    case VT_I4:
+      return "I4:" + value;
+    case VT_R8:
+      return "R8:" + value;
+    case VT_BOOL:
+      return "BOOL:" + value;
+    case VT_ERROR:
+      return "ERROR:" + value;
+    case VT_BSTR:
+      return value == "NULL" ? "BSTR:NULL" : "BSTR:\"" + value + "\"";
+    case VT_DISPATCH:
+      return "DISPATCH:" + value;
+    case VT_UNKNOWN:
+      return "UNKNOWN:" + value;
+    default:
+      return "VT" + std::to_string(vt) + ":" + value;
   }
 }
 
@@ -191,20 +202,20 @@ class ServerObject final : public platform::com::DispatchObject {
     UINT named = 0;
     if (pDispParams && (pDispParams->rgvarg || pDispParams->cArgs == 0)) {
       named = std::min(pDispParams->cNamedArgs, pDispParams->cArgs);
-      for (UINT i = pDispParams->cArgs; i > named; --i) recorded.arguments.push_back(Describe(pDispParams->rgvarg[i - 1]));
+      for (UINT i = pDispParams->cArgs; i > named; --i)
+        recorded.arguments.push_back(Describe(pDispParams->rgvarg[i - 1]));
       for (UINT i = 0; i < named; ++i) {
         recorded.namedDispids.push_back(pDispParams->rgdispidNamedArgs ? pDispParams->rgdispidNamedArgs[i]
-                                                                        : DISPID_UNKNOWN);
+                                                                       : DISPID_UNKNOWN);
         recorded.namedArguments.push_back(Describe(pDispParams->rgvarg[i]));
       }
     }
     std::string line = "Invoke " + name_ + "." + recorded.member + " " + KindName(wFlags) + "(";
-    for (std::size_t i = 0; i < recorded.arguments.size(); ++i)
-      line += (i ? ", " : "") + recorded.arguments[i].Text();
+    for (std::size_t i = 0; i < recorded.arguments.size(); ++i) line += (i ? ", " : "") + recorded.arguments[i].Text();
     line += ")";
     for (std::size_t i = 0; i < recorded.namedDispids.size(); ++i) {
       line += recorded.namedDispids[i] == DISPID_PROPERTYPUT ? " = "
-                                                              : " [" + std::to_string(recorded.namedDispids[i]) + "]=";
+                                                             : " [" + std::to_string(recorded.namedDispids[i]) + "]=";
       line += recorded.namedArguments[i].Text();
     }
     recorded.line = line;
@@ -232,12 +243,24 @@ class ServerObject final : public platform::com::DispatchObject {
     argument.vt = v.vt;
     char buffer[32];
     switch (v.vt) {
-      case VT_I2: argument.value = std::to_string(v.iVal); break;
-      case VT_I4: argument.value = std::to_string(v.lVal); break;
-      case VT_ERROR: argument.value = std::to_string(v.scode); break;
-      case VT_BOOL: argument.value = std::to_string(v.boolVal); break;
-      case VT_R8: argument.value.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, v.dblVal).ptr); break;
-      case VT_BSTR: argument.value = v.bstrVal ? Utf8(v.bstrVal, SysStringLen(v.bstrVal)) : "NULL"; break;
+      case VT_I2:
+        argument.value = std::to_string(v.iVal);
+        break;
+      case VT_I4:
+        argument.value = std::to_string(v.lVal);
+        break;
+      case VT_ERROR:
+        argument.value = std::to_string(v.scode);
+        break;
+      case VT_BOOL:
+        argument.value = std::to_string(v.boolVal);
+        break;
+      case VT_R8:
+        argument.value.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, v.dblVal).ptr);
+        break;
+      case VT_BSTR:
+        argument.value = v.bstrVal ? Utf8(v.bstrVal, SysStringLen(v.bstrVal)) : "NULL";
+        break;
       case VT_DISPATCH:
       case VT_UNKNOWN: {
         IUnknown* object = v.punkVal;
@@ -245,7 +268,8 @@ class ServerObject final : public platform::com::DispatchObject {
         argument.value = !object ? "NULL" : ours ? ours->Name() : "?";
         break;
       }
-      default: break;
+      default:
+        break;
     }
     return argument;
   }
@@ -266,8 +290,7 @@ RecordingServer::~RecordingServer() {
 
 IDispatch* RecordingServer::NewObject(std::string name) { return new ServerObject(state_, std::move(name)); }
 
-void RecordingServer::Register(std::u16string_view progId, const CLSID& clsid, DWORD contexts,
-                               std::string objectName) {
+void RecordingServer::Register(std::u16string_view progId, const CLSID& clsid, DWORD contexts, std::string objectName) {
   std::weak_ptr<State> weak = state_;
   platform::RegisterComClass(progId, clsid, contexts, [weak, objectName](REFIID riid, void** ppv) -> HRESULT {
     *ppv = nullptr;

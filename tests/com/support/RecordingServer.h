@@ -52,20 +52,20 @@ enum class CallKind { Create, QueryInterface, AddRef, Release, GetIDsOfNames, In
 
 struct RecordedCall {
   CallKind kind = CallKind::Invoke;
-  std::string object;               // the name of the object called
-  std::vector<std::string> names;   // GetIDsOfNames: every name asked for
-  std::string member;               // GetIDsOfNames: the first name; Invoke: the DISPID's name
-  IID riid = IID_NULL;              // QueryInterface, GetIDsOfNames, Invoke
-  LCID lcid = 0;                    // GetIDsOfNames, Invoke
-  DISPID dispid = DISPID_UNKNOWN;   // Invoke
-  WORD flags = 0;                   // Invoke
+  std::string object;                            // the name of the object called
+  std::vector<std::string> names;                // GetIDsOfNames: every name asked for
+  std::string member;                            // GetIDsOfNames: the first name; Invoke: the DISPID's name
+  IID riid = IID_NULL;                           // QueryInterface, GetIDsOfNames, Invoke
+  LCID lcid = 0;                                 // GetIDsOfNames, Invoke
+  DISPID dispid = DISPID_UNKNOWN;                // Invoke
+  WORD flags = 0;                                // Invoke
   std::vector<RecordedArgument> arguments;       // Invoke: positional, first parameter first
   std::vector<DISPID> namedDispids;              // Invoke: named argument ids, as passed
   std::vector<RecordedArgument> namedArguments;  // their values, in the same order
-  bool resultWanted = false;        // Invoke: pVarResult given
-  bool excepInfoGiven = false;      // Invoke: pExcepInfo given
-  bool argErrGiven = false;         // Invoke: puArgErr given
-  std::string line;                 // the log line
+  bool resultWanted = false;                     // Invoke: pVarResult given
+  bool excepInfoGiven = false;                   // Invoke: pExcepInfo given
+  bool argErrGiven = false;                      // Invoke: puArgErr given
+  std::string line;                              // the log line
 };
 
 class RecordingServer {
