@@ -19,16 +19,19 @@
 // The rows stand in the order of the train record (TrainRecord, TrainRow).
 #pragma once
 
-#define KX_TRAIN_ATTRIBUTES(X)                                                     \
-  X(name, "name", 256, ColTrainName, "TrainName", "Train", IDC_COL_TRAINNAME, 1)   \
-  X(entry, "entry", 256, ColEnter, "Enter", "Enter", IDC_COL_ENTER, 4)             \
-  X(timeIn, "timeIn", 15, ColEnterTime, "EnterTime", "Time", IDC_COL_ENTERTIME, 5) \
-  X(exit, "exit", 256, ColExit, "Exit", "Exit", IDC_COL_EXIT, 6)                   \
-  X(timeOut, "timeOut", 15, ColExitTime, "ExitTime", "Time", IDC_COL_EXITTIME, 7)  \
-  X(type, "type", 2, ColType, "Type", "Type", IDC_COL_TYPE, 2)                     \
-  X(wait, "wait", 256, ColWait, "Wait", "Wait", IDC_COL_WAIT, 3)                   \
-  X(stock, "stock", 256, ColStock, "Stock", "Stock", IDC_COL_STOCK, 8)             \
-  X(notes, "notes", 256, ColNotes, "Notes", "Notes", IDC_COL_NOTES, 9)
+// One aligned row per attribute, kept as a table.
+// clang-format off
+#define KX_TRAIN_ATTRIBUTES(X)                                                         \
+  X(name,    "name",    256, ColTrainName, "TrainName", "Train", IDC_COL_TRAINNAME, 1) \
+  X(entry,   "entry",   256, ColEnter,     "Enter",     "Enter", IDC_COL_ENTER,     4) \
+  X(timeIn,  "timeIn",  15,  ColEnterTime, "EnterTime", "Time",  IDC_COL_ENTERTIME, 5) \
+  X(exit,    "exit",    256, ColExit,      "Exit",      "Exit",  IDC_COL_EXIT,      6) \
+  X(timeOut, "timeOut", 15,  ColExitTime,  "ExitTime",  "Time",  IDC_COL_EXITTIME,  7) \
+  X(type,    "type",    2,   ColType,      "Type",      "Type",  IDC_COL_TYPE,      2) \
+  X(wait,    "wait",    256, ColWait,      "Wait",      "Wait",  IDC_COL_WAIT,      3) \
+  X(stock,   "stock",   256, ColStock,     "Stock",     "Stock", IDC_COL_STOCK,     8) \
+  X(notes,   "notes",   256, ColNotes,     "Notes",     "Notes", IDC_COL_NOTES,     9)
+// clang-format on
 
 #define KX_TRAIN_ATTRIBUTE_ONE(...) +1
 constexpr int TrainAttributeCount = 0 KX_TRAIN_ATTRIBUTES(KX_TRAIN_ATTRIBUTE_ONE);
