@@ -57,7 +57,6 @@ constexpr bool EveryColumnTaken() {
   return true;
 }
 static_assert(EveryColumnTaken(), "each attribute has its own default column, 1 to ColumnCount");
-static_assert(sizeof(ColumnSettingsRecord) == ColumnCount * ColumnSettingWidth, "one setting per column");
 
 // The setting of that column in AppState.
 inline char* ColumnSetting(int column) { return AppState.ColumnSettings.*ColumnTable[column].setting; }

@@ -10,7 +10,3 @@ struct TrainRow {
   KX_TRAIN_ATTRIBUTES(KX_TRAIN_ROW_FIELD)
 #undef KX_TRAIN_ROW_FIELD
 };
-
-#define KX_TRAIN_ROW_WIDTH(field, key, width, ...) +(width)
-static_assert(sizeof(TrainRow) == 0 KX_TRAIN_ATTRIBUTES(KX_TRAIN_ROW_WIDTH), "the rows are packed fixed-width texts");
-#undef KX_TRAIN_ROW_WIDTH

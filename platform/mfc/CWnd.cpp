@@ -104,7 +104,7 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver) {
   ::GetClientRect(m_hWnd, &layout.rect);
   for (HWND child = GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
     UINT id = static_cast<UINT>(GetDlgCtrlID(child));
-    if (id < nIDFirst || id > nIDLast || FromHandlePermanent(child) == nullptr) continue;
+    if (id < nIDFirst || id > nIDLast) continue;
     ::SendMessageA(child, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
   }
   const RECT& rest = layout.rect;

@@ -38,9 +38,9 @@ class CWnd : public CCmdTarget {
   HICON SetIcon(HICON hIcon, BOOL bBigIcon);
   // Lays the control bars with ids nIDFirst..nIDLast along the client area's
   // edges and gives the child nIDLeftOver, if there is one, the rest of the
-  // client area: each child in the range that has a permanent CWnd is sent
-  // WM_SIZEPARENT with the area still free, in creation order; a control bar
-  // takes its part of it, other windows ignore the message.
+  // client area: each child in the range is sent WM_SIZEPARENT with the area
+  // still free, in creation order; a control bar takes its part of it, other
+  // windows ignore the message.
   void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver);
 
   // Runs DoDataExchange: TRUE saves the controls into the members, FALSE
