@@ -4,16 +4,20 @@
 # (staged under DESTDIR when given), `make uninstall` removes it.
 # `make test-release` runs the end-to-end tests against the program as shipped
 # (`make build`'s optimised build); WERROR=ON makes warnings errors (CI).
+# `make test-windows` cross-builds for Windows with MinGW-w64 and runs the
+# tests of the layers below the dialog under Wine.
 
 JOBS  := $(shell nproc)
 BUILD := build
 TESTBUILD := build-asan
+WINBUILD := build-windows
 PREFIX ?= /usr/local
 DESTDIR ?=
 WERROR ?= OFF
 CONFIGURE = -G Ninja -DKESTRIX_WERROR=$(WERROR)
 
-.PHONY: all run test test-release build bench clean deps install uninstall format check-format
+.PHONY: all run test test-release test-windows windows-deps build bench clean deps install uninstall format \
+  check-format
 
 all: build
 
@@ -36,10 +40,32 @@ test-release: build
 	@cmake --build $(BUILD) --target end_to_end_tests
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -L end-to-end
 
+windows-deps: deps
+	@scripts/windows-deps $(WINBUILD)
+
+# The Linux program too: the Windows conversion's workbook is compared with its.
+test-windows: build windows-deps
+	@cmake -S . -B $(WINBUILD) $(CONFIGURE) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/MinGW.cmake -DKESTRIX_WINDOWS_DEPS=$(CURDIR)/$(WINBUILD)/deps/prefix \
+	  -DKESTRIX_LINUX_PROGRAM=$(CURDIR)/$(BUILD)/kestrix >/dev/null
+	@cmake --build $(WINBUILD)
+	@scripts/test-windows $(WINBUILD) -j $(JOBS)
+
 format: deps
 	@scripts/format
 
-check-format: deps
+check-windows-deps: deps
+	@scripts/windows-deps $(WINBUILD)
+
+# The Linux program too: the Windows conversion's workbook is compared with its.
+test-windows: build windows-deps
+	@cmake -S . -B $(WINBUILD) $(CONFIGURE) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/MinGW.cmake -DKESTRIX_WINDOWS_DEPS=$(CURDIR)/$(WINBUILD)/deps/prefix \
+	  -DKESTRIX_LINUX_PROGRAM=$(CURDIR)/$(BUILD)/kestrix >/dev/null
+	@cmake --build $(WINBUILD)
+	@scripts/test-windows $(WINBUILD) -j $(JOBS)
+
+format: deps
 	@scripts/format --check
 
 install: build
@@ -54,4 +80,4 @@ bench: deps
 	@scripts/run-benchmarks $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(TESTBUILD)
+	rm -rf $(BUILD) $(TESTBUILD) $(WINBUILD)

@@ -15,6 +15,9 @@ function(kx_expose_folder target folder)
   endif()
   set(root ${KX_INCLUDE_ROOTS}/${target})
   get_filename_component(parent ${root}/${folder} DIRECTORY)
+  if(IS_SYMLINK ${parent})
+    file(REMOVE ${parent})  # a link to the whole parent, from a layout before this one
+  endif()
   file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
   get_target_property(type ${target} TYPE)
@@ -35,17 +38,105 @@ function(kx_folder_sources var)
   set(${var} ${sources} PARENT_SCOPE)
 endfunction()
 
-# kx_add_library(NAME [OBJECT] LINKS ...): the static (or object) library of
-# the calling folder, from all its sources, exposing that folder.
+# kx_expose_files(TARGET FOLDER FILE...): like kx_expose_folder, but the
+# include root's FOLDER holds only the headers given (paths from the top of the
+# tree), each under its own name: a header left out cannot be included.
+function(kx_expose_files target folder)
+  set(root ${KX_INCLUDE_ROOTS}/${target})
+  file(REMOVE_RECURSE ${root}/${folder})
+  file(MAKE_DIRECTORY ${root}/${folder})
+  foreach(header IN LISTS ARGN)
+    get_filename_component(name ${header} NAME)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${header} ${root}/${folder}/${name} SYMBOLIC)
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# kx_add_library(NAME [OBJECT] [PORTABLE] LINKS ... PRIVATE_LINKS ...
+#                [WINDOWS_LINKS ...] [WINDOWS_KEEP base...] [WINDOWS_DROP base...]):
+# the static (or object) library of the calling folder, from all its sources,
+# exposing that folder.
+# Built for Windows, a platform folder gives way to the real system: its
+# windows/ folder holds headers of the same names that include the system's
+# own, and the sources of what Windows lacks; they take the place of the
+# stand-in's files of those names. Of the stand-in's other files (base names,
+# .h and .cpp), only those in WINDOWS_KEEP serve Windows too; in a PORTABLE
+# folder all of them do but those in WINDOWS_DROP. WINDOWS_LINKS replace LINKS.
 function(kx_add_library name)
-  cmake_parse_arguments(L "OBJECT" "" "LINKS;PRIVATE_LINKS" ${ARGN})
-  kx_folder_sources(sources)
-  if(L_OBJECT)
+  cmake_parse_arguments(L "OBJECT;PORTABLE" "" "LINKS;PRIVATE_LINKS;WINDOWS_LINKS;WINDOWS_KEEP;WINDOWS_DROP" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(WIN32 AND DEFINED L_WINDOWS_LINKS)
+    set(L_LINKS ${L_WINDOWS_LINKS})
+  endif()
+  if(WIN32 AND (IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/windows OR L_WINDOWS_KEEP OR L_WINDOWS_DROP))
+    kx_windows_files(sources headers ${L_PORTABLE} "${L_WINDOWS_KEEP}" "${L_WINDOWS_DROP}")
+    set(split TRUE)
+  else()
+    kx_folder_sources(sources)
+    set(split FALSE)
+  endif()
+  if(NOT sources)
+    # Windows has all of it: the folder's headers only include the system's.
+    add_library(${name} INTERFACE)
+  elseif(L_OBJECT)
     add_library(${name} OBJECT ${sources})
   else()
     add_library(${name} STATIC ${sources})
   endif()
+  if(split)
+    kx_expose_files(${name} ${folder} ${headers})
+  else()
+    kx_expose_folder(${name} ${folder})
+  endif()
+  if(sources)
+    target_link_libraries(${name} PUBLIC ${L_LINKS} PRIVATE ${L_PRIVATE_LINKS})
+  else()
+    target_link_libraries(${name} INTERFACE ${L_LINKS} ${L_PRIVATE_LINKS})
+  endif()
+endfunction()
+
+# The sources and headers (from the top of the tree) of the calling folder as
+# Windows builds it; see kx_add_library.
+function(kx_windows_files sources_var headers_var portable keep drop)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  kx_expose_folder(${name} ${folder})
-  target_link_libraries(${name} PUBLIC ${L_LINKS} PRIVATE ${L_PRIVATE_LINKS})
+  file(GLOB own CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/windows
+    ${CMAKE_CURRENT_SOURCE_DIR}/windows/*.h ${CMAKE_CURRENT_SOURCE_DIR}/windows/*.cpp)
+  file(GLOB standin CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(sources "")
+  set(headers "")
+  foreach(file IN LISTS own)
+    if(file MATCHES "\\.cpp$")
+      list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/windows/${file})
+    else()
+      list(APPEND headers ${folder}/windows/${file})
+    endif()
+  endforeach()
+  foreach(base IN LISTS keep drop)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${base}.h AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${base}.cpp)
+      message(FATAL_ERROR "${folder}: no file ${base}.h or ${base}.cpp to keep or drop for Windows")
+    endif()
+  endforeach()
+  foreach(file IN LISTS standin)
+    get_filename_component(base ${file} NAME_WE)
+    if(file IN_LIST own)
+      continue()
+    elseif(NOT portable AND NOT base IN_LIST keep)
+      continue()
+    elseif(base IN_LIST drop)
+      continue()
+    endif()
+    if(file MATCHES "\\.cpp$")
+      list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    else()
+      list(APPEND headers ${folder}/${file})
+    endif()
+  endforeach()
+  set(${sources_var} ${sources} PARENT_SCOPE)
+  set(${headers_var} ${headers} PARENT_SCOPE)
 endfunction()

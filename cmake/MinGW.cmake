@@ -10,7 +10,9 @@ set(CMAKE_CXX_COMPILER ${KX_MINGW}-g++-posix)
 set(CMAKE_RC_COMPILER ${KX_MINGW}-windres)
 
 # Libraries and headers of the target only; programs of the build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${KX_MINGW})
+# KESTRIX_WINDOWS_DEPS: where scripts/windows-deps installed the libraries.
+set(CMAKE_FIND_ROOT_PATH /usr/${KX_MINGW} ${KESTRIX_WINDOWS_DEPS})
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KESTRIX_WINDOWS_DEPS)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

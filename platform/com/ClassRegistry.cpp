@@ -36,12 +36,13 @@ bool SameProgId(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
-void RegisterComClass(std::u16string_view progId, const CLSID& clsid, DWORD contexts, ComClassFactory factory) {
+HRESULT RegisterComClass(std::u16string_view progId, const CLSID& clsid, DWORD contexts, ComClassFactory factory) {
   Registry& registry = TheRegistry();
   std::lock_guard guard(registry.lock);
   std::erase_if(registry.classes,
                 [&](const RegisteredClass& c) { return SameProgId(c.progId, progId) || c.clsid == clsid; });
   registry.classes.push_back({std::u16string(progId), clsid, contexts, std::move(factory)});
+  return S_OK;
 }
 
 bool RevokeComClass(std::u16string_view progId) {

@@ -18,7 +18,12 @@ using ComClassFactory = std::function<HRESULT(REFIID riid, void** ppv)>;
 // Registers the class clsid under progId for the CLSCTX_* bits in contexts.
 // Replaces any class registered under the same program identifier (compared
 // without regard to case) or the same CLSID.
-void RegisterComClass(std::u16string_view progId, const CLSID& clsid, DWORD contexts, ComClassFactory factory);
+// On Windows: the class object is registered with CoRegisterClassObject in the
+// calling thread's apartment (COM must be initialised there), so that
+// CoCreateInstance by clsid hands back this process's object itself; progId
+// names it for RevokeComClass only, as the registry's class keys say which
+// CLSID a program identifier names. The result is CoRegisterClassObject's.
+HRESULT RegisterComClass(std::u16string_view progId, const CLSID& clsid, DWORD contexts, ComClassFactory factory);
 
 // Removes the class registered under progId; false when there was none.
 bool RevokeComClass(std::u16string_view progId);

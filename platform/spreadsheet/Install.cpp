@@ -8,9 +8,6 @@
 
 namespace {
 
-// The class id the spreadsheet application is registered under on Windows.
-constexpr CLSID kApplicationClass = {0x00024500, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-
 HRESULT StartApplication(REFIID riid, void** ppv) {
   using platform::spreadsheet::SpreadsheetApplication;
   SpreadsheetApplication* application = nullptr;
@@ -30,6 +27,7 @@ HRESULT StartApplication(REFIID riid, void** ppv) {
 
 }  // namespace
 
-void InstallSpreadsheetApplication() {
-  platform::RegisterComClass(u"Excel.Application", kApplicationClass, CLSCTX_LOCAL_SERVER, StartApplication);
+HRESULT InstallSpreadsheetApplication() {
+  return platform::RegisterComClass(u"Excel.Application", kSpreadsheetApplicationClass, CLSCTX_LOCAL_SERVER,
+                                    StartApplication);
 }

@@ -1,0 +1,109 @@
+#include "platform/com/ClassRegistry.h"
+
+#include <mutex>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// The class object COM hands a ComClassFactory's requests to. COM holds it
+// from CoRegisterClassObject to CoRevokeClassObject.
+class ClassObject final : public IClassFactory {
+ public:
+  explicit ClassObject(ComClassFactory factory) : factory_(std::move(factory)) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IClassFactory) {
+      *ppv = static_cast<IClassFactory*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    return factory_(riid, ppv);
+  }
+  HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+ private:
+  ~ClassObject() = default;
+  ComClassFactory factory_;
+  ULONG references_ = 1;
+};
+
+struct RegisteredClass {
+  std::basic_string<OLECHAR> progId;
+  CLSID clsid;
+  DWORD cookie;
+};
+
+struct Registry {
+  std::mutex lock;
+  std::vector<RegisteredClass> classes;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+bool SameProgId(std::basic_string_view<OLECHAR> a, std::basic_string_view<OLECHAR> b) {
+  auto lower = [](OLECHAR c) { return c >= 'A' && c <= 'Z' ? OLECHAR(c + ('a' - 'A')) : c; };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+void Revoke(std::vector<RegisteredClass>& classes, auto matches) {
+  std::erase_if(classes, [&](const RegisteredClass& c) {
+    if (!matches(c)) return false;
+    CoRevokeClassObject(c.cookie);
+    return true;
+  });
+}
+
+}  // namespace
+
+HRESULT RegisterComClass(std::basic_string_view<OLECHAR> progId, const CLSID& clsid, DWORD contexts,
+                      ComClassFactory factory) {
+  Registry& registry = TheRegistry();
+  std::lock_guard guard(registry.lock);
+  Revoke(registry.classes, [&](const RegisteredClass& c) { return SameProgId(c.progId, progId) || c.clsid == clsid; });
+  ClassObject* object = new (std::nothrow) ClassObject(std::move(factory));
+  if (!object) return E_OUTOFMEMORY;
+  DWORD cookie = 0;
+  HRESULT result = CoRegisterClassObject(clsid, object, contexts, REGCLS_MULTIPLEUSE, &cookie);
+  object->Release();  // COM holds it while it is registered
+  if (SUCCEEDED(result)) registry.classes.push_back({std::basic_string<OLECHAR>(progId), clsid, cookie});
+  return result;
+}
+
+bool RevokeComClass(std::basic_string_view<OLECHAR> progId) {
+  Registry& registry = TheRegistry();
+  std::lock_guard guard(registry.lock);
+  std::size_t before = registry.classes.size();
+  Revoke(registry.classes, [&](const RegisteredClass& c) { return SameProgId(c.progId, progId); });
+  return registry.classes.size() != before;
+}
+
+void RevokeAllComClasses() {
+  Registry& registry = TheRegistry();
+  std::lock_guard guard(registry.lock);
+  Revoke(registry.classes, [](const RegisteredClass&) { return true; });
+}
+
+}  // namespace platform

@@ -1,0 +1,7 @@
+// Everything of COM and OLE Automation that the program and the platform use:
+// Windows' own (ole32 and oleaut32).
+#pragma once
+
+#include <windows.h>
+#include <ole2.h>
+#include <oleauto.h>

@@ -1,0 +1,4 @@
+// Windows' own file, error and time calls.
+#pragma once
+
+#include <windows.h>

@@ -1,0 +1,4 @@
+// Locale identifiers: Windows' own.
+#pragma once
+
+#include <windows.h>

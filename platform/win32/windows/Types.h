@@ -1,0 +1,4 @@
+// The basic Windows data types: Windows' own.
+#pragma once
+
+#include <windows.h>
