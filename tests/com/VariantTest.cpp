@@ -10,7 +10,9 @@
 
 namespace {
 
-static_assert(sizeof(VARIANT) == 16 && offsetof(VARIANT, lVal) == 8, "VARIANT must keep the Windows layout");
+// The value at byte 8; 16 bytes as 32-bit Windows has it, or 24 with 64-bit Windows' pair of record pointers.
+static_assert(offsetof(VARIANT, lVal) == 8 && (sizeof(VARIANT) == 16 || sizeof(VARIANT) == 8 + 2 * sizeof(void*)),
+              "VARIANT must keep the Windows layout");
 static_assert(VT_EMPTY == 0 && VT_NULL == 1 && VT_I2 == 2 && VT_I4 == 3 && VT_R8 == 5 && VT_BSTR == 8 &&
               VT_DISPATCH == 9 && VT_ERROR == 10 && VT_BOOL == 11 && VT_UNKNOWN == 13);
 

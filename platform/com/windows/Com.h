@@ -3,5 +3,5 @@
 #pragma once
 
 #include <windows.h>
-#include <ole2.h>
-#include <oleauto.h>
+
+#include "platform/com/Variant.h"
