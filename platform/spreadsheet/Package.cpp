@@ -1,74 +1,16 @@
 #include "platform/spreadsheet/Package.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
-#include <cstdio>
-
 #include <cstring>
 #include <new>
 
 #include <libdeflate.h>
 #include <zip.h>
 
-#include "platform/win32/FileInUse.h"
+#include "platform/spreadsheet/PackageFile.h"
 #include "platform/win32/LastError.h"
 
 namespace platform::spreadsheet {
 namespace {
-
-HRESULT FromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-      return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
-    case ENOTDIR:
-      return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-      return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
-    case ENOSPC:
-      return HRESULT_FROM_WIN32(ERROR_DISK_FULL);
-    case ENOMEM:
-      return HRESULT_FROM_WIN32(ERROR_NOT_ENOUGH_MEMORY);
-    default:
-      return HRESULT_FROM_WIN32(ERROR_WRITE_FAULT);
-  }
-}
-
-HRESULT ReadFile(const std::string& path, std::string& bytes) {
-  // Not waiting on a FIFO: only a regular file is read.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
-    return FromErrno(errno);
-  }
-  struct stat st;
-  HRESULT result = S_OK;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    result = HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
-  else if (static_cast<unsigned long long>(st.st_size) > kPackageLimit)
-    result = HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
-  char buffer[65536];
-  while (SUCCEEDED(result)) {
-    ssize_t count = ::read(fd, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      result = FromErrno(errno);
-      break;
-    }
-    if (count == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(count) > kPackageLimit) {
-      result = HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);  // it grew while read
-      break;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(count));
-  }
-  ::close(fd);
-  return result;
-}
 
 // Each entry inflated in full, within the limits of a part and of the package.
 HRESULT ReadEntries(zip_t* archive, std::vector<PackageEntry>& entries) {
@@ -225,36 +167,13 @@ bool BuildZip(const std::vector<PackageWrite>& entries, std::string& bytes) {
   return ok;
 }
 
-HRESULT WriteFileDurably(const std::string& path, const std::string& bytes, int& held) {
-  // Held while written: a second save to the same file at one time stops here
-  // instead of writing into this one.
-  int fd = platform::OpenHeld(path, O_WRONLY | O_CREAT, 0666);
-  if (fd < 0) return errno == EWOULDBLOCK ? HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION) : FromErrno(errno);
-  auto fail = [&](int error) {
-    ::unlink(path.c_str());
-    ::close(fd);
-    return FromErrno(error);
-  };
-  if (::ftruncate(fd, 0) != 0) return fail(errno);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return fail(errno);
-    done += static_cast<std::size_t>(count);
-  }
-  if (::fsync(fd) != 0) return fail(errno);
-  held = fd;  // still held: the caller renames it, then closes it
-  return S_OK;
-}
-
 }  // namespace
 
 HRESULT ReadPackage(const std::string& path, std::vector<PackageEntry>& entries) {
   entries.clear();
   try {
     std::string bytes;
-    HRESULT result = ReadFile(path, bytes);
+    HRESULT result = ReadWholeFile(path, kPackageLimit, bytes);
     if (FAILED(result)) return result;
     zip_error_t error;
     zip_error_init(&error);
@@ -282,22 +201,13 @@ HRESULT ReadPackage(const std::string& path, std::vector<PackageEntry>& entries)
 
 std::string TemporarySavePath(const std::string& path) { return path + ".saving"; }
 
-void RemoveTemporarySave(const std::string& path) { platform::RemoveLeftover(TemporarySavePath(path)); }
+void RemoveTemporarySave(const std::string& path) { RemoveLeftoverFile(TemporarySavePath(path)); }
 
 HRESULT WritePackageAtomically(const std::string& path, const std::vector<PackageWrite>& entries) {
   try {
     std::string bytes;
     if (!BuildZip(entries, bytes)) return E_OUTOFMEMORY;
-    std::string temporary = TemporarySavePath(path);
-    int held = -1;
-    HRESULT result = WriteFileDurably(temporary, bytes, held);
-    if (FAILED(result)) return result;
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-      result = FromErrno(errno);
-      ::unlink(temporary.c_str());
-    }
-    ::close(held);
-    return result;
+    return SaveFileAtomically(TemporarySavePath(path), path, bytes);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }

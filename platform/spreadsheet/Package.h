@@ -36,9 +36,9 @@ struct PackageWrite {
 
 // Writes the entries, in their order, to a temporary file beside path and then
 // renames it over path, so that path holds either the old file or the whole new
-// one, whenever the process stops. A failure (HRESULT_FROM_WIN32 of the system's
-// error, E_OUTOFMEMORY) leaves path as it was. A symbolic link at path is
-// replaced by the file, never written through.
+// one, whenever the process stops. A failure (E_OUTOFMEMORY, or the results of
+// SaveFileAtomically in PackageFile.h) leaves path as it was. A symbolic link
+// at path is replaced by the file, never written through.
 HRESULT WritePackageAtomically(const std::string& path, const std::vector<PackageWrite>& entries);
 
 // The temporary file, of a fixed name, that WritePackageAtomically writes

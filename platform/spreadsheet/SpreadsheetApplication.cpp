@@ -1,16 +1,12 @@
 #include "platform/spreadsheet/SpreadsheetApplication.h"
 
-#include <climits>
-#include <cstdlib>
+#include "platform/spreadsheet/PackageFile.h"
 
 namespace platform::spreadsheet {
 namespace {
 
 // Two names of one file open the same workbook.
-std::string FileIdentity(const std::string& path) {
-  char resolved[PATH_MAX];
-  return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
+std::string FileIdentity(const std::string& path) { return FullPathName(path); }
 
 }  // namespace
 

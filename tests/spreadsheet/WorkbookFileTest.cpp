@@ -1,4 +1,6 @@
 // Workbook files: what Open accepts, what Quit saves, and what a save keeps.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -74,6 +76,8 @@ const NotAWorkbook kNotWorkbooks[] = {
                         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)"}});
      }},
     {"folder", [](const fs::path& path) { fs::create_directory(path); }},
+    // Refused without waiting for a writer that never comes.
+    {"fifo", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
 };
 
 class OpenRefusedTest : public WorkbookFileTest, public ::testing::WithParamInterface<NotAWorkbook> {};
