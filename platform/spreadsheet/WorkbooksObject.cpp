@@ -2,20 +2,20 @@
 
 #include <string>
 
+#include "platform/spreadsheet/PackageFile.h"
 #include "platform/spreadsheet/WorkbookObject.h"
 #include "platform/win32/CodePage.h"
-#include "platform/win32/Path.h"
 
 namespace platform::spreadsheet {
 namespace {
 
 // The program names files by Windows paths in its ANSI code page.
-std::string PosixPathOf(std::u16string_view windowsPath) {
+std::string NativePathOf(std::u16string_view windowsPath) {
   int length = static_cast<int>(windowsPath.size());
   int size = WideCharToMultiByte(CP_ACP, 0, windowsPath.data(), length, nullptr, 0, nullptr, nullptr);
   std::string ansi(static_cast<std::size_t>(size), '\0');
   WideCharToMultiByte(CP_ACP, 0, windowsPath.data(), length, ansi.data(), size, nullptr, nullptr);
-  return PosixPath(ansi.c_str());
+  return NativePath(ansi);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ HRESULT WorkbooksObject::Call(DISPID member, CallKind, const Arguments& argument
   HRESULT converted = TextOf(arguments[0], owned, path);
   if (FAILED(converted)) return converted;
   Workbook* workbook;
-  HRESULT opened = application_->Open(PosixPathOf(path), workbook);
+  HRESULT opened = application_->Open(NativePathOf(path), workbook);
   if (FAILED(opened)) return opened;
   if (result) ReturnObject(result, WorkbookObject::Create(application_, *workbook));
   return S_OK;
