@@ -18,10 +18,11 @@ using ComClassFactory = std::function<HRESULT(REFIID riid, void** ppv)>;
 // Registers the class clsid under progId for the CLSCTX_* bits in contexts.
 // Replaces any class registered under the same program identifier (compared
 // without regard to case) or the same CLSID.
-void RegisterComClass(std::u16string_view progId, const CLSID& clsid, DWORD contexts, ComClassFactory factory);
+void RegisterComClass(std::basic_string_view<OLECHAR> progId, const CLSID& clsid, DWORD contexts,
+                      ComClassFactory factory);
 
 // Removes the class registered under progId; false when there was none.
-bool RevokeComClass(std::u16string_view progId);
+bool RevokeComClass(std::basic_string_view<OLECHAR> progId);
 
 // Removes every registered class, leaving the registry as a process starts
 // with it, before anything is registered.

@@ -31,5 +31,5 @@ HRESULT StartApplication(REFIID riid, void** ppv) {
 }  // namespace
 
 void InstallSpreadsheetApplication() {
-  platform::RegisterComClass(u"Excel.Application", kApplicationClass, CLSCTX_LOCAL_SERVER, StartApplication);
+  platform::RegisterComClass(OLESTR("Excel.Application"), kApplicationClass, CLSCTX_LOCAL_SERVER, StartApplication);
 }
