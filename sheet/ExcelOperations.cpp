@@ -98,13 +98,13 @@ struct CellChain {
 
 CellChain WalkToCell(Steps& steps, LPCSTR address) {
   CellChain chain{};
-  chain.sheets = steps.Get(ExcelLink.ExcelBook, u"Sheets");
+  chain.sheets = steps.Get(ExcelLink.ExcelBook, OLESTR("Sheets"));
   VARIANT first;
   SetI4(first, 1);
-  chain.sheet = steps.Get(chain.sheets, u"Item", 1, &first);
+  chain.sheet = steps.Get(chain.sheets, OLESTR("Item"), 1, &first);
   VARIANT reference;
   SetAnsiBstr(reference, address);
-  chain.range = steps.Get(chain.sheet, u"Range", 1, &reference);
+  chain.range = steps.Get(chain.sheet, OLESTR("Range"), 1, &reference);
   VariantClear(&reference);
   return chain;
 }
@@ -129,7 +129,7 @@ void CopyToCellText(LPCOLESTR text, UINT length) {
 void CopyValueText(const VARIANT& value) {
   switch (value.vt) {
     case VT_BSTR:
-      CopyToCellText(value.bstrVal != nullptr ? value.bstrVal : u"", SysStringLen(value.bstrVal));
+      CopyToCellText(value.bstrVal != nullptr ? value.bstrVal : OLESTR(""), SysStringLen(value.bstrVal));
       return;
     case VT_I2:
     case VT_I4:
@@ -138,7 +138,7 @@ void CopyValueText(const VARIANT& value) {
       VARIANT text;
       VariantInit(&text);
       if (SUCCEEDED(VariantChangeType(&text, &value, VARIANT_ALPHABOOL, VT_BSTR))) {
-        CopyToCellText(text.bstrVal != nullptr ? text.bstrVal : u"", SysStringLen(text.bstrVal));
+        CopyToCellText(text.bstrVal != nullptr ? text.bstrVal : OLESTR(""), SysStringLen(text.bstrVal));
         VariantClear(&text);
         return;
       }
@@ -160,7 +160,7 @@ HRESULT StartExcel() {
 
   CoInitialize(nullptr);
   CLSID classId{};
-  ExcelLink.LastResult = CLSIDFromProgID(u"Excel.Application", &classId);
+  ExcelLink.LastResult = CLSIDFromProgID(OLESTR("Excel.Application"), &classId);
   if (SUCCEEDED(ExcelLink.LastResult)) {
     void* application = nullptr;
     ExcelLink.LastResult = CoCreateInstance(classId, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, &application);
@@ -174,7 +174,8 @@ HRESULT ShowExcel() {
   if (ExcelLink.ExcelApp == nullptr) return E_FAIL;
   VARIANT visible;
   SetI4(visible, 1);
-  ExcelLink.LastResult = InvokeByName(DISPATCH_PROPERTYPUT, nullptr, ExcelLink.ExcelApp, u"Visible", 1, &visible);
+  ExcelLink.LastResult =
+      InvokeByName(DISPATCH_PROPERTYPUT, nullptr, ExcelLink.ExcelApp, OLESTR("Visible"), 1, &visible);
   return ExcelLink.LastResult;
 }
 
@@ -185,13 +186,13 @@ HRESULT OpenWorkbook(LPCSTR path) {
   }
   // A failed open is told by ExcelBook staying empty, not by the tally.
   Steps steps(Steps::kRecordOnly);
-  IDispatch* books = steps.Get(ExcelLink.ExcelApp, u"Workbooks");
+  IDispatch* books = steps.Get(ExcelLink.ExcelApp, OLESTR("Workbooks"));
   // A second open on the same link replaces the references it held.
   ReleaseIfSet(ExcelLink.ExcelBooks);
   ExcelLink.ExcelBooks = books;
   VARIANT file;
   SetAnsiBstr(file, path);
-  IDispatch* book = steps.Get(ExcelLink.ExcelBooks, u"Open", 1, &file);
+  IDispatch* book = steps.Get(ExcelLink.ExcelBooks, OLESTR("Open"), 1, &file);
   VariantClear(&file);
   ReleaseIfSet(ExcelLink.ExcelBook);
   ExcelLink.ExcelBook = book;
@@ -212,7 +213,7 @@ HRESULT OpenWorkbook(LPCSTR path) {
   const CellChain chain = WalkToCell(steps, address);
   VARIANT value;
   VariantInit(&value);
-  steps.Record(InvokeByName(DISPATCH_PROPERTYGET, &value, chain.range, u"Value", 0, nullptr));
+  steps.Record(InvokeByName(DISPATCH_PROPERTYGET, &value, chain.range, OLESTR("Value"), 0, nullptr));
   CopyValueText(value);
   VariantClear(&value);
   ReleaseIfSet(chain.range);
@@ -228,18 +229,18 @@ HRESULT OpenWorkbook(LPCSTR path) {
     return E_FAIL;
   }
   const CellChain chain = WalkToCell(steps, address);
-  IDispatch* font = steps.Get(chain.range, u"Font");
+  IDispatch* font = steps.Get(chain.range, OLESTR("Font"));
   VARIANT value;
   SetAnsiBstr(value, "Arial");
-  steps.Put(font, u"Name", value);
+  steps.Put(font, OLESTR("Name"), value);
   SetI4(value, 10);
-  steps.Put(font, u"Size", value);
+  steps.Put(font, OLESTR("Size"), value);
   SetI4(value, colour);
-  steps.Put(font, u"Color", value);
+  steps.Put(font, OLESTR("Color"), value);
   SetI4(value, bold ? 1 : 0);
-  steps.Put(font, u"Bold", value);
+  steps.Put(font, OLESTR("Bold"), value);
   SetI4(value, 0);
-  steps.Put(font, u"Italic", value);
+  steps.Put(font, OLESTR("Italic"), value);
   ReleaseIfSet(font);
   ReleaseIfSet(chain.sheet);
   ReleaseIfSet(chain.range);
@@ -256,9 +257,9 @@ HRESULT OpenWorkbook(LPCSTR path) {
   const CellChain chain = WalkToCell(steps, address);
   VARIANT value;
   SetAnsiBstr(value, text);
-  steps.Put(chain.range, u"Value", value);
+  steps.Put(chain.range, OLESTR("Value"), value);
   SetI4(value, 1);
-  steps.Put(chain.range, u"HorizontalAlignment", value);
+  steps.Put(chain.range, OLESTR("HorizontalAlignment"), value);
   ReleaseIfSet(chain.range);
   ReleaseIfSet(chain.sheet);
   ReleaseIfSet(chain.sheets);
@@ -271,15 +272,15 @@ HRESULT SelectCell(int row, int column) {
     steps.Refused();
     return E_FAIL;
   }
-  IDispatch* application = steps.Get(ExcelLink.ExcelBook, u"Application");
+  IDispatch* application = steps.Get(ExcelLink.ExcelBook, OLESTR("Application"));
   // Given last parameter first: Cells receives (row, column).
   VARIANT position[2];
   SetI4(position[0], column);
   SetI4(position[1], row);
-  IDispatch* cell = steps.Get(application, u"Cells", 2, position);
+  IDispatch* cell = steps.Get(application, OLESTR("Cells"), 2, position);
   VARIANT selected;
   VariantInit(&selected);
-  steps.Record(InvokeByName(DISPATCH_METHOD, &selected, cell, u"Select", 0, nullptr));
+  steps.Record(InvokeByName(DISPATCH_METHOD, &selected, cell, OLESTR("Select"), 0, nullptr));
   VariantClear(&selected);
   ReleaseIfSet(cell);
   ReleaseIfSet(application);
@@ -292,7 +293,7 @@ HRESULT QuitExcel() {
     steps.Refused();
     return E_FAIL;
   }
-  steps.Record(InvokeByName(DISPATCH_METHOD, nullptr, ExcelLink.ExcelApp, u"Quit", 0, nullptr));
+  steps.Record(InvokeByName(DISPATCH_METHOD, nullptr, ExcelLink.ExcelApp, OLESTR("Quit"), 0, nullptr));
   ReleaseIfSet(ExcelLink.ExcelBook);
   ReleaseIfSet(ExcelLink.ExcelBooks);
   ReleaseIfSet(ExcelLink.ExcelApp);

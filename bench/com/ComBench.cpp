@@ -27,7 +27,7 @@ void BstrArgument(benchmark::State& state) {
     VARIANT argument;
     VariantInit(&argument);
     argument.vt = VT_BSTR;
-    argument.bstrVal = SysAllocString(u"C1234");
+    argument.bstrVal = SysAllocString(OLESTR("C1234"));
     BSTR text = argument.bstrVal;
     benchmark::DoNotOptimize(text);
     VariantClear(&argument);
@@ -39,7 +39,7 @@ void CopyAndClearText(benchmark::State& state) {
   VARIANT source;
   VariantInit(&source);
   source.vt = VT_BSTR;
-  source.bstrVal = SysAllocString(u"Kestrix train 1234");
+  source.bstrVal = SysAllocString(OLESTR("Kestrix train 1234"));
   for (auto _ : state) {
     VARIANT copy;
     VariantInit(&copy);

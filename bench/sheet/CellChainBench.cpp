@@ -97,9 +97,9 @@ class EchoObject : public IDispatch {
   HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
                                    UINT*) override {
     if (result == nullptr) return S_OK;
-    if (id == u'V') {
+    if (id == 'V') {
       result->vt = VT_BSTR;
-      result->bstrVal = SysAllocString(u"T00123");
+      result->bstrVal = SysAllocString(OLESTR("T00123"));
     } else {
       result->vt = VT_DISPATCH;
       result->pdispVal = this;

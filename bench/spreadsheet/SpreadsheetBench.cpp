@@ -25,9 +25,9 @@ using kxtest::InvokeByName;
 using kxtest::Long;
 using kxtest::Text;
 
-std::u16string U16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::basic_string<OLECHAR> U16(const std::string& text) { return std::basic_string<OLECHAR>(text.begin(), text.end()); }
 
-std::u16string Address(int column, int row) {
+std::basic_string<OLECHAR> Address(int column, int row) {
   char text[16];
   std::snprintf(text, sizeof text, "%c%d", 'A' + column - 1, row);
   return U16(text);
@@ -43,11 +43,11 @@ class Session {
     fs::path repo = source ? fs::path(source) : fs::path(__FILE__).parent_path().parent_path().parent_path();
     fs::copy_file(repo / "res" / "Empty.xlsx", folder_.Path() / "trains.xlsx");
     CLSID clsid;
-    CLSIDFromProgID(u"Excel.Application", &clsid);
+    CLSIDFromProgID(OLESTR("Excel.Application"), &clsid);
     CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&app_));
-    books_ = Get(app_, u"Workbooks");
+    books_ = Get(app_, OLESTR("Workbooks"));
     VARIANT path = Text(U16((folder_.Path() / "trains.xlsx").string()));
-    book_ = Get(books_, u"Open", 1, &path);
+    book_ = Get(books_, OLESTR("Open"), 1, &path);
     VariantClear(&path);
     if (!book_) std::abort();
   }
@@ -57,7 +57,7 @@ class Session {
   }
   HRESULT Quit() {
     HRESULT hr = S_OK;
-    if (app_) hr = InvokeByName(DISPATCH_METHOD, nullptr, app_, u"Quit", 0, nullptr);
+    if (app_) hr = InvokeByName(DISPATCH_METHOD, nullptr, app_, OLESTR("Quit"), 0, nullptr);
     for (IDispatch** held : {&book_, &books_, &app_}) {
       if (*held) (*held)->Release();
       *held = nullptr;
@@ -65,39 +65,39 @@ class Session {
     return hr;
   }
 
-  void WriteCell(const std::u16string& address, const std::u16string& text) {
+  void WriteCell(const std::basic_string<OLECHAR>& address, const std::basic_string<OLECHAR>& text) {
     kxtest::CellRange chain(book_, address.c_str());
     VARIANT value = Text(text), general = Long(1);
-    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, chain.range, u"Value", 1, &value);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, chain.range, OLESTR("Value"), 1, &value);
     VariantClear(&value);
-    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, chain.range, u"HorizontalAlignment", 1, &general);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, chain.range, OLESTR("HorizontalAlignment"), 1, &general);
   }
-  void FormatCell(const std::u16string& address, LONG colour, bool bold) {
+  void FormatCell(const std::basic_string<OLECHAR>& address, LONG colour, bool bold) {
     kxtest::CellRange chain(book_, address.c_str());
-    IDispatch* font = Get(chain.range, u"Font");
-    VARIANT name = Text(u"Arial"), size = Long(10), color = Long(colour), weight = Long(bold), italic = Long(0);
-    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Name", 1, &name);
+    IDispatch* font = Get(chain.range, OLESTR("Font"));
+    VARIANT name = Text(OLESTR("Arial")), size = Long(10), color = Long(colour), weight = Long(bold), italic = Long(0);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, OLESTR("Name"), 1, &name);
     VariantClear(&name);
-    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Size", 1, &size);
-    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Color", 1, &color);
-    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Bold", 1, &weight);
-    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Italic", 1, &italic);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, OLESTR("Size"), 1, &size);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, OLESTR("Color"), 1, &color);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, OLESTR("Bold"), 1, &weight);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, OLESTR("Italic"), 1, &italic);
     font->Release();
   }
   void SelectCell(LONG row, LONG column) {
-    IDispatch* app = Get(book_, u"Application");
+    IDispatch* app = Get(book_, OLESTR("Application"));
     VARIANT arguments[] = {Long(column), Long(row)};
-    IDispatch* cell = Get(app, u"Cells", 2, arguments);
+    IDispatch* cell = Get(app, OLESTR("Cells"), 2, arguments);
     VARIANT ignored;
     VariantInit(&ignored);
-    InvokeByName(DISPATCH_METHOD, &ignored, cell, u"Select", 0, nullptr);
+    InvokeByName(DISPATCH_METHOD, &ignored, cell, OLESTR("Select"), 0, nullptr);
     VariantClear(&ignored);
     cell->Release();
     app->Release();
   }
   // One cell as the convert command puts it.
-  void PutCell(int column, int row, const std::u16string& text, bool bold) {
-    std::u16string address = Address(column, row);
+  void PutCell(int column, int row, const std::basic_string<OLECHAR>& text, bool bold) {
+    std::basic_string<OLECHAR> address = Address(column, row);
     WriteCell(address, text);
     FormatCell(address, 0, bold);
     SelectCell(row, column);
@@ -115,7 +115,7 @@ class Session {
 constexpr int kTrains = 10000;
 constexpr int kColumns = 9;
 
-std::u16string Field(int row, int column) {
+std::basic_string<OLECHAR> Field(int row, int column) {
   char text[48];
   std::snprintf(text, sizeof text, "T%d-%d%s", row, column, column == 9 ? " some notes here" : "");
   return U16(text);
@@ -123,7 +123,7 @@ std::u16string Field(int row, int column) {
 
 // The header row and 10,000 train rows, each cell put as the convert command puts it.
 void Fill(Session& session) {
-  for (int column = 1; column <= kColumns; ++column) session.PutCell(column, 1, u"Header", true);
+  for (int column = 1; column <= kColumns; ++column) session.PutCell(column, 1, OLESTR("Header"), true);
   for (int row = 2; row <= kTrains + 1; ++row)
     for (int column = 1; column <= kColumns; ++column) session.PutCell(column, row, Field(row, column), false);
 }
@@ -131,7 +131,7 @@ void Fill(Session& session) {
 void BM_ReadCellChain(benchmark::State& state) {
   Session session;
   for (int row = 2; row <= kTrains + 1; ++row) session.WriteCell(Address(3, row), Field(row, 3));
-  std::vector<std::u16string> addresses;
+  std::vector<std::basic_string<OLECHAR>> addresses;
   for (int row = 2; row <= kTrains + 1; ++row) addresses.push_back(Address(3, row));
   std::size_t next = 0;
   for (auto _ : state) {
@@ -139,7 +139,7 @@ void BM_ReadCellChain(benchmark::State& state) {
     kxtest::CellRange chain(session.book(), addresses[next].c_str());
     VARIANT value;
     VariantInit(&value);
-    InvokeByName(DISPATCH_PROPERTYGET, &value, chain.range, u"Value", 0, nullptr);
+    InvokeByName(DISPATCH_PROPERTYGET, &value, chain.range, OLESTR("Value"), 0, nullptr);
     // Through a local: DoNotOptimize on a variant's union member is miscompiled
     // by g++ 12 with link-time optimisation (the member then reads as garbage).
     BSTR text = value.bstrVal;

@@ -10,6 +10,9 @@
 #include "platform/win32/Types.h"
 
 typedef OLECHAR* BSTR;
+// BSTR byte lengths and the surrogate pairs of OLECHAR texts take an OLECHAR
+// for one UTF-16 unit, as Windows' wchar_t is.
+static_assert(sizeof(OLECHAR) == 2);
 
 // A copy of the NUL-terminated text psz; NULL for a NULL psz or when memory runs out.
 BSTR SysAllocString(const OLECHAR* psz);

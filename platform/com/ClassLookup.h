@@ -8,7 +8,7 @@
 namespace platform::com_detail {
 
 // The CLSID registered under progId (compared without regard to ASCII case).
-bool FindProgId(std::u16string_view progId, CLSID* clsid);
+bool FindProgId(std::basic_string_view<OLECHAR> progId, CLSID* clsid);
 // The factory of clsid when it is registered for at least one of the contexts.
 bool FindFactory(const CLSID& clsid, DWORD contexts, ComClassFactory* factory);
 

@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 struct RegisteredClass {
-  std::u16string progId;
+  std::basic_string<OLECHAR> progId;
   CLSID clsid;
   DWORD contexts;
   ComClassFactory factory;
@@ -28,24 +28,25 @@ Registry& TheRegistry() {
   return registry;
 }
 
-bool SameProgId(std::u16string_view a, std::u16string_view b) {
-  auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+bool SameProgId(std::basic_string_view<OLECHAR> a, std::basic_string_view<OLECHAR> b) {
+  auto lower = [](OLECHAR c) { return c >= 'A' && c <= 'Z' ? OLECHAR(c + ('a' - 'A')) : c; };
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
+         std::equal(a.begin(), a.end(), b.begin(), [&](OLECHAR x, OLECHAR y) { return lower(x) == lower(y); });
 }
 
 }  // namespace
 
-HRESULT RegisterComClass(std::u16string_view progId, const CLSID& clsid, DWORD contexts, ComClassFactory factory) {
+HRESULT RegisterComClass(std::basic_string_view<OLECHAR> progId, const CLSID& clsid, DWORD contexts,
+                         ComClassFactory factory) {
   Registry& registry = TheRegistry();
   std::lock_guard guard(registry.lock);
   std::erase_if(registry.classes,
                 [&](const RegisteredClass& c) { return SameProgId(c.progId, progId) || c.clsid == clsid; });
-  registry.classes.push_back({std::u16string(progId), clsid, contexts, std::move(factory)});
+  registry.classes.push_back({std::basic_string<OLECHAR>(progId), clsid, contexts, std::move(factory)});
   return S_OK;
 }
 
-bool RevokeComClass(std::u16string_view progId) {
+bool RevokeComClass(std::basic_string_view<OLECHAR> progId) {
   Registry& registry = TheRegistry();
   std::lock_guard guard(registry.lock);
   return std::erase_if(registry.classes, [&](const RegisteredClass& c) { return SameProgId(c.progId, progId); }) > 0;
@@ -59,7 +60,7 @@ void RevokeAllComClasses() {
 
 namespace com_detail {
 
-bool FindProgId(std::u16string_view progId, CLSID* clsid) {
+bool FindProgId(std::basic_string_view<OLECHAR> progId, CLSID* clsid) {
   Registry& registry = TheRegistry();
   std::lock_guard guard(registry.lock);
   for (const RegisteredClass& c : registry.classes) {

@@ -23,10 +23,11 @@ using ComClassFactory = std::function<HRESULT(REFIID riid, void** ppv)>;
 // CoCreateInstance by clsid hands back this process's object itself; progId
 // names it for RevokeComClass only, as the registry's class keys say which
 // CLSID a program identifier names. The result is CoRegisterClassObject's.
-HRESULT RegisterComClass(std::u16string_view progId, const CLSID& clsid, DWORD contexts, ComClassFactory factory);
+HRESULT RegisterComClass(std::basic_string_view<OLECHAR> progId, const CLSID& clsid, DWORD contexts,
+                         ComClassFactory factory);
 
 // Removes the class registered under progId; false when there was none.
-bool RevokeComClass(std::u16string_view progId);
+bool RevokeComClass(std::basic_string_view<OLECHAR> progId);
 
 // Removes every registered class, leaving the registry as a process starts
 // with it, before anything is registered.

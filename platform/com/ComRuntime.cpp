@@ -36,7 +36,7 @@ void CoUninitialize() {
 
 HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid) {
   if (!lpszProgID || !lpclsid) return E_INVALIDARG;
-  if (!platform::com_detail::FindProgId(std::u16string_view(lpszProgID), lpclsid)) {
+  if (!platform::com_detail::FindProgId(std::basic_string_view<OLECHAR>(lpszProgID), lpclsid)) {
     *lpclsid = CLSID_NULL;
     return CO_E_CLASSSTRING;
   }

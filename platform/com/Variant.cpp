@@ -44,20 +44,20 @@ double ScalarOf(const VARIANT& v) {
   }
 }
 
-bool IsSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool IsSpace(OLECHAR c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-bool EqualsIgnoringCase(std::u16string_view text, std::string_view ascii) {
+bool EqualsIgnoringCase(std::basic_string_view<OLECHAR> text, std::string_view ascii) {
   if (text.size() != ascii.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') c += u'a' - u'A';
+    OLECHAR c = text[i];
+    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
     if (c != static_cast<unsigned char>(ascii[i])) return false;
   }
   return true;
 }
 
-std::u16string_view Trimmed(BSTR text) {
-  std::u16string_view view(text ? text : u"", SysStringLen(text));
+std::basic_string_view<OLECHAR> Trimmed(BSTR text) {
+  std::basic_string_view<OLECHAR> view(text ? text : OLESTR(""), SysStringLen(text));
   while (!view.empty() && IsSpace(view.front())) view.remove_prefix(1);
   while (!view.empty() && IsSpace(view.back())) view.remove_suffix(1);
   return view;
@@ -65,7 +65,7 @@ std::u16string_view Trimmed(BSTR text) {
 
 // A decimal number: sign, digits with an optional point, optional exponent.
 bool ParseNumber(BSTR text, double* number) {
-  const std::u16string_view view = Trimmed(text);
+  const std::basic_string_view<OLECHAR> view = Trimmed(text);
   std::string ascii;
   std::size_t i = 0, digits = 0;
   auto take = [&](auto accept) {
@@ -73,22 +73,22 @@ bool ParseNumber(BSTR text, double* number) {
     while (i < view.size() && accept(view[i])) ascii += static_cast<char>(view[i++]), ++n;
     return n;
   };
-  auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-  take([&, first = true](char16_t c) mutable {
-    bool sign = first && (c == u'+' || c == u'-');
+  auto isDigit = [](OLECHAR c) { return c >= '0' && c <= '9'; };
+  take([&, first = true](OLECHAR c) mutable {
+    bool sign = first && (c == '+' || c == '-');
     first = false;
     return sign;
   });
   digits += take(isDigit);
-  if (i < view.size() && view[i] == u'.') {
+  if (i < view.size() && view[i] == '.') {
     ascii += view[i++];
     digits += take(isDigit);
   }
   if (digits == 0) return false;
-  if (i < view.size() && (view[i] == u'e' || view[i] == u'E')) {
+  if (i < view.size() && (view[i] == 'e' || view[i] == 'E')) {
     ascii += view[i++];
-    take([&, first = true](char16_t c) mutable {
-      bool sign = first && (c == u'+' || c == u'-');
+    take([&, first = true](OLECHAR c) mutable {
+      bool sign = first && (c == '+' || c == '-');
       first = false;
       return sign;
     });
@@ -100,7 +100,7 @@ bool ParseNumber(BSTR text, double* number) {
 }
 
 BSTR AsciiBstr(const std::string& text) {
-  std::u16string wide(text.begin(), text.end());
+  std::basic_string<OLECHAR> wide(text.begin(), text.end());
   return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
 }
 
@@ -136,7 +136,7 @@ HRESULT ToNumber(const VARIANT& src, VARTYPE vt, VARIANT* out) {
   double number;
   if (src.vt == VT_BSTR) {
     if (!ParseNumber(src.bstrVal, &number)) {
-      const std::u16string_view text = Trimmed(src.bstrVal);
+      const std::basic_string_view<OLECHAR> text = Trimmed(src.bstrVal);
       if (vt != VT_BOOL) return DISP_E_TYPEMISMATCH;
       if (EqualsIgnoringCase(text, "true"))
         number = -1;

@@ -18,10 +18,10 @@ class ApplicationObject final : public AutomationClass<ApplicationObject> {
 
   enum : DISPID { kVisible = 1, kWorkbooks, kQuit, kCells };
   static constexpr Member kMembers[] = {
-      {u"Visible", kVisible, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
-      {u"Workbooks", kWorkbooks, DISPATCH_PROPERTYGET, 0},
-      {u"Quit", kQuit, DISPATCH_METHOD, 0},
-      {u"Cells", kCells, DISPATCH_PROPERTYGET, 2},
+      {OLESTR("Visible"), kVisible, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
+      {OLESTR("Workbooks"), kWorkbooks, DISPATCH_PROPERTYGET, 0},
+      {OLESTR("Quit"), kQuit, DISPATCH_METHOD, 0},
+      {OLESTR("Cells"), kCells, DISPATCH_PROPERTYGET, 2},
   };
 
   ApplicationObject();

@@ -24,7 +24,7 @@ HRESULT AutomationObject::GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInf
   return DispatchObject::GetTypeInfo(iTInfo, lcid, ppTInfo);
 }
 
-HRESULT ReturnText(VARIANT* result, std::u16string_view text) {
+HRESULT ReturnText(VARIANT* result, std::basic_string_view<OLECHAR> text) {
   if (!result) return S_OK;
   BSTR value = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   if (!value) return E_OUTOFMEMORY;
@@ -67,11 +67,12 @@ HRESULT BoolOf(const VARIANTARG& argument, bool& value) {
   return result;
 }
 
-HRESULT ConvertedTextOf(const VARIANTARG& argument, std::u16string& owned, std::u16string_view& text) {
+HRESULT ConvertedTextOf(const VARIANTARG& argument, std::basic_string<OLECHAR>& owned,
+                        std::basic_string_view<OLECHAR>& text) {
   VARIANT converted;
   HRESULT result = Converted(argument, VT_BSTR, converted);
   if (FAILED(result)) return result;
-  owned.assign(converted.bstrVal ? converted.bstrVal : u"", SysStringLen(converted.bstrVal));
+  owned.assign(converted.bstrVal ? converted.bstrVal : OLESTR(""), SysStringLen(converted.bstrVal));
   VariantClear(&converted);
   text = owned;
   return S_OK;

@@ -20,7 +20,7 @@ enum class CallKind { Get, Put, Method };
 
 // A class's members, in the order of their DISPIDs: 1, 2, 3 ...
 struct Member {
-  std::u16string_view name;  // ASCII letters
+  std::basic_string_view<OLECHAR> name;  // ASCII letters
   DISPID id;
   WORD kinds;       // the DISPATCH_* kinds the member answers
   UINT parameters;  // positional parameters, besides the value of a put
@@ -30,8 +30,8 @@ struct Member {
 consteval bool IsMemberTable(std::span<const Member> members) {
   for (std::size_t i = 0; i < members.size(); ++i) {
     if (members[i].id != static_cast<DISPID>(i + 1) || members[i].name.empty()) return false;
-    for (char16_t unit : members[i].name)
-      if (!((unit >= u'A' && unit <= u'Z') || (unit >= u'a' && unit <= u'z'))) return false;
+    for (OLECHAR unit : members[i].name)
+      if (!((unit >= 'A' && unit <= 'Z') || (unit >= 'a' && unit <= 'z'))) return false;
   }
   return true;
 }
@@ -146,7 +146,7 @@ inline void ReturnBool(VARIANT* result, bool value) {
   result->vt = VT_BOOL;
   result->boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
 }
-HRESULT ReturnText(VARIANT* result, std::u16string_view text);
+HRESULT ReturnText(VARIANT* result, std::basic_string_view<OLECHAR> text);
 
 // Arguments as the member needs them, converted as Automation converts them;
 // DISP_E_TYPEMISMATCH (or DISP_E_OVERFLOW) when the argument cannot be.
@@ -160,10 +160,13 @@ inline HRESULT LongOf(const VARIANTARG& argument, LONG& value) {
 HRESULT DoubleOf(const VARIANTARG& argument, double& value);
 HRESULT BoolOf(const VARIANTARG& argument, bool& value);  // any non-zero number is true
 // A BSTR is viewed where it is; another kind is converted into owned.
-HRESULT ConvertedTextOf(const VARIANTARG& argument, std::u16string& owned, std::u16string_view& text);
-inline HRESULT TextOf(const VARIANTARG& argument, std::u16string& owned, std::u16string_view& text) {
+HRESULT ConvertedTextOf(const VARIANTARG& argument, std::basic_string<OLECHAR>& owned,
+                        std::basic_string_view<OLECHAR>& text);
+inline HRESULT TextOf(const VARIANTARG& argument, std::basic_string<OLECHAR>& owned,
+                      std::basic_string_view<OLECHAR>& text) {
   if (argument.vt != VT_BSTR) return ConvertedTextOf(argument, owned, text);
-  text = std::u16string_view(argument.bstrVal ? argument.bstrVal : u"", SysStringLen(argument.bstrVal));
+  text =
+      std::basic_string_view<OLECHAR>(argument.bstrVal ? argument.bstrVal : OLESTR(""), SysStringLen(argument.bstrVal));
   return S_OK;
 }
 

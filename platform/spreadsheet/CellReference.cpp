@@ -31,7 +31,7 @@ bool Parse(std::basic_string_view<Char> text, CellPosition& position) {
 
 }  // namespace
 
-bool ParseCellReference(std::u16string_view text, CellPosition& position) { return Parse(text, position); }
+bool ParseCellReference(std::basic_string_view<OLECHAR> text, CellPosition& position) { return Parse(text, position); }
 bool ParseCellReference(std::string_view text, CellPosition& position) { return Parse(text, position); }
 
 std::size_t FormatColumnLetters(std::uint32_t column, char* out) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/win32/Types.h"
+
 namespace platform::spreadsheet {
 
 inline constexpr std::uint32_t kMaxRows = 1048576;
@@ -17,7 +19,7 @@ struct CellPosition {
 
 // True when text is exactly one cell reference within the sheet's bounds;
 // column letters in either case, each part optionally marked absolute with '$'.
-bool ParseCellReference(std::u16string_view text, CellPosition& position);
+bool ParseCellReference(std::basic_string_view<OLECHAR> text, CellPosition& position);
 bool ParseCellReference(std::string_view text, CellPosition& position);
 
 // Writes the column's letters ("C", "AA") into out, which must hold 4

@@ -41,13 +41,13 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-void AppendUtf16(std::u16string& out, char32_t cp) {
+void AppendUtf16(std::basic_string<OLECHAR>& out, char32_t cp) {
   if (cp < 0x10000) {
-    out += static_cast<char16_t>(cp);
+    out += static_cast<OLECHAR>(cp);
   } else {
     cp -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (cp >> 10));
-    out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    out += static_cast<OLECHAR>(0xD800 + (cp >> 10));
+    out += static_cast<OLECHAR>(0xDC00 + (cp & 0x3FF));
   }
 }
 
@@ -58,13 +58,13 @@ void AppendEscape(std::string& out, unsigned unit) {
   out += '_';
 }
 
-bool XmlCanHold(char16_t unit) {
-  if (unit < 0x20) return unit == u'\t' || unit == u'\n';
+bool XmlCanHold(OLECHAR unit) {
+  if (unit < 0x20) return unit == '\t' || unit == '\n';
   return unit != 0xFFFE && unit != 0xFFFF;
 }
 
-bool IsHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsHigh(OLECHAR u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLow(OLECHAR u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // One code point from UTF-8 at pos, advancing pos; invalid bytes are taken singly as Latin-1.
 char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
@@ -98,18 +98,18 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
 
 }  // namespace
 
-std::string EncodeCellText(std::u16string_view text) {
+std::string EncodeCellText(std::basic_string_view<OLECHAR> text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char16_t unit = text[i];
+    OLECHAR unit = text[i];
     if (IsHigh(unit) && i + 1 < text.size() && IsLow(text[i + 1])) {
       AppendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
     } else if (!XmlCanHold(unit) || IsHigh(unit) || IsLow(unit)) {
       AppendEscape(out, unit);
-    } else if (unit == u'_' && EscapeAt(text, i) >= 0) {
-      AppendEscape(out, u'_');
+    } else if (unit == '_' && EscapeAt(text, i) >= 0) {
+      AppendEscape(out, '_');
     } else {
       AppendUtf8(out, unit);
     }
@@ -117,14 +117,14 @@ std::string EncodeCellText(std::u16string_view text) {
   return out;
 }
 
-std::u16string DecodeCellText(std::string_view xml) {
-  std::u16string out;
+std::basic_string<OLECHAR> DecodeCellText(std::string_view xml) {
+  std::basic_string<OLECHAR> out;
   out.reserve(xml.size());
   std::size_t pos = 0;
   while (pos < xml.size()) {
     int escaped = xml[pos] == '_' ? EscapeAt(xml, pos) : -1;
     if (escaped >= 0) {
-      out += static_cast<char16_t>(escaped);
+      out += static_cast<OLECHAR>(escaped);
       pos += 7;
     } else {
       AppendUtf16(out, NextCodePoint(xml, pos));
@@ -133,11 +133,11 @@ std::u16string DecodeCellText(std::string_view xml) {
   return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
+std::string Utf16ToUtf8(std::basic_string_view<OLECHAR> text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    char16_t unit = text[i];
+    OLECHAR unit = text[i];
     if (IsHigh(unit) && i + 1 < text.size() && IsLow(text[i + 1])) {
       AppendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
       ++i;
@@ -148,8 +148,8 @@ std::string Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
-std::u16string Utf8ToUtf16(std::string_view text) {
-  std::u16string out;
+std::basic_string<OLECHAR> Utf8ToUtf16(std::string_view text) {
+  std::basic_string<OLECHAR> out;
   out.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) AppendUtf16(out, NextCodePoint(text, pos));

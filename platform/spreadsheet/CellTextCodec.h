@@ -8,16 +8,18 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win32/Types.h"
+
 namespace platform::spreadsheet {
 
 // The XML-safe UTF-8 form of a cell text.
-std::string EncodeCellText(std::u16string_view text);
+std::string EncodeCellText(std::basic_string_view<OLECHAR> text);
 // Reverses EncodeCellText; also reads any other _xHHHH_ escape a file holds.
 // Bytes that are not valid UTF-8 are taken one by one as U+0080...U+00FF.
-std::u16string DecodeCellText(std::string_view xml);
+std::basic_string<OLECHAR> DecodeCellText(std::string_view xml);
 
 // Plain conversions for names and paths (no escapes); lone surrogates become U+FFFD.
-std::string Utf16ToUtf8(std::u16string_view text);
-std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::basic_string_view<OLECHAR> text);
+std::basic_string<OLECHAR> Utf8ToUtf16(std::string_view text);
 
 }  // namespace platform::spreadsheet

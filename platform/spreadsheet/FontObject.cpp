@@ -53,8 +53,8 @@ HRESULT FontObject::Put(DISPID member, const VARIANTARG& value) {
   HRESULT converted = S_OK;
   switch (member) {
     case kName: {
-      std::u16string owned;
-      std::u16string_view name;
+      std::basic_string<OLECHAR> owned;
+      std::basic_string_view<OLECHAR> name;
       converted = TextOf(value, owned, name);
       if (SUCCEEDED(converted) && name.empty()) converted = E_INVALIDARG;
       if (SUCCEEDED(converted)) font.name.assign(name);

@@ -18,8 +18,9 @@ class FontObject final : public AutomationClass<FontObject> {
   enum : DISPID { kName = 1, kSize, kColor, kBold, kItalic };
   static constexpr WORD kGetPut = DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT;
   static constexpr Member kMembers[] = {
-      {u"Name", kName, kGetPut, 0}, {u"Size", kSize, kGetPut, 0},     {u"Color", kColor, kGetPut, 0},
-      {u"Bold", kBold, kGetPut, 0}, {u"Italic", kItalic, kGetPut, 0},
+      {OLESTR("Name"), kName, kGetPut, 0},     {OLESTR("Size"), kSize, kGetPut, 0},
+      {OLESTR("Color"), kColor, kGetPut, 0},   {OLESTR("Bold"), kBold, kGetPut, 0},
+      {OLESTR("Italic"), kItalic, kGetPut, 0},
   };
 
   FontObject();

@@ -28,6 +28,6 @@ HRESULT StartApplication(REFIID riid, void** ppv) {
 }  // namespace
 
 HRESULT InstallSpreadsheetApplication() {
-  return platform::RegisterComClass(u"Excel.Application", kSpreadsheetApplicationClass, CLSCTX_LOCAL_SERVER,
+  return platform::RegisterComClass(OLESTR("Excel.Application"), kSpreadsheetApplicationClass, CLSCTX_LOCAL_SERVER,
                                     StartApplication);
 }

@@ -6,12 +6,13 @@ namespace platform::spreadsheet {
 namespace {
 
 // The application's error values (CVErr) as VT_ERROR codes.
-SCODE ErrorCode(std::u16string_view name) {
+SCODE ErrorCode(std::basic_string_view<OLECHAR> name) {
   static const struct {
-    const char16_t* name;
+    const OLECHAR* name;
     LONG number;
-  } kErrors[] = {{u"#NULL!", 2000}, {u"#DIV/0!", 2007}, {u"#VALUE!", 2015}, {u"#REF!", 2023},
-                 {u"#NAME?", 2029}, {u"#NUM!", 2036},   {u"#N/A", 2042}};
+  } kErrors[] = {{OLESTR("#NULL!"), 2000}, {OLESTR("#DIV/0!"), 2007}, {OLESTR("#VALUE!"), 2015},
+                 {OLESTR("#REF!"), 2023},  {OLESTR("#NAME?"), 2029},  {OLESTR("#NUM!"), 2036},
+                 {OLESTR("#N/A"), 2042}};
   LONG number = 2042;
   for (const auto& error : kErrors)
     if (name == error.name) number = error.number;
@@ -25,8 +26,8 @@ constexpr HRESULT kSheetNotActive = DISP_E_EXCEPTION;
 
 RangeObject::RangeObject() = default;
 
-HRESULT RangeObject::Get(SpreadsheetApplication* application, Worksheet& sheet, std::u16string_view reference,
-                         VARIANT* result) {
+HRESULT RangeObject::Get(SpreadsheetApplication* application, Worksheet& sheet,
+                         std::basic_string_view<OLECHAR> reference, VARIANT* result) {
   CellPosition position;
   if (!ParseCellReference(reference, position)) return E_INVALIDARG;
   return Make(application, sheet, position, result);
@@ -125,7 +126,7 @@ HRESULT RangeObject::PutValueOfKind(const VARIANTARG& value) {
       if (SysStringLen(value.bstrVal) == 0)
         sheet_->Clear(position_);
       else
-        sheet_->SetText(position_, std::u16string_view(value.bstrVal, SysStringLen(value.bstrVal)));
+        sheet_->SetText(position_, std::basic_string_view<OLECHAR>(value.bstrVal, SysStringLen(value.bstrVal)));
       return S_OK;
     case VT_I2:
     case VT_I4:

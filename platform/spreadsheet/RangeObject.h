@@ -10,7 +10,7 @@ class RangeObject final : public AutomationClass<RangeObject> {
  public:
   // The range of one cell into result: E_INVALIDARG for a reference that is not
   // one cell of the sheet, DISP_E_MEMBERNOTFOUND on a sheet without cells.
-  static HRESULT Get(SpreadsheetApplication* application, Worksheet& sheet, std::u16string_view reference,
+  static HRESULT Get(SpreadsheetApplication* application, Worksheet& sheet, std::basic_string_view<OLECHAR> reference,
                      VARIANT* result);
   static HRESULT Get(SpreadsheetApplication* application, Worksheet& sheet, LONG row, LONG column, VARIANT* result);
 
@@ -20,10 +20,10 @@ class RangeObject final : public AutomationClass<RangeObject> {
 
   enum : DISPID { kValue = 1, kFont, kHorizontalAlignment, kSelect };
   static constexpr Member kMembers[] = {
-      {u"Value", kValue, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
-      {u"Font", kFont, DISPATCH_PROPERTYGET, 0},
-      {u"HorizontalAlignment", kHorizontalAlignment, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
-      {u"Select", kSelect, DISPATCH_METHOD, 0},
+      {OLESTR("Value"), kValue, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
+      {OLESTR("Font"), kFont, DISPATCH_PROPERTYGET, 0},
+      {OLESTR("HorizontalAlignment"), kHorizontalAlignment, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, 0},
+      {OLESTR("Select"), kSelect, DISPATCH_METHOD, 0},
   };
 
   RangeObject();

@@ -6,11 +6,11 @@ namespace platform::spreadsheet {
 namespace {
 
 // Sheet names compare as the application compares them, without regard to case.
-bool SameName(std::u16string_view a, std::u16string_view b) {
+bool SameName(std::basic_string_view<OLECHAR> a, std::basic_string_view<OLECHAR> b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i] >= u'a' && a[i] <= u'z' ? a[i] - 32 : a[i];
-    char16_t y = b[i] >= u'a' && b[i] <= u'z' ? b[i] - 32 : b[i];
+    OLECHAR x = a[i] >= 'a' && a[i] <= 'z' ? a[i] - 32 : a[i];
+    OLECHAR y = b[i] >= 'a' && b[i] <= 'z' ? b[i] - 32 : b[i];
     if (x != y) return false;
   }
   return true;
@@ -45,7 +45,7 @@ HRESULT SheetsObject::Call(DISPID member, CallKind, const Arguments& arguments, 
   const VARIANTARG& index = arguments[0];
   std::size_t found = count;
   if (index.vt == VT_BSTR) {
-    std::u16string_view name(index.bstrVal ? index.bstrVal : u"", SysStringLen(index.bstrVal));
+    std::basic_string_view<OLECHAR> name(index.bstrVal ? index.bstrVal : OLESTR(""), SysStringLen(index.bstrVal));
     for (std::size_t i = 0; i < count; ++i)
       if (SameName(workbook_->Sheet(i).Name(), name)) found = i;
   } else {

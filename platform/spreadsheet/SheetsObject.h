@@ -22,8 +22,8 @@ class SheetsObject final : public AutomationClass<SheetsObject> {
 
   enum : DISPID { kItem = 1, kCount };
   static constexpr Member kMembers[] = {
-      {u"Item", kItem, DISPATCH_PROPERTYGET, 1},
-      {u"Count", kCount, DISPATCH_PROPERTYGET, 0},
+      {OLESTR("Item"), kItem, DISPATCH_PROPERTYGET, 1},
+      {OLESTR("Count"), kCount, DISPATCH_PROPERTYGET, 0},
   };
 
   SheetsObject();

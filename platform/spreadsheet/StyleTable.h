@@ -14,10 +14,12 @@
 
 #include <pugixml.hpp>
 
+#include "platform/win32/Types.h"
+
 namespace platform::spreadsheet {
 
 struct CellFont {
-  std::u16string name = u"Calibri";
+  std::basic_string<OLECHAR> name = OLESTR("Calibri");
   double size = 11;
   std::uint32_t color = 0;  // the application's BGR integer: 255 is red
   bool bold = false;

@@ -5,7 +5,7 @@
 
 namespace platform::spreadsheet {
 
-Worksheet::Worksheet(Workbook& workbook, std::u16string name, std::string part, bool holdsCells)
+Worksheet::Worksheet(Workbook& workbook, std::basic_string<OLECHAR> name, std::string part, bool holdsCells)
     : workbook_(workbook), name_(std::move(name)), part_(std::move(part)), holdsCells_(holdsCells) {}
 
 const Cell* ColumnCells::Search(std::uint32_t row) const {
@@ -94,7 +94,7 @@ Cell& Worksheet::Change(CellPosition position) {
   return At(position);
 }
 
-void Worksheet::SetText(CellPosition position, std::u16string_view text) {
+void Worksheet::SetText(CellPosition position, std::basic_string_view<OLECHAR> text) {
   Cell& cell = Change(position);
   cell.kind = CellKind::Text;
   cell.text.assign(text);

@@ -24,9 +24,9 @@ enum class CellKind : std::uint8_t { Empty, Text, Number, Boolean, Error };
 
 struct Cell {
   CellKind kind = CellKind::Empty;
-  std::uint32_t style = 0;  // a StyleTable id
-  double number = 0;        // Number; Boolean as 0 or 1
-  std::u16string text;      // Text; Error as its name ("#N/A")
+  std::uint32_t style = 0;          // a StyleTable id
+  double number = 0;                // Number; Boolean as 0 or 1
+  std::basic_string<OLECHAR> text;  // Text; Error as its name ("#N/A")
   // The cell's element in the opened file while its value is unchanged:
   // written back as it was (formulas included), with only its format updated.
   pugi::xml_node source;
@@ -65,9 +65,9 @@ class ColumnCells {
 
 class Worksheet {
  public:
-  Worksheet(Workbook& workbook, std::u16string name, std::string part, bool holdsCells);
+  Worksheet(Workbook& workbook, std::basic_string<OLECHAR> name, std::string part, bool holdsCells);
 
-  const std::u16string& Name() const { return name_; }
+  const std::basic_string<OLECHAR>& Name() const { return name_; }
   // False for a chart or dialog sheet: it has no cells.
   bool HoldsCells() const { return holdsCells_; }
   // The cell, or nullptr where nothing was ever put.
@@ -78,7 +78,7 @@ class Worksheet {
   // The style id of the cell's format (the file's format 0 for a cell never put).
   std::uint32_t StyleOf(CellPosition position) const;
 
-  void SetText(CellPosition position, std::u16string_view text);
+  void SetText(CellPosition position, std::basic_string_view<OLECHAR> text);
   void SetNumber(CellPosition position, double value);
   void SetBoolean(CellPosition position, bool value);
   void Clear(CellPosition position);
@@ -111,7 +111,7 @@ class Worksheet {
   Cell& Change(CellPosition position);
 
   Workbook& workbook_;
-  std::u16string name_;
+  std::basic_string<OLECHAR> name_;
   std::string part_;
   bool holdsCells_;
   pugi::xml_document document_;  // the sheet's part as read

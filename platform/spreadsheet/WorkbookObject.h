@@ -19,8 +19,8 @@ class WorkbookObject final : public AutomationClass<WorkbookObject> {
 
   enum : DISPID { kSheets = 1, kApplication };
   static constexpr Member kMembers[] = {
-      {u"Sheets", kSheets, DISPATCH_PROPERTYGET, 0},
-      {u"Application", kApplication, DISPATCH_PROPERTYGET, 0},
+      {OLESTR("Sheets"), kSheets, DISPATCH_PROPERTYGET, 0},
+      {OLESTR("Application"), kApplication, DISPATCH_PROPERTYGET, 0},
   };
 
   WorkbookObject();

@@ -118,7 +118,7 @@ bool IsWorkbookContentType(std::string_view type) {
 }
 
 // The text of a shared or inline string: its runs, without phonetic hints.
-std::u16string StringItemText(pugi::xml_node item) {
+std::basic_string<OLECHAR> StringItemText(pugi::xml_node item) {
   std::string xml;
   for (pugi::xml_node child : item.children()) {
     std::string_view name = LocalName(child.name());
@@ -131,7 +131,7 @@ std::u16string StringItemText(pugi::xml_node item) {
   return DecodeCellText(xml);
 }
 
-bool ReadSharedStrings(std::string_view xml, std::vector<std::u16string>& strings) {
+bool ReadSharedStrings(std::string_view xml, std::vector<std::basic_string<OLECHAR>>& strings) {
   pugi::xml_document document;
   pugi::xml_node root;
   if (!ParseXmlPart(xml, document) || !(root = RootElement(document, "sst"))) return false;
@@ -140,7 +140,7 @@ bool ReadSharedStrings(std::string_view xml, std::vector<std::u16string>& string
   return true;
 }
 
-bool ReadCellValue(pugi::xml_node element, const std::vector<std::u16string>& sharedStrings, Cell& cell) {
+bool ReadCellValue(pugi::xml_node element, const std::vector<std::basic_string<OLECHAR>>& sharedStrings, Cell& cell) {
   std::string_view type = element.attribute("t").value();
   pugi::xml_node value = ChildByLocalName(element, "v");
   const char* text = value.text().get();
@@ -176,7 +176,8 @@ bool ReadCellValue(pugi::xml_node element, const std::vector<std::u16string>& sh
   return true;
 }
 
-bool ReadSheetCells(Worksheet& sheet, StyleTable& styles, const std::vector<std::u16string>& sharedStrings) {
+bool ReadSheetCells(Worksheet& sheet, StyleTable& styles,
+                    const std::vector<std::basic_string<OLECHAR>>& sharedStrings) {
   pugi::xml_node root = RootElement(sheet.Document(), "worksheet");
   pugi::xml_node data = ChildByLocalName(root, "sheetData");
   if (!data) return false;
@@ -261,7 +262,7 @@ HRESULT Workbook::Load() {
   if (!ReadRelationships(parts, workbookPart, relationships)) return kNotAWorkbook;
   workbookRelsPart_ = parts.Find(RelationshipsPartOf(workbookPart))->name;
 
-  std::vector<std::u16string> sharedStrings;
+  std::vector<std::basic_string<OLECHAR>> sharedStrings;
   bool stylesFound = false;
   for (const auto& [id, relationship] : relationships) {
     const PackageEntry* entry = parts.Find(relationship.part);

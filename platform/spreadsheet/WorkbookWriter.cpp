@@ -33,11 +33,12 @@ void SetAttribute(pugi::xml_node node, const char* name, const char* value) {
   attribute = value;
 }
 
-bool NeedsPreservedSpace(std::u16string_view text) {
+bool NeedsPreservedSpace(std::basic_string_view<OLECHAR> text) {
   if (text.empty()) return false;
-  auto space = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; };
-  return space(text.front()) || space(text.back()) || text.find(u'\n') != std::u16string_view::npos ||
-         text.find(u'\t') != std::u16string_view::npos || text.find(u"  ") != std::u16string_view::npos;
+  auto space = [](OLECHAR c) { return c == ' ' || c == '\t' || c == '\n'; };
+  return space(text.front()) || space(text.back()) || text.find('\n') != std::basic_string_view<OLECHAR>::npos ||
+         text.find('\t') != std::basic_string_view<OLECHAR>::npos ||
+         text.find(OLESTR("  ")) != std::basic_string_view<OLECHAR>::npos;
 }
 
 // A literal, appended without measuring it.
@@ -69,14 +70,14 @@ void AppendNumber(std::string& out, Number value) {
 // printable ASCII but '_', '&', '<' and '>' is its own encoded and escaped
 // form: it is checked and copied in one pass over its units, with no
 // temporary string, as the saves of bench/spreadsheet/SpreadsheetBench.cpp need.
-void AppendTextElement(std::string& out, std::u16string_view text) {
+void AppendTextElement(std::string& out, std::basic_string_view<OLECHAR> text) {
   char plain[256];
   bool isPlain = text.size() <= sizeof plain;
   bool doubleSpace = false;
   for (std::size_t i = 0; i < text.size() && isPlain; ++i) {
-    const char16_t unit = text[i];
-    isPlain = unit >= 0x20 && unit < 0x7F && unit != u'_' && unit != u'&' && unit != u'<' && unit != u'>';
-    doubleSpace = doubleSpace || (unit == u' ' && i > 0 && text[i - 1] == u' ');
+    const OLECHAR unit = text[i];
+    isPlain = unit >= 0x20 && unit < 0x7F && unit != '_' && unit != '&' && unit != '<' && unit != '>';
+    doubleSpace = doubleSpace || (unit == ' ' && i > 0 && text[i - 1] == ' ');
     plain[i] = static_cast<char>(unit);
   }
   if (!isPlain) {
@@ -86,7 +87,7 @@ void AppendTextElement(std::string& out, std::u16string_view text) {
     return;
   }
   // Tabs and line feeds are not plain, so spaces at the ends or two together are what asks for it.
-  if (!text.empty() && (doubleSpace || text.front() == u' ' || text.back() == u' '))
+  if (!text.empty() && (doubleSpace || text.front() == ' ' || text.back() == ' '))
     Put(out, " xml:space=\"preserve\">");
   else
     Put(out, ">");

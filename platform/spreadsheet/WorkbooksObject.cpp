@@ -10,7 +10,7 @@ namespace platform::spreadsheet {
 namespace {
 
 // The program names files by Windows paths in its ANSI code page.
-std::string NativePathOf(std::u16string_view windowsPath) {
+std::string NativePathOf(std::basic_string_view<OLECHAR> windowsPath) {
   int length = static_cast<int>(windowsPath.size());
   int size = WideCharToMultiByte(CP_ACP, 0, windowsPath.data(), length, nullptr, 0, nullptr, nullptr);
   std::string ansi(static_cast<std::size_t>(size), '\0');
@@ -38,8 +38,8 @@ HRESULT WorkbooksObject::Call(DISPID member, CallKind, const Arguments& argument
     ReturnLong(result, static_cast<LONG>(application_->WorkbookCount()));
     return S_OK;
   }
-  std::u16string owned;
-  std::u16string_view path;
+  std::basic_string<OLECHAR> owned;
+  std::basic_string_view<OLECHAR> path;
   HRESULT converted = TextOf(arguments[0], owned, path);
   if (FAILED(converted)) return converted;
   Workbook* workbook;

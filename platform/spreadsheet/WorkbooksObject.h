@@ -16,8 +16,8 @@ class WorkbooksObject final : public AutomationClass<WorkbooksObject> {
 
   enum : DISPID { kOpen = 1, kCount };
   static constexpr Member kMembers[] = {
-      {u"Open", kOpen, DISPATCH_METHOD | DISPATCH_PROPERTYGET, 1},
-      {u"Count", kCount, DISPATCH_PROPERTYGET, 0},
+      {OLESTR("Open"), kOpen, DISPATCH_METHOD | DISPATCH_PROPERTYGET, 1},
+      {OLESTR("Count"), kCount, DISPATCH_PROPERTYGET, 0},
   };
 
   WorkbooksObject();

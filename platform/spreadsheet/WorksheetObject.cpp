@@ -22,8 +22,8 @@ void WorksheetObject::Recycle() {
 HRESULT WorksheetObject::Call(DISPID member, CallKind, const Arguments& arguments, VARIANT* result) {
   if (member == kName) return ReturnText(result, sheet_->Name());
   if (member == kRange) {
-    std::u16string owned;
-    std::u16string_view reference;
+    std::basic_string<OLECHAR> owned;
+    std::basic_string_view<OLECHAR> reference;
     HRESULT converted = TextOf(arguments[0], owned, reference);
     if (FAILED(converted)) return converted;
     return RangeObject::Get(application_, *sheet_, reference, result);

@@ -16,9 +16,9 @@ class WorksheetObject final : public AutomationClass<WorksheetObject> {
 
   enum : DISPID { kRange = 1, kCells, kName };
   static constexpr Member kMembers[] = {
-      {u"Range", kRange, DISPATCH_PROPERTYGET, 1},
-      {u"Cells", kCells, DISPATCH_PROPERTYGET, 2},
-      {u"Name", kName, DISPATCH_PROPERTYGET, 0},
+      {OLESTR("Range"), kRange, DISPATCH_PROPERTYGET, 1},
+      {OLESTR("Cells"), kCells, DISPATCH_PROPERTYGET, 2},
+      {OLESTR("Name"), kName, DISPATCH_PROPERTYGET, 0},
   };
 
   WorksheetObject();

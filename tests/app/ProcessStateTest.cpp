@@ -58,7 +58,7 @@ TEST_F(ProcessStateReset, BringsEveryRecordAndHookBack) {
   ConversionReport.Written = 1;
   std::strcpy(ConversionReport.Path, "C:\\Sim\\trains.xlsx");
   platform::SetRenderer(&user);
-  platform::RegisterComClass(u"Kestrix.LeftOver", kLeftClass, CLSCTX_LOCAL_SERVER, [](REFIID, void** ppv) {
+  platform::RegisterComClass(OLESTR("Kestrix.LeftOver"), kLeftClass, CLSCTX_LOCAL_SERVER, [](REFIID, void** ppv) {
     *ppv = nullptr;
     return E_FAIL;
   });
@@ -90,7 +90,7 @@ TEST_F(ProcessStateReset, BringsEveryRecordAndHookBack) {
   EXPECT_TRUE(IsAllZero(CrossCheckCounts));
   EXPECT_TRUE(IsAllZero(ConversionReport));
   CLSID clsid;
-  EXPECT_EQ(CLSIDFromProgID(u"Kestrix.LeftOver", &clsid), CO_E_CLASSSTRING);
+  EXPECT_EQ(CLSIDFromProgID(OLESTR("Kestrix.LeftOver"), &clsid), CO_E_CLASSSTRING);
   void* object = nullptr;
   EXPECT_EQ(CoCreateInstance(kLeftClass, nullptr, CLSCTX_ALL, IID_IDispatch, &object), CO_E_NOTINITIALIZED);
   EXPECT_EQ(CoInitialize(nullptr), S_OK);  // the first initialisation of the thread again

@@ -20,22 +20,22 @@ std::uint32_t Prefix(BSTR text) {
 using BstrTest = kxtest::PlatformStateTest;
 
 TEST_F(BstrTest, LaidOutWithByteLengthPrefixAndTrailingNul) {
-  BSTR text = SysAllocString(u"Kestrix");
+  BSTR text = SysAllocString(OLESTR("Kestrix"));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(Prefix(text), 14u);
   EXPECT_EQ(SysStringLen(text), 7u);
   EXPECT_EQ(SysStringByteLen(text), 14u);
-  EXPECT_EQ(std::u16string(text), u"Kestrix");
+  EXPECT_EQ(std::basic_string<OLECHAR>(text), OLESTR("Kestrix"));
   EXPECT_EQ(text[7], 0);
   SysFreeString(text);
 }
 
 TEST_F(BstrTest, LengthCountsEmbeddedNuls) {
-  const char16_t source[] = {u'a', 0, u'b'};
+  const OLECHAR source[] = {'a', 0, 'b'};
   BSTR text = SysAllocStringLen(source, 3);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(SysStringLen(text), 3u);
-  EXPECT_EQ(std::u16string(text, 3), std::u16string(source, 3));
+  EXPECT_EQ(std::basic_string<OLECHAR>(text, 3), std::basic_string<OLECHAR>(source, 3));
   EXPECT_EQ(text[3], 0);
   SysFreeString(text);
 }
@@ -49,7 +49,7 @@ TEST_F(BstrTest, WithoutSourceTheCharactersAreZero) {
 }
 
 TEST_F(BstrTest, EmptyAndNull) {
-  BSTR empty = SysAllocString(u"");
+  BSTR empty = SysAllocString(OLESTR(""));
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(SysStringLen(empty), 0u);
   EXPECT_EQ(empty[0], 0);
@@ -72,11 +72,11 @@ TEST_F(BstrTest, ReusedBlocksHoldEachLength) {
   std::vector<BSTR> held;
   for (int round = 0; round < 3; ++round) {
     for (UINT length = 0; length < 160; ++length) {
-      std::u16string text(length, static_cast<char16_t>(u'a' + length % 26));
+      std::basic_string<OLECHAR> text(length, static_cast<OLECHAR>('a' + length % 26));
       BSTR made = SysAllocStringLen(text.data(), length);
       ASSERT_NE(made, nullptr);
       ASSERT_EQ(SysStringLen(made), length);
-      ASSERT_EQ(std::u16string(made, length), text);
+      ASSERT_EQ(std::basic_string<OLECHAR>(made, length), text);
       ASSERT_EQ(made[length], 0);
       held.push_back(made);
     }
@@ -98,12 +98,13 @@ TEST_F(BstrTest, ReusedBlocksHoldEachLength) {
 TEST_F(BstrTest, EveryLengthHoldsEachUnitInItsPlace) {
   for (int round = 0; round < 2; ++round) {
     for (UINT length = 0; length <= 140; ++length) {
-      std::vector<char16_t> source(length);
-      for (UINT i = 0; i < length; ++i) source[i] = static_cast<char16_t>(0x4100 + i * 7);
+      std::vector<OLECHAR> source(length);
+      for (UINT i = 0; i < length; ++i) source[i] = static_cast<OLECHAR>(0x4100 + i * 7);
       BSTR made = SysAllocStringLen(source.data(), length);
       ASSERT_NE(made, nullptr) << length;
       EXPECT_EQ(Prefix(made), 2 * length);
-      EXPECT_EQ(std::u16string(made, length), std::u16string(source.begin(), source.end())) << length;
+      EXPECT_EQ(std::basic_string<OLECHAR>(made, length), std::basic_string<OLECHAR>(source.begin(), source.end()))
+          << length;
       EXPECT_EQ(made[length], 0) << length;
       SysFreeString(made);
     }
@@ -112,13 +113,13 @@ TEST_F(BstrTest, EveryLengthHoldsEachUnitInItsPlace) {
 
 TEST_F(BstrTest, MayBeFreedOnAnotherThread) {
   std::vector<BSTR> made;
-  for (int i = 0; i < 40; ++i) made.push_back(SysAllocString(u"handed over"));
+  for (int i = 0; i < 40; ++i) made.push_back(SysAllocString(OLESTR("handed over")));
   // The thread only frees: what it keeps must go back to the heap when it ends.
   std::thread([&] {
     for (BSTR text : made) SysFreeString(text);
   }).join();
-  BSTR own = SysAllocString(u"still fine");
-  EXPECT_EQ(std::u16string(own), u"still fine");
+  BSTR own = SysAllocString(OLESTR("still fine"));
+  EXPECT_EQ(std::basic_string<OLECHAR>(own), OLESTR("still fine"));
   SysFreeString(own);
 }
 
@@ -129,7 +130,7 @@ using BstrDeathTest = kxtest::PlatformStateTest;
 TEST_F(BstrDeathTest, UseAfterFreeIsReported) {
   EXPECT_DEATH(
       {
-        BSTR text = SysAllocString(u"gone");
+        BSTR text = SysAllocString(OLESTR("gone"));
         SysFreeString(text);
         volatile OLECHAR first = text[0];
         (void)first;
@@ -137,7 +138,7 @@ TEST_F(BstrDeathTest, UseAfterFreeIsReported) {
       "use-after-poison");
   EXPECT_DEATH(
       {
-        BSTR text = SysAllocString(u"twice");
+        BSTR text = SysAllocString(OLESTR("twice"));
         SysFreeString(text);
         SysFreeString(text);
       },

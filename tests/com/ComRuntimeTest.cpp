@@ -23,8 +23,8 @@ class ComRuntime : public kxtest::PlatformStateTest {
  protected:
   void SetUp() override {
     PlatformStateTest::SetUp();
-    server.Register(u"Kestrix.LocalServer", kLocalClass, CLSCTX_LOCAL_SERVER, "Local");
-    server.Register(u"Kestrix.InprocServer", kInprocClass, CLSCTX_INPROC_SERVER, "Inproc");
+    server.Register(OLESTR("Kestrix.LocalServer"), kLocalClass, CLSCTX_LOCAL_SERVER, "Local");
+    server.Register(OLESTR("Kestrix.InprocServer"), kInprocClass, CLSCTX_INPROC_SERVER, "Inproc");
   }
   ~ComRuntime() override { EXPECT_EQ(server.LiveObjects(), 0); }
 
@@ -58,10 +58,10 @@ TEST_F(ComRuntime, InitialisationIsCountedPerThread) {
 
 TEST_F(ComRuntime, ProgIdLookupIgnoresCaseAndRefusesUnknownNames) {
   CLSID clsid = IID_NULL;
-  EXPECT_EQ(CLSIDFromProgID(u"kestrix.localserver", &clsid), S_OK);
+  EXPECT_EQ(CLSIDFromProgID(OLESTR("kestrix.localserver"), &clsid), S_OK);
   EXPECT_EQ(clsid, kLocalClass);
-  EXPECT_EQ(CLSIDFromProgID(u"Kestrix.Missing", &clsid), CO_E_CLASSSTRING);
-  EXPECT_EQ(CLSIDFromProgID(u"Kestrix.LocalServer.1", &clsid), CO_E_CLASSSTRING);
+  EXPECT_EQ(CLSIDFromProgID(OLESTR("Kestrix.Missing"), &clsid), CO_E_CLASSSTRING);
+  EXPECT_EQ(CLSIDFromProgID(OLESTR("Kestrix.LocalServer.1"), &clsid), CO_E_CLASSSTRING);
 }
 
 struct ContextCase {
@@ -112,10 +112,10 @@ TEST_F(ComRuntime, CreationRefusesAggregationAMissingInterfaceAndNoOutput) {
 }
 
 TEST_F(ComRuntime, RevokedClassIsGone) {
-  ASSERT_TRUE(platform::RevokeComClass(u"KESTRIX.LOCALSERVER"));
-  EXPECT_FALSE(platform::RevokeComClass(u"Kestrix.LocalServer"));
+  ASSERT_TRUE(platform::RevokeComClass(OLESTR("KESTRIX.LOCALSERVER")));
+  EXPECT_FALSE(platform::RevokeComClass(OLESTR("Kestrix.LocalServer")));
   CLSID clsid;
-  EXPECT_EQ(CLSIDFromProgID(u"Kestrix.LocalServer", &clsid), CO_E_CLASSSTRING);
+  EXPECT_EQ(CLSIDFromProgID(OLESTR("Kestrix.LocalServer"), &clsid), CO_E_CLASSSTRING);
   CoInitialize(nullptr);
   void* object = nullptr;
   EXPECT_EQ(CoCreateInstance(kLocalClass, nullptr, CLSCTX_SERVER, IID_IDispatch, &object), REGDB_E_CLASSNOTREG);
@@ -125,19 +125,19 @@ TEST_F(ComRuntime, RevokedClassIsGone) {
 TEST_F(ComRuntime, RevokingEveryClassLeavesNone) {
   platform::RevokeAllComClasses();
   CLSID clsid;
-  EXPECT_EQ(CLSIDFromProgID(u"Kestrix.LocalServer", &clsid), CO_E_CLASSSTRING);
-  EXPECT_EQ(CLSIDFromProgID(u"Kestrix.InprocServer", &clsid), CO_E_CLASSSTRING);
+  EXPECT_EQ(CLSIDFromProgID(OLESTR("Kestrix.LocalServer"), &clsid), CO_E_CLASSSTRING);
+  EXPECT_EQ(CLSIDFromProgID(OLESTR("Kestrix.InprocServer"), &clsid), CO_E_CLASSSTRING);
   CoInitialize(nullptr);
   void* object = nullptr;
   EXPECT_EQ(CoCreateInstance(kLocalClass, nullptr, CLSCTX_ALL, IID_IDispatch, &object), REGDB_E_CLASSNOTREG);
   EXPECT_EQ(CoCreateInstance(kInprocClass, nullptr, CLSCTX_ALL, IID_IDispatch, &object), REGDB_E_CLASSNOTREG);
   CoUninitialize();
-  EXPECT_FALSE(platform::RevokeComClass(u"Kestrix.LocalServer"));
+  EXPECT_FALSE(platform::RevokeComClass(OLESTR("Kestrix.LocalServer")));
 }
 
 TEST_F(ComRuntime, RegisteringAgainReplacesTheClass) {
   kxtest::RecordingServer replacement;
-  replacement.Register(u"Kestrix.LocalServer", kLocalClass, CLSCTX_INPROC_SERVER, "Replacement");
+  replacement.Register(OLESTR("Kestrix.LocalServer"), kLocalClass, CLSCTX_INPROC_SERVER, "Replacement");
   CoInitialize(nullptr);
   void* object = nullptr;
   EXPECT_EQ(CoCreateInstance(kLocalClass, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, &object), REGDB_E_CLASSNOTREG);
@@ -150,10 +150,10 @@ TEST_F(ComRuntime, RegisteringAgainReplacesTheClass) {
 
 TEST_F(ComRuntime, RegisteringTheSameClassUnderAnotherNameDropsTheOldName) {
   kxtest::RecordingServer renamed;
-  renamed.Register(u"Kestrix.Renamed", kLocalClass, CLSCTX_LOCAL_SERVER, "Renamed");
+  renamed.Register(OLESTR("Kestrix.Renamed"), kLocalClass, CLSCTX_LOCAL_SERVER, "Renamed");
   CLSID clsid;
-  EXPECT_EQ(CLSIDFromProgID(u"Kestrix.LocalServer", &clsid), CO_E_CLASSSTRING);
-  ASSERT_EQ(CLSIDFromProgID(u"Kestrix.Renamed", &clsid), S_OK);
+  EXPECT_EQ(CLSIDFromProgID(OLESTR("Kestrix.LocalServer"), &clsid), CO_E_CLASSSTRING);
+  ASSERT_EQ(CLSIDFromProgID(OLESTR("Kestrix.Renamed"), &clsid), S_OK);
   EXPECT_EQ(clsid, kLocalClass);
 }
 

@@ -16,7 +16,7 @@ using kxtest::Text;
 using Lines = std::vector<std::string>;
 
 // A late-bound call with the arguments given last parameter first, cleared afterwards.
-HRESULT Call(IDispatch* object, const char16_t* member, WORD kind, std::vector<VARIANT> arguments,
+HRESULT Call(IDispatch* object, const OLECHAR* member, WORD kind, std::vector<VARIANT> arguments,
              VARIANT* result = nullptr) {
   const HRESULT hr =
       kxtest::InvokeByName(kind, result, object, member, static_cast<UINT>(arguments.size()), arguments.data());
@@ -31,30 +31,31 @@ class RecordingServerTest : public kxtest::PlatformStateTest {
 };
 
 TEST_F(RecordingServerTest, LogsACallSequenceThroughCoCreateInstance) {
-  server.Register(u"Kestrix.Recording", kServerClass, CLSCTX_LOCAL_SERVER, "Application");
+  server.Register(OLESTR("Kestrix.Recording"), kServerClass, CLSCTX_LOCAL_SERVER, "Application");
   server.ReturnObject("Application", "Workbooks", "Workbooks");
   server.ReturnObject("Workbooks", "Open", "Workbook");
   CoInitialize(nullptr);
   CLSID clsid;
-  ASSERT_EQ(CLSIDFromProgID(u"Kestrix.Recording", &clsid), S_OK);
+  ASSERT_EQ(CLSIDFromProgID(OLESTR("Kestrix.Recording"), &clsid), S_OK);
   IDispatch* application = nullptr;
   ASSERT_EQ(
       CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&application)),
       S_OK);
 
-  EXPECT_EQ(Call(application, u"Visible", DISPATCH_PROPERTYPUT, {Long(1)}), S_OK);
+  EXPECT_EQ(Call(application, OLESTR("Visible"), DISPATCH_PROPERTYPUT, {Long(1)}), S_OK);
   VARIANT books;
   VariantInit(&books);
-  EXPECT_EQ(Call(application, u"Workbooks", DISPATCH_PROPERTYGET, {}, &books), S_OK);
+  EXPECT_EQ(Call(application, OLESTR("Workbooks"), DISPATCH_PROPERTYGET, {}, &books), S_OK);
   ASSERT_EQ(books.vt, VT_DISPATCH);
   VARIANT book;
   VariantInit(&book);
-  EXPECT_EQ(Call(books.pdispVal, u"Open", DISPATCH_PROPERTYGET, {Text(u"C:\\x\\trains.xlsx")}, &book), S_OK);
+  EXPECT_EQ(Call(books.pdispVal, OLESTR("Open"), DISPATCH_PROPERTYGET, {Text(OLESTR("C:\\x\\trains.xlsx"))}, &book),
+            S_OK);
   VARIANT cell;
   VariantInit(&cell);
-  EXPECT_EQ(Call(application, u"Cells", DISPATCH_PROPERTYGET, {Long(3), Long(1)}, &cell), S_OK);
+  EXPECT_EQ(Call(application, OLESTR("Cells"), DISPATCH_PROPERTYGET, {Long(3), Long(1)}, &cell), S_OK);
   EXPECT_EQ(cell.vt, VT_EMPTY);  // not scripted: nothing returned
-  EXPECT_EQ(Call(application, u"Quit", DISPATCH_METHOD, {}), S_OK);
+  EXPECT_EQ(Call(application, OLESTR("Quit"), DISPATCH_METHOD, {}), S_OK);
   VariantClear(&book);
   VariantClear(&books);
   application->Release();
@@ -70,7 +71,7 @@ TEST_F(RecordingServerTest, LogsACallSequenceThroughCoCreateInstance) {
 
 TEST_F(RecordingServerTest, RecordsLocalesInterfaceIdsAndNamedArguments) {
   IDispatch* font = server.NewObject("Font");
-  EXPECT_EQ(Call(font, u"Name", DISPATCH_PROPERTYPUT, {Text(u"Arial")}), S_OK);
+  EXPECT_EQ(Call(font, OLESTR("Name"), DISPATCH_PROPERTYPUT, {Text(OLESTR("Arial"))}), S_OK);
   font->Release();
 
   const std::vector<kxtest::RecordedCall>& calls = server.Calls();
@@ -94,22 +95,22 @@ TEST_F(RecordingServerTest, RecordsLocalesInterfaceIdsAndNamedArguments) {
 
 TEST_F(RecordingServerTest, AnswersAsScripted) {
   IDispatch* range = server.NewObject("Range");
-  server.ReturnBstr("*", "Value", u"R12");
+  server.ReturnBstr("*", "Value", OLESTR("R12"));
   server.ReturnI4("Range", "Column", 3);
   server.FailInvoke("Range", "Select", DISP_E_EXCEPTION);
   server.FailLookup("*", "Nonsense", DISP_E_UNKNOWNNAME);
 
   VARIANT value;
   VariantInit(&value);
-  EXPECT_EQ(Call(range, u"VALUE", DISPATCH_PROPERTYGET, {}, &value), S_OK);
+  EXPECT_EQ(Call(range, OLESTR("VALUE"), DISPATCH_PROPERTYGET, {}, &value), S_OK);
   ASSERT_EQ(value.vt, VT_BSTR);
-  EXPECT_EQ(std::u16string(value.bstrVal), u"R12");
+  EXPECT_EQ(std::basic_string<OLECHAR>(value.bstrVal), OLESTR("R12"));
   VariantClear(&value);
-  EXPECT_EQ(Call(range, u"Column", DISPATCH_PROPERTYGET, {}, &value), S_OK);
+  EXPECT_EQ(Call(range, OLESTR("Column"), DISPATCH_PROPERTYGET, {}, &value), S_OK);
   EXPECT_EQ(value.vt, VT_I4);
   EXPECT_EQ(value.lVal, 3);
-  EXPECT_EQ(Call(range, u"Select", DISPATCH_METHOD, {}), DISP_E_EXCEPTION);
-  EXPECT_EQ(Call(range, u"Nonsense", DISPATCH_METHOD, {}), DISP_E_UNKNOWNNAME);
+  EXPECT_EQ(Call(range, OLESTR("Select"), DISPATCH_METHOD, {}), DISP_E_EXCEPTION);
+  EXPECT_EQ(Call(range, OLESTR("Nonsense"), DISPATCH_METHOD, {}), DISP_E_UNKNOWNNAME);
   range->Release();
   EXPECT_EQ(server.Log().back(), "Release Range");
   EXPECT_EQ(server.Log().end()[-2], "GetIDsOfNames Range.Nonsense");  // never invoked
@@ -117,7 +118,7 @@ TEST_F(RecordingServerTest, AnswersAsScripted) {
 
 TEST_F(RecordingServerTest, RefusesCallsAStandardServerRefuses) {
   IDispatch* range = server.NewObject("Range");
-  LPOLESTR name = const_cast<LPOLESTR>(u"Value");
+  LPOLESTR name = const_cast<LPOLESTR>(OLESTR("Value"));
   DISPID id;
   ASSERT_EQ(range->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id), S_OK);
   VARIANT argument = Long(1);

@@ -30,7 +30,7 @@ std::string Show(const VARIANT& v) {
     case VT_R8:
       return "R8:" + std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v.dblVal).ptr);
     case VT_BSTR: {
-      std::u16string wide(v.bstrVal, SysStringLen(v.bstrVal));
+      std::basic_string<OLECHAR> wide(v.bstrVal, SysStringLen(v.bstrVal));
       return "BSTR:" + std::string(wide.begin(), wide.end());
     }
     default:
@@ -55,7 +55,7 @@ using VariantTest = kxtest::PlatformStateTest;
 
 TEST_F(VariantTest, ClearFreesTheTextAndReleasesTheObject) {
   kxtest::RecordingServer server;
-  VARIANT text = Text(u"freed");
+  VARIANT text = Text(OLESTR("freed"));
   EXPECT_EQ(VariantClear(&text), S_OK);
   EXPECT_EQ(text.vt, VT_EMPTY);
 
@@ -75,16 +75,17 @@ TEST_F(VariantTest, ClearRefusesAnUnsupportedType) {
 }
 
 TEST_F(VariantTest, CopyDuplicatesTextAndReplacesTheDestination) {
-  const char16_t source[] = {u'x', 0, u'y'};
+  const OLECHAR source[] = {'x', 0, 'y'};
   VARIANT original;
   VariantInit(&original);
   original.vt = VT_BSTR;
   original.bstrVal = SysAllocStringLen(source, 3);
-  VARIANT copy = Text(u"overwritten");  // freed by the copy
+  VARIANT copy = Text(OLESTR("overwritten"));  // freed by the copy
   ASSERT_EQ(VariantCopy(&copy, &original), S_OK);
   ASSERT_EQ(copy.vt, VT_BSTR);
   EXPECT_NE(copy.bstrVal, original.bstrVal);
-  EXPECT_EQ(std::u16string(copy.bstrVal, SysStringLen(copy.bstrVal)), std::u16string(source, 3));
+  EXPECT_EQ(std::basic_string<OLECHAR>(copy.bstrVal, SysStringLen(copy.bstrVal)),
+            std::basic_string<OLECHAR>(source, 3));
   VariantClear(&original);
   VariantClear(&copy);
 }
@@ -139,21 +140,21 @@ const ChangeCase kChanges[] = {
     {[] { return Short(-3); }, 0, VT_I4, S_OK, "I4:-3"},
     {[] { return Bool(true); }, 0, VT_I4, S_OK, "I4:-1"},
     {[] { return Of(VT_EMPTY); }, 0, VT_I4, S_OK, "I4:0"},
-    {[] { return Text(u" 12 "); }, 0, VT_I4, S_OK, "I4:12"},
-    {[] { return Text(u"-1.5"); }, 0, VT_I4, S_OK, "I4:-2"},
-    {[] { return Text(u"1e3"); }, 0, VT_I4, S_OK, "I4:1000"},
-    {[] { return Text(u"12abc"); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
-    {[] { return Text(u""); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
-    {[] { return Text(u"inf"); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
-    {[] { return Text(u"0x10"); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
-    {[] { return Text(u"True"); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
-    {[] { return Text(u"2.25"); }, 0, VT_R8, S_OK, "R8:2.25"},
+    {[] { return Text(OLESTR(" 12 ")); }, 0, VT_I4, S_OK, "I4:12"},
+    {[] { return Text(OLESTR("-1.5")); }, 0, VT_I4, S_OK, "I4:-2"},
+    {[] { return Text(OLESTR("1e3")); }, 0, VT_I4, S_OK, "I4:1000"},
+    {[] { return Text(OLESTR("12abc")); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
+    {[] { return Text(OLESTR("")); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
+    {[] { return Text(OLESTR("inf")); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
+    {[] { return Text(OLESTR("0x10")); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
+    {[] { return Text(OLESTR("True")); }, 0, VT_I4, DISP_E_TYPEMISMATCH, nullptr},
+    {[] { return Text(OLESTR("2.25")); }, 0, VT_R8, S_OK, "R8:2.25"},
     {[] { return Long(7); }, 0, VT_R8, S_OK, "R8:7"},
-    {[] { return Text(u"true"); }, 0, VT_BOOL, S_OK, "BOOL:-1"},
-    {[] { return Text(u"FALSE"); }, 0, VT_BOOL, S_OK, "BOOL:0"},
-    {[] { return Text(u"2"); }, 0, VT_BOOL, S_OK, "BOOL:-1"},
+    {[] { return Text(OLESTR("true")); }, 0, VT_BOOL, S_OK, "BOOL:-1"},
+    {[] { return Text(OLESTR("FALSE")); }, 0, VT_BOOL, S_OK, "BOOL:0"},
+    {[] { return Text(OLESTR("2")); }, 0, VT_BOOL, S_OK, "BOOL:-1"},
     {[] { return Long(0); }, 0, VT_BOOL, S_OK, "BOOL:0"},
-    {[] { return Text(u"same"); }, 0, VT_BSTR, S_OK, "BSTR:same"},
+    {[] { return Text(OLESTR("same")); }, 0, VT_BSTR, S_OK, "BSTR:same"},
     {[] { return Long(1); }, 0, VT_DISPATCH, DISP_E_TYPEMISMATCH, nullptr},
     {[] { return Long(1); }, 0, 7, DISP_E_BADVARTYPE, nullptr},
 };

@@ -24,7 +24,7 @@ inline const std::string kAsciiRun = std::string("T00123 Veloran C") + '\0' + "\
 // A character that is not ASCII: as ANSI bytes and as UTF-16 units.
 struct OtherCharacter {
   std::string ansi;
-  std::u16string wide;
+  std::basic_string<WCHAR> wide;
 };
 
 // ASCII of length n with the character at place replaced by other (place n: none).
@@ -33,8 +33,8 @@ inline std::string AnsiWith(std::size_t n, std::size_t place, const std::string&
   return place < n ? text.replace(place, 1, other) : text;
 }
 
-inline std::u16string WideWith(std::size_t n, std::size_t place, const std::u16string& other) {
-  std::u16string text(kAsciiRun.begin(), kAsciiRun.begin() + std::ptrdiff_t(n));
+inline std::basic_string<WCHAR> WideWith(std::size_t n, std::size_t place, const std::basic_string<WCHAR>& other) {
+  std::basic_string<WCHAR> text(kAsciiRun.begin(), kAsciiRun.begin() + std::ptrdiff_t(n));
   return place < n ? text.replace(place, 1, other) : text;
 }
 
@@ -51,28 +51,28 @@ inline void ExpectEveryPlaceReads(const std::vector<OtherCharacter>& others) {
     for (const OtherCharacter& other : cases) {
       for (std::size_t place = First(other, n); place < End(other, n); ++place) {
         const std::string ansi = AnsiWith(n, place, other.ansi);
-        const std::u16string wide = WideWith(n, place, other.wide);
+        const std::basic_string<WCHAR> wide = WideWith(n, place, other.wide);
         SCOPED_TRACE(testing::Message() << "length " << n << ", other character at " << place << ": "
                                         << testing::PrintToString(ansi));
         const std::vector<char> in(ansi.begin(), ansi.end());
         const int bytes = int(in.size());
         const int units = int(wide.size());
         if (bytes == 0) {
-          char16_t unit = u'#';
+          WCHAR unit = '#';
           SetLastError(0);
           EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, kAsciiRun.data(), 0, &unit, 1), 0);
           EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
-          EXPECT_EQ(unit, u'#');
+          EXPECT_EQ(unit, '#');
           continue;
         }
-        std::vector<char16_t> exact(wide.size(), u'#');
+        std::vector<WCHAR> exact(wide.size(), '#');
         ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, in.data(), bytes, exact.data(), units), units);
-        EXPECT_EQ(std::u16string(exact.begin(), exact.end()), wide);
-        std::vector<char16_t> roomy(wide.size() + 3, u'#');
+        EXPECT_EQ(std::basic_string<WCHAR>(exact.begin(), exact.end()), wide);
+        std::vector<WCHAR> roomy(wide.size() + 3, '#');
         ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, in.data(), bytes, roomy.data(), units + 3), units);
-        EXPECT_EQ(std::u16string(roomy.begin(), roomy.end()), wide + u"###");
+        EXPECT_EQ(std::basic_string<WCHAR>(roomy.begin(), roomy.end()), wide + OLESTR("###"));
         if (units > 1) {  // a room of 0 asks for the size
-          std::vector<char16_t> tight(wide.size() - 1, u'#');
+          std::vector<WCHAR> tight(wide.size() - 1, '#');
           SetLastError(0);
           EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, in.data(), bytes, tight.data(), units - 1), 0);
           EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
@@ -90,17 +90,17 @@ inline void ExpectEveryPlaceWrites(const std::vector<OtherCharacter>& others) {
   for (std::size_t n = 0; n <= 20; ++n) {
     for (const OtherCharacter& other : cases) {
       for (std::size_t place = First(other, n); place < End(other, n); ++place) {
-        const std::u16string wide = WideWith(n, place, other.wide);
+        const std::basic_string<WCHAR> wide = WideWith(n, place, other.wide);
         const std::string ansi = AnsiWith(n, place, other.ansi);
         SCOPED_TRACE(testing::Message() << "length " << n << ", other character at " << place << ": "
                                         << testing::PrintToString(ansi));
-        const std::vector<char16_t> in(wide.begin(), wide.end());
+        const std::vector<WCHAR> in(wide.begin(), wide.end());
         const int units = int(in.size());
         const int bytes = int(ansi.size());
         if (units == 0) {
           char byte = '#';
           SetLastError(0);
-          EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"T", 0, &byte, 1, nullptr, nullptr), 0);
+          EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, OLESTR("T"), 0, &byte, 1, nullptr, nullptr), 0);
           EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
           EXPECT_EQ(byte, '#');
           continue;

@@ -33,9 +33,9 @@ TEST_F(CodePageTest, EveryByteRoundTripsThroughUtf16) {
 TEST_F(CodePageTest, MapsBytesAsWindows1252) {
   struct Case {
     unsigned char byte;
-    char16_t wide;
+    WCHAR wide;
   } cases[] = {
-      {0x41, u'A'},   {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160}, {0x8D, 0x008D}, {0x8F, 0x008F}, {0x90, 0x0090},
+      {0x41, 'A'},    {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160}, {0x8D, 0x008D}, {0x8F, 0x008F}, {0x90, 0x0090},
       {0x92, 0x2019}, {0x99, 0x2122}, {0x9D, 0x009D}, {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF},
   };
   for (const Case& c : cases) EXPECT_EQ(Widen(c.byte), c.wide) << int(c.byte);
@@ -46,7 +46,7 @@ TEST_F(CodePageTest, NulTerminatedInputCountsTheNulAndSizeQueryWritesNothing) {
   EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0), 8);
   WCHAR wide[8];
   ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 8), 8);
-  EXPECT_EQ(std::u16string(wide), u"m\u00E9moire");
+  EXPECT_EQ(std::basic_string<WCHAR>(wide), OLESTR("m\u00E9moire"));
   char narrow[8] = {};
   EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr), 8);
   ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, wide, -1, narrow, 8, nullptr, nullptr), 8);
@@ -60,7 +60,7 @@ TEST_F(CodePageTest, TooSmallBufferFails) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
   char narrow[2];
   SetLastError(0);
-  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"abc", 3, narrow, 2, nullptr, nullptr), 0);
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, OLESTR("abc"), 3, narrow, 2, nullptr, nullptr), 0);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
 }
 
@@ -68,7 +68,7 @@ TEST_F(CodePageTest, UnmappableCharactersBecomeTheDefaultChar) {
   char out[8] = {};
   BOOL usedDefault = FALSE;
   // U+0100 is not in 1252; a surrogate pair (U+1F686) is one character.
-  const char16_t text[] = u"A\u0100B\U0001F686C";
+  const WCHAR text[] = OLESTR("A\u0100B\U0001F686C");
   ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, text, 6, out, 8, nullptr, &usedDefault), 5);
   EXPECT_EQ(std::string(out, 5), "A?B?C");
   EXPECT_TRUE(usedDefault);
@@ -78,7 +78,7 @@ TEST_F(CodePageTest, UnmappableCharactersBecomeTheDefaultChar) {
 }
 
 TEST_F(CodePageTest, APairCountsAsOneByteInSizeQueriesAndTightBuffers) {
-  const char16_t text[] = u"A\U0001F686";  // three units, two characters
+  const WCHAR text[] = OLESTR("A\U0001F686");  // three units, two characters
   EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, text, 3, nullptr, 0, nullptr, nullptr), 2);
   char out[2] = {};
   BOOL usedDefault = FALSE;
@@ -106,14 +106,14 @@ TEST_F(CodePageTest, BadArgumentsFailWithTheirError) {
       {"to UTF-16 from UTF-8 with MB_PRECOMPOSED",
        [](WCHAR* w, char*) { return MultiByteToWideChar(CP_UTF8, MB_PRECOMPOSED, "a", 1, w, 4); }, ERROR_INVALID_FLAGS},
       {"from UTF-16 to code page 437",
-       [](WCHAR*, char* n) { return WideCharToMultiByte(437, 0, u"a", 1, n, 4, nullptr, nullptr); },
+       [](WCHAR*, char* n) { return WideCharToMultiByte(437, 0, OLESTR("a"), 1, n, 4, nullptr, nullptr); },
        ERROR_INVALID_PARAMETER},
       {"from UTF-16 into no buffer",
-       [](WCHAR*, char*) { return WideCharToMultiByte(CP_ACP, 0, u"a", 1, nullptr, 4, nullptr, nullptr); },
+       [](WCHAR*, char*) { return WideCharToMultiByte(CP_ACP, 0, OLESTR("a"), 1, nullptr, 4, nullptr, nullptr); },
        ERROR_INVALID_PARAMETER},
       {"from UTF-16 to 1252 with WC_ERR_INVALID_CHARS",
        [](WCHAR*, char* n) {
-         return WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, u"a", 1, n, 4, nullptr, nullptr);
+         return WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, OLESTR("a"), 1, n, 4, nullptr, nullptr);
        },
        ERROR_INVALID_FLAGS},
   };
@@ -129,7 +129,7 @@ TEST_F(CodePageTest, Utf8ConvertsBothWaysAndRejectsDefaultChar) {
   WCHAR wide[16];
   int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 16);
   ASSERT_EQ(n, 9);
-  EXPECT_EQ(std::u16string(wide), u"Z\u00FCrich \u20AC");
+  EXPECT_EQ(std::basic_string<WCHAR>(wide), OLESTR("Z\u00FCrich \u20AC"));
   char back[16];
   ASSERT_EQ(WideCharToMultiByte(CP_UTF8, 0, wide, -1, back, 16, nullptr, nullptr), 12);
   EXPECT_STREQ(back, utf8);
@@ -141,14 +141,15 @@ TEST_F(CodePageTest, Utf8ConvertsBothWaysAndRejectsDefaultChar) {
 }
 
 TEST_F(CodePageTest, AsciiOfEveryLengthConvertsWithAnotherCharacterInEveryPlace) {
-  kxtest::ExpectEveryPlaceReads({{"\x80", u"\u20AC"}, {"\x81", u"\u0081"}, {"\xE9", u"\u00E9"}, {"\xFF", u"\u00FF"}});
+  kxtest::ExpectEveryPlaceReads(
+      {{"\x80", OLESTR("\u20AC")}, {"\x81", OLESTR("\u0081")}, {"\xE9", OLESTR("\u00E9")}, {"\xFF", OLESTR("\u00FF")}});
   // Units whose low byte alone is ASCII, or 0x80, or a pair: none is ASCII.
-  kxtest::ExpectEveryPlaceWrites({{"\xE9", u"\u00E9"},
-                                  {"\x80", u"\u20AC"},
-                                  {"?", u"\u0080"},
-                                  {"?", u"\u4100"},
-                                  {"?", u"\uFF41"},
-                                  {"?", u"\U0001F686"}});
+  kxtest::ExpectEveryPlaceWrites({{"\xE9", OLESTR("\u00E9")},
+                                  {"\x80", OLESTR("\u20AC")},
+                                  {"?", OLESTR("\u0080")},
+                                  {"?", OLESTR("\u4100")},
+                                  {"?", OLESTR("\uFF41")},
+                                  {"?", OLESTR("\U0001F686")}});
 }
 
 // This program carries no manifest: the ANSI code page is Windows-1252, and

@@ -13,16 +13,16 @@
 
 namespace {
 
-std::u16string FromAnsi(const std::string& ansi, DWORD flags = 0) {
+std::basic_string<WCHAR> FromAnsi(const std::string& ansi, DWORD flags = 0) {
   const int size = MultiByteToWideChar(CP_ACP, flags, ansi.data(), int(ansi.size()), nullptr, 0);
-  std::u16string wide(std::size_t(size), u'\0');
+  std::basic_string<WCHAR> wide(std::size_t(size), '\0');
   if (size > 0) {
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, flags, ansi.data(), int(ansi.size()), wide.data(), size), size);
   }
   return wide;
 }
 
-std::string ToAnsi(const std::u16string& wide) {
+std::string ToAnsi(const std::basic_string<WCHAR>& wide) {
   const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
   std::string ansi(std::size_t(size), '\0');
   if (size > 0) {
@@ -44,26 +44,26 @@ TEST_F(Utf8CodePageTest, TheProgramsManifestMakesItUtf8) {
 struct TextCase {
   const char* label;
   std::string ansi;
-  std::u16string wide;
+  std::basic_string<WCHAR> wide;
   bool utf8;  // the bytes are all UTF-8, so they come back as they were
 };
 
 const TextCase kTexts[] = {
-    {"Ascii", "IC 12 Veloran", u"IC 12 Veloran", true},
-    {"Latin", "S\xC3\xA4lmere Z\xC3\xBCrich \xC3\x89tang", u"S\u00E4lmere Z\u00FCrich \u00C9tang", true},
-    {"Polish", "\xC5\x81\xC3\xB3\x64\xC5\xBA Kaliska", u"\u0141\u00F3d\u017A Kaliska", true},
+    {"Ascii", "IC 12 Veloran", OLESTR("IC 12 Veloran"), true},
+    {"Latin", "S\xC3\xA4lmere Z\xC3\xBCrich \xC3\x89tang", OLESTR("S\u00E4lmere Z\u00FCrich \u00C9tang"), true},
+    {"Polish", "\xC5\x81\xC3\xB3\x64\xC5\xBA Kaliska", OLESTR("\u0141\u00F3d\u017A Kaliska"), true},
     {"Greek", "\xCE\x98\xCE\xB5\xCF\x83\xCF\x83\xCE\xB1\xCE\xBB\xCE\xBF\xCE\xBD\xCE\xAF\xCE\xBA\xCE\xB7",
-     u"\u0398\u03B5\u03C3\u03C3\u03B1\u03BB\u03BF\u03BD\u03AF\u03BA\u03B7", true},
-    {"Japanese", "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\xA7\x85", u"\u6771\u4EAC\u99C5", true},
-    {"EmojiIsASurrogatePair", "\xF0\x9F\x9A\x84 Express", u"\U0001F684 Express", true},
-    {"Windows1252Bytes", "S\xE4lmere \x80 \x92 \x81", u"S\u00E4lmere \u20AC \u2019 \u0081", false},
-    {"MixedInOneText", "S\xE4lmere S\xC3\xA4lmere", u"S\u00E4lmere S\u00E4lmere", false},
-    {"StrayContinuationByte", "a\xA9z", u"a\u00A9z", false},
-    {"CutSequenceAtTheEnd", "a\xE6\x97", u"a\u00E6\u2014", false},
-    {"CutSequenceBeforeAscii", "\xE6\x97x", u"\u00E6\u2014x", false},
-    {"OverlongForm", "\xC0\xAF", u"\u00C0\u00AF", false},
-    {"EncodedSurrogate", "\xED\xA0\x80", u"\u00ED\u00A0\u20AC", false},
-    {"AboveU10FFFF", "\xF4\x90\x80\x80", u"\u00F4\u0090\u20AC\u20AC", false},
+     OLESTR("\u0398\u03B5\u03C3\u03C3\u03B1\u03BB\u03BF\u03BD\u03AF\u03BA\u03B7"), true},
+    {"Japanese", "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\xA7\x85", OLESTR("\u6771\u4EAC\u99C5"), true},
+    {"EmojiIsASurrogatePair", "\xF0\x9F\x9A\x84 Express", OLESTR("\U0001F684 Express"), true},
+    {"Windows1252Bytes", "S\xE4lmere \x80 \x92 \x81", OLESTR("S\u00E4lmere \u20AC \u2019 \u0081"), false},
+    {"MixedInOneText", "S\xE4lmere S\xC3\xA4lmere", OLESTR("S\u00E4lmere S\u00E4lmere"), false},
+    {"StrayContinuationByte", "a\xA9z", OLESTR("a\u00A9z"), false},
+    {"CutSequenceAtTheEnd", "a\xE6\x97", OLESTR("a\u00E6\u2014"), false},
+    {"CutSequenceBeforeAscii", "\xE6\x97x", OLESTR("\u00E6\u2014x"), false},
+    {"OverlongForm", "\xC0\xAF", OLESTR("\u00C0\u00AF"), false},
+    {"EncodedSurrogate", "\xED\xA0\x80", OLESTR("\u00ED\u00A0\u20AC"), false},
+    {"AboveU10FFFF", "\xF4\x90\x80\x80", OLESTR("\u00F4\u0090\u20AC\u20AC"), false},
     {"EveryByteAbove7F",
      [] {
        std::string bytes;
@@ -72,10 +72,10 @@ const TextCase kTexts[] = {
      }(),
      [] {
        // Ascending, no two bytes form a character: each is its 1252 character.
-       std::u16string wide;
+       std::basic_string<WCHAR> wide;
        for (int b = 0x80; b < 0x100; ++b) {
          char byte = char(b);
-         char16_t unit = 0;
+         WCHAR unit = 0;
          EXPECT_EQ(MultiByteToWideChar(1252, 0, &byte, 1, &unit, 1), 1);
          wide += unit;
        }
@@ -120,7 +120,7 @@ TEST_F(Utf8CodePageTest, StrictReadingRefusesBytesThatAreNotUtf8) {
 }
 
 TEST_F(Utf8CodePageTest, WritingGivesReplacementForALoneSurrogateAndTakesNoDefaultChar) {
-  const char16_t lone[] = {u'a', char16_t(0xDC00), u'b', char16_t(0xD800)};
+  const WCHAR lone[] = {'a', WCHAR(0xDC00), 'b', WCHAR(0xD800)};
   char out[16];
   ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, lone, 4, out, 16, nullptr, nullptr), 8);
   EXPECT_EQ(std::string(out, 8),
@@ -129,10 +129,10 @@ TEST_F(Utf8CodePageTest, WritingGivesReplacementForALoneSurrogateAndTakesNoDefau
   EXPECT_EQ(WideCharToMultiByte(CP_ACP, WC_ERR_INVALID_CHARS, lone, 4, out, 16, nullptr, nullptr), 0);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_UNICODE_TRANSLATION));
   BOOL used = FALSE;
-  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"a", 1, out, 16, nullptr, &used), 0);
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, OLESTR("a"), 1, out, 16, nullptr, &used), 0);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
   const char star = '*';
-  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"a", 1, out, 16, &star, nullptr), 0);
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, OLESTR("a"), 1, out, 16, &star, nullptr), 0);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 }
 
@@ -160,22 +160,22 @@ TEST_F(Utf8CodePageTest, BuffersAreCountedInUnitsAndBytes) {
 TEST_F(Utf8CodePageTest, AsciiAndTextsEndingInOtherCharactersConvertExactlyIntoEveryBuffer) {
   const struct {
     const char* ansi;
-    std::u16string wide;
+    std::basic_string<WCHAR> wide;
     const char* written;  // the wide text back in the ANSI code page
-  } texts[] = {{"A1001", u"A1001", "A1001"},
-               {"T00123", u"T00123", "T00123"},
-               {"Ostbridge 06:40", u"Ostbridge 06:40", "Ostbridge 06:40"},
-               {"Z\xC3\xA4", u"Z\u00E4", "Z\xC3\xA4"},
-               {"T0012\xE4", u"T0012\u00E4", "T0012\xC3\xA4"}};
+  } texts[] = {{"A1001", OLESTR("A1001"), "A1001"},
+               {"T00123", OLESTR("T00123"), "T00123"},
+               {"Ostbridge 06:40", OLESTR("Ostbridge 06:40"), "Ostbridge 06:40"},
+               {"Z\xC3\xA4", OLESTR("Z\u00E4"), "Z\xC3\xA4"},
+               {"T0012\xE4", OLESTR("T0012\u00E4"), "T0012\xC3\xA4"}};
   for (const auto& text : texts) {
     SCOPED_TRACE(text.ansi);
     const int bytes = int(std::strlen(text.ansi));
     const int units = int(text.wide.size());
     for (int room : {units, units + 3}) {
-      std::u16string wide(std::size_t(room) + 1, u'#');
+      std::basic_string<WCHAR> wide(std::size_t(room) + 1, '#');
       ASSERT_EQ(MultiByteToWideChar(CP_ACP, 0, text.ansi, bytes, wide.data(), room), units);
       EXPECT_EQ(wide.substr(0, std::size_t(units)), text.wide);
-      EXPECT_EQ(wide.substr(std::size_t(units)), std::u16string(std::size_t(room - units) + 1, u'#'));
+      EXPECT_EQ(wide.substr(std::size_t(units)), std::basic_string<WCHAR>(std::size_t(room - units) + 1, '#'));
     }
     WCHAR shortWide[16];
     SetLastError(0);
@@ -198,18 +198,18 @@ TEST_F(Utf8CodePageTest, AsciiAndTextsEndingInOtherCharactersConvertExactlyIntoE
 
 TEST_F(Utf8CodePageTest, AsciiOfEveryLengthConvertsWithAnotherCharacterInEveryPlace) {
   // Lone bytes that form no character are their 1252 characters.
-  kxtest::ExpectEveryPlaceReads({{"\x80", u"\u20AC"},
-                                 {"\xE9", u"\u00E9"},
-                                 {"\xFF", u"\u00FF"},
-                                 {"\xC3\xA9", u"\u00E9"},
-                                 {"\xE6\x97\xA5", u"\u65E5"},
-                                 {"\xF0\x9F\x9A\x86", u"\U0001F686"}});
-  kxtest::ExpectEveryPlaceWrites({{"\xC3\xA9", u"\u00E9"},
-                                  {"\xC2\x80", u"\u0080"},
-                                  {"\xE4\x84\x80", u"\u4100"},
-                                  {"\xEF\xBD\x81", u"\uFF41"},
-                                  {"\xE2\x82\xAC", u"\u20AC"},
-                                  {"\xF0\x9F\x9A\x86", u"\U0001F686"}});
+  kxtest::ExpectEveryPlaceReads({{"\x80", OLESTR("\u20AC")},
+                                 {"\xE9", OLESTR("\u00E9")},
+                                 {"\xFF", OLESTR("\u00FF")},
+                                 {"\xC3\xA9", OLESTR("\u00E9")},
+                                 {"\xE6\x97\xA5", OLESTR("\u65E5")},
+                                 {"\xF0\x9F\x9A\x86", OLESTR("\U0001F686")}});
+  kxtest::ExpectEveryPlaceWrites({{"\xC3\xA9", OLESTR("\u00E9")},
+                                  {"\xC2\x80", OLESTR("\u0080")},
+                                  {"\xE4\x84\x80", OLESTR("\u4100")},
+                                  {"\xEF\xBD\x81", OLESTR("\uFF41")},
+                                  {"\xE2\x82\xAC", OLESTR("\u20AC")},
+                                  {"\xF0\x9F\x9A\x86", OLESTR("\U0001F686")}});
 }
 
 TEST_F(Utf8CodePageTest, CharNextStepsOverWholeCharacters) {

@@ -57,9 +57,9 @@ class ConvertCommandTest : public kxtest::ProcessStateTest {
     std::vector<Status> statuses;
     user.OnDialogShown([&](HWND dialog) {
       if (registerServer)
-        server.Register(u"Excel.Application", kTestExcelClsid, CLSCTX_LOCAL_SERVER, "Application");
+        server.Register(OLESTR("Excel.Application"), kTestExcelClsid, CLSCTX_LOCAL_SERVER, "Application");
       else
-        platform::RevokeComClass(u"Excel.Application");
+        platform::RevokeComClass(OLESTR("Excel.Application"));
       HWND bar = GetDlgItem(dialog, AFX_IDW_STATUS_BAR);
       std::vector<platform::StatusBarPart> parts = platform::GetStatusBarParts(bar);
       if (!parts.empty() && !parts[0].text.empty())

@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
   CoInitialize(nullptr);
   HRESULT installed = InstallSpreadsheetApplication();
   if (FAILED(installed)) {
-    std::fprintf(stderr, "cannot register the spreadsheet application: 0x%08lX\n", static_cast<unsigned long>(installed));
+    std::fprintf(stderr, "cannot register the spreadsheet application: 0x%08lX\n",
+                 static_cast<unsigned long>(installed));
     return 1;
   }
   ConvertTrains();

@@ -36,7 +36,7 @@ class CrossCheckTest : public ExcelLinkTest {
     server.OnInvoke("*", "Value", [this](const RecordedCall& call, VARIANT* result) {
       auto cell = grid.find(call.object);
       if (result != nullptr && cell != grid.end()) {
-        std::u16string text(cell->second.begin(), cell->second.end());
+        std::basic_string<OLECHAR> text(cell->second.begin(), cell->second.end());
         result->vt = VT_BSTR;
         result->bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
       }

@@ -21,7 +21,7 @@ inline constexpr CLSID kTestExcelClsid = {0x5E7A0001, 0x1111, 0x2222, {1, 2, 3, 
 // Registers the server as "Excel.Application", its application object named
 // "Application", and scripts the gets of the object model.
 inline void RegisterAsExcel(RecordingServer& server) {
-  server.Register(u"Excel.Application", kTestExcelClsid, CLSCTX_LOCAL_SERVER, "Application");
+  server.Register(OLESTR("Excel.Application"), kTestExcelClsid, CLSCTX_LOCAL_SERVER, "Application");
   server.ReturnObject("Application", "Workbooks", "Workbooks");
   server.ReturnObject("Workbooks", "Open", "Workbook");
   server.ReturnObject("Workbook", "Sheets", "Sheets");

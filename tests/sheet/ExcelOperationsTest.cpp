@@ -187,7 +187,7 @@ TEST_F(ExcelLinkTest, OperationsReturnTheResultOfTheirLastStep) {
 }
 
 TEST_F(ExcelLinkTest, WithoutTheClassNothingStartsAndEveryOperationRefuses) {
-  platform::RevokeComClass(u"Excel.Application");
+  platform::RevokeComClass(OLESTR("Excel.Application"));
   EXPECT_EQ(StartExcel(), E_FAIL);
   EXPECT_EQ(ExcelLink.LastResult, E_FAIL);  // ShowExcel's, not the class lookup's
   EXPECT_EQ(ExcelLink.ExcelApp, nullptr);
@@ -210,7 +210,7 @@ TEST_F(ExcelLinkTest, WithoutTheClassNothingStartsAndEveryOperationRefuses) {
 }
 
 TEST_F(ExcelLinkTest, AClassWithoutALocalServerGivesNoApplication) {
-  server.Register(u"Excel.Application", kTestExcelClsid, CLSCTX_INPROC_SERVER, "Application");
+  server.Register(OLESTR("Excel.Application"), kTestExcelClsid, CLSCTX_INPROC_SERVER, "Application");
   EXPECT_EQ(StartExcel(), E_FAIL);
   EXPECT_EQ(ExcelLink.ExcelApp, nullptr);
   EXPECT_EQ(server.CreatedObjects(), 0);
@@ -281,7 +281,7 @@ TEST_F(ExcelLinkTest, AnUnknownMemberIsNotInvokedAndTheOperationGoesOn) {
 using InvokeByNameTest = kxtest::ProcessStateTest;
 
 TEST_F(InvokeByNameTest, RefusesWithoutAnObjectAndPassesArgumentsInTheOrderGiven) {
-  EXPECT_EQ(InvokeByName(DISPATCH_METHOD, nullptr, nullptr, u"Quit", 0, nullptr), E_FAIL);
+  EXPECT_EQ(InvokeByName(DISPATCH_METHOD, nullptr, nullptr, OLESTR("Quit"), 0, nullptr), E_FAIL);
 
   RecordingServer server;
   IDispatch* object = server.NewObject("Object");
@@ -293,7 +293,7 @@ TEST_F(InvokeByNameTest, RefusesWithoutAnObjectAndPassesArgumentsInTheOrderGiven
   }
   VARIANT result;
   VariantInit(&result);
-  EXPECT_EQ(InvokeByName(DISPATCH_PROPERTYGET, &result, object, u"Many", 3, arguments), S_OK);
+  EXPECT_EQ(InvokeByName(DISPATCH_PROPERTYGET, &result, object, OLESTR("Many"), 3, arguments), S_OK);
   // Slot order is the order given; the member receives them last first.
   EXPECT_THAT(server.LogWithoutLookups(), ElementsAre("Invoke Object.Many get(I4:3, I4:2, I4:1)"));
   object->Release();
@@ -327,7 +327,7 @@ std::string Repeated(const std::string& piece, int times) {
   return text;
 }
 
-void Bstr(VARIANT* v, const std::u16string& text) {
+void Bstr(VARIANT* v, const std::basic_string<OLECHAR>& text) {
   v->vt = VT_BSTR;
   v->bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
@@ -335,22 +335,25 @@ void Bstr(VARIANT* v, const std::u16string& text) {
 INSTANTIATE_TEST_SUITE_P(
     Values, ReadCellValueTest,
     ::testing::Values(
-        ValueCase{"Text", [](VARIANT* v) { Bstr(v, u"R12"); }, "R12"}, ValueCase{"Empty", [](VARIANT*) {}, ""},
-        ValueCase{"EmptyText", [](VARIANT* v) { Bstr(v, u""); }, ""},
+        ValueCase{"Text", [](VARIANT* v) { Bstr(v, OLESTR("R12")); }, "R12"}, ValueCase{"Empty", [](VARIANT*) {}, ""},
+        ValueCase{"EmptyText", [](VARIANT* v) { Bstr(v, OLESTR("")); }, ""},
         // In the program's code page, UTF-8.
-        ValueCase{"Ansi", [](VARIANT* v) { Bstr(v, u"Z\u00FCrich \u20AC"); }, "Z\xC3\xBCrich \xE2\x82\xAC"},
-        ValueCase{"Scripts", [](VARIANT* v) { Bstr(v, u"Łódź Θεσσαλονίκη 東京 🚄"); }, "Łódź Θεσσαλονίκη 東京 🚄"},
+        ValueCase{"Ansi", [](VARIANT* v) { Bstr(v, OLESTR("Z\u00FCrich \u20AC")); }, "Z\xC3\xBCrich \xE2\x82\xAC"},
+        ValueCase{"Scripts", [](VARIANT* v) { Bstr(v, OLESTR("Łódź Θεσσαλονίκη 東京 🚄")); }, "Łódź Θεσσαλονίκη 東京 🚄"},
         ValueCase{"LoneSurrogate",
                   [](VARIANT* v) {
-                    Bstr(v, std::u16string{u'a', char16_t(0xD800), u'b'});
+                    Bstr(v, std::basic_string<OLECHAR>{'a', OLECHAR(0xD800), 'b'});
                   },
                   "a\xEF\xBF\xBD"
                   "b"},
-        ValueCase{"TwoByteCharactersCutWhole", [](VARIANT* v) { Bstr(v, std::u16string(128, u'\u00E9')); },
+        ValueCase{"TwoByteCharactersCutWhole",
+                  [](VARIANT* v) { Bstr(v, std::basic_string<OLECHAR>(128, OLECHAR(0x00E9))); },
                   Repeated("\xC3\xA9", 127)},
-        ValueCase{"ThreeByteCharactersThatFill", [](VARIANT* v) { Bstr(v, std::u16string(85, u'\u65E5')); },
+        ValueCase{"ThreeByteCharactersThatFill",
+                  [](VARIANT* v) { Bstr(v, std::basic_string<OLECHAR>(85, OLECHAR(0x65E5))); },
                   Repeated("\xE6\x97\xA5", 85)},
-        ValueCase{"ThreeByteCharactersCutWhole", [](VARIANT* v) { Bstr(v, u"a" + std::u16string(85, u'\u65E5')); },
+        ValueCase{"ThreeByteCharactersCutWhole",
+                  [](VARIANT* v) { Bstr(v, OLESTR("a") + std::basic_string<OLECHAR>(85, OLECHAR(0x65E5))); },
                   "a" + Repeated("\xE6\x97\xA5", 84)},
         ValueCase{"Integer",
                   [](VARIANT* v) {
@@ -378,15 +381,17 @@ INSTANTIATE_TEST_SUITE_P(
                   ""},
         ValueCase{"Null", [](VARIANT* v) { v->vt = VT_NULL; }, ""},
         ValueCase{"Object", [](VARIANT* v) { v->vt = VT_DISPATCH; }, ""},
-        ValueCase{"Text255", [](VARIANT* v) { Bstr(v, std::u16string(255, u'a')); }, std::string(255, 'a')},
-        ValueCase{"Text300CutTo255", [](VARIANT* v) { Bstr(v, std::u16string(300, u'b')); }, std::string(255, 'b')},
-        ValueCase{"CutBeforeASurrogatePair", [](VARIANT* v) { Bstr(v, std::u16string(254, u'c') + u"\U0001F682"); },
+        ValueCase{"Text255", [](VARIANT* v) { Bstr(v, std::basic_string<OLECHAR>(255, 'a')); }, std::string(255, 'a')},
+        ValueCase{"Text300CutTo255", [](VARIANT* v) { Bstr(v, std::basic_string<OLECHAR>(300, 'b')); },
+                  std::string(255, 'b')},
+        ValueCase{"CutBeforeASurrogatePair",
+                  [](VARIANT* v) { Bstr(v, std::basic_string<OLECHAR>(254, 'c') + OLESTR("\U0001F682")); },
                   std::string(254, 'c')}),
     [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ExcelLinkTest, AfterQuitReadCellRefusesAndCellTextKeepsTheLastRead) {
   Open();
-  server.ReturnBstr("Range", "Value", u"R12");
+  server.ReturnBstr("Range", "Value", OLESTR("R12"));
   ReadCell("A1");
   QuitExcel();
   CoUninitialize();

@@ -85,13 +85,13 @@ class ApplicationViewTest : public SpreadsheetTest {
     platform::spreadsheet::SetApplicationViews(nullptr);
   }
 
-  void Write(IDispatch* sheet, std::u16string_view reference, std::u16string_view text) {
+  void Write(IDispatch* sheet, std::basic_string_view<OLECHAR> reference, std::basic_string_view<OLECHAR> text) {
     Ref range(RangeOf(sheet, reference));
-    ASSERT_EQ(Put(range, u"Value", Text(text)), S_OK);
+    ASSERT_EQ(Put(range, OLESTR("Value"), Text(text)), S_OK);
   }
   void Select(LONG row, LONG column) {
-    Ref cell(GetObject(application_, u"Cells", {Long(row), Long(column)}));
-    ASSERT_EQ(Call(cell, u"Select", DISPATCH_METHOD), S_OK);
+    Ref cell(GetObject(application_, OLESTR("Cells"), {Long(row), Long(column)}));
+    ASSERT_EQ(Call(cell, OLESTR("Select"), DISPATCH_METHOD), S_OK);
   }
 
   Record record_;
@@ -100,7 +100,7 @@ class ApplicationViewTest : public SpreadsheetTest {
 };
 
 TEST_F(ApplicationViewTest, MadeVisibleItShowsAtOnceAndAgainWithTheWorkbook) {
-  ASSERT_EQ(Put(application_, u"Visible", Long(1)), S_OK);
+  ASSERT_EQ(Put(application_, OLESTR("Visible"), Long(1)), S_OK);
   EXPECT_EQ(record_.opened, 1);
   ASSERT_EQ(record_.frames.size(), 1u);
   EXPECT_EQ(record_.frames[0].workbook, "");
@@ -108,14 +108,14 @@ TEST_F(ApplicationViewTest, MadeVisibleItShowsAtOnceAndAgainWithTheWorkbook) {
   ASSERT_EQ(record_.frames.size(), 2u);
   EXPECT_EQ(record_.frames[1].workbook, "trains.xlsx");
   // Made visible again, it keeps its one view.
-  ASSERT_EQ(Put(application_, u"Visible", Long(1)), S_OK);
+  ASSERT_EQ(Put(application_, OLESTR("Visible"), Long(1)), S_OK);
   EXPECT_EQ(record_.opened, 1);
   EXPECT_EQ(record_.closed, 0);
 }
 
 TEST_F(ApplicationViewTest, HiddenItClosesItsView) {
-  ASSERT_EQ(Put(application_, u"Visible", Long(1)), S_OK);
-  ASSERT_EQ(Put(application_, u"Visible", Long(0)), S_OK);
+  ASSERT_EQ(Put(application_, OLESTR("Visible"), Long(1)), S_OK);
+  ASSERT_EQ(Put(application_, OLESTR("Visible"), Long(0)), S_OK);
   EXPECT_EQ(record_.closed, 1);
   const std::size_t frames = record_.frames.size();
   Ref workbook(Open(workbookPath_));
@@ -125,20 +125,20 @@ TEST_F(ApplicationViewTest, HiddenItClosesItsView) {
 TEST_F(ApplicationViewTest, InvisibleItOpensNoView) {
   Ref workbook(Open(workbookPath_));
   Ref sheet(SheetOf(workbook));
-  Write(sheet, u"A1", u"x");
-  ASSERT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
+  Write(sheet, OLESTR("A1"), OLESTR("x"));
+  ASSERT_EQ(Call(application_, OLESTR("Quit"), DISPATCH_METHOD), S_OK);
   EXPECT_EQ(record_.opened, 0);
   EXPECT_TRUE(record_.frames.empty());
 }
 
 TEST_F(ApplicationViewTest, QuitShowsTheLastCellsThenClosesOnceTheWorkbookIsSaved) {
-  ASSERT_EQ(Put(application_, u"Visible", Long(1)), S_OK);
+  ASSERT_EQ(Put(application_, OLESTR("Visible"), Long(1)), S_OK);
   Ref workbook(Open(workbookPath_));
   Ref sheet(SheetOf(workbook));
-  Write(sheet, u"A1", u"Train");
-  Write(sheet, u"C3", u"IC1");
+  Write(sheet, OLESTR("A1"), OLESTR("Train"));
+  Write(sheet, OLESTR("C3"), OLESTR("IC1"));
   Select(3, 3);
-  ASSERT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
+  ASSERT_EQ(Call(application_, OLESTR("Quit"), DISPATCH_METHOD), S_OK);
   ASSERT_EQ(record_.closed, 1);
   ASSERT_FALSE(record_.frames.empty());
   const Frame& last = record_.frames.back();
@@ -151,14 +151,15 @@ TEST_F(ApplicationViewTest, QuitShowsTheLastCellsThenClosesOnceTheWorkbookIsSave
 }
 
 TEST_F(ApplicationViewTest, ReadingAfterTheLastWriteIsReported) {
-  ASSERT_EQ(Put(application_, u"Visible", Long(1)), S_OK);
+  ASSERT_EQ(Put(application_, OLESTR("Visible"), Long(1)), S_OK);
   Ref workbook(Open(workbookPath_));
   Ref sheet(SheetOf(workbook));
-  for (std::u16string_view reference : {u"A1", u"A2", u"B2"}) Write(sheet, reference, u"T1");
-  Ref range(RangeOf(sheet, u"A2"));
-  EXPECT_EQ(GetText(range, u"Value"), u"T1");
+  for (std::basic_string_view<OLECHAR> reference : {OLESTR("A1"), OLESTR("A2"), OLESTR("B2")})
+    Write(sheet, reference, OLESTR("T1"));
+  Ref range(RangeOf(sheet, OLESTR("A2")));
+  EXPECT_EQ(GetText(range, OLESTR("Value")), OLESTR("T1"));
   Select(2, 2);
-  ASSERT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
+  ASSERT_EQ(Call(application_, OLESTR("Quit"), DISPATCH_METHOD), S_OK);
   ASSERT_FALSE(record_.frames.empty());
   const Frame& last = record_.frames.back();
   EXPECT_EQ(last.written, 3u);
@@ -168,7 +169,7 @@ TEST_F(ApplicationViewTest, ReadingAfterTheLastWriteIsReported) {
 }
 
 TEST_F(ApplicationViewTest, AnApplicationReleasedWithoutQuitClosesItsView) {
-  ASSERT_EQ(Put(application_, u"Visible", Long(1)), S_OK);
+  ASSERT_EQ(Put(application_, OLESTR("Visible"), Long(1)), S_OK);
   application_.Reset();
   EXPECT_EQ(record_.closed, 1);
 }
@@ -176,15 +177,15 @@ TEST_F(ApplicationViewTest, AnApplicationReleasedWithoutQuitClosesItsView) {
 // While calls keep arriving, frames come from the calls themselves: never
 // closer together than the frame interval, and not only at the ends.
 TEST_F(ApplicationViewTest, FramesComeWhileCallsArriveAtMostAtTheFrameRate) {
-  ASSERT_EQ(Put(application_, u"Visible", Long(1)), S_OK);
+  ASSERT_EQ(Put(application_, OLESTR("Visible"), Long(1)), S_OK);
   Ref workbook(Open(workbookPath_));
   Ref sheet(SheetOf(workbook));
   const std::size_t before = record_.frames.size();
   const Clock::time_point start = Clock::now();
   LONG row = 1;
   while (Clock::now() - start < std::chrono::milliseconds(400)) {
-    Ref cell(GetObject(sheet, u"Cells", {Long(row), Long(1)}));
-    ASSERT_EQ(Put(cell, u"Value", Text(u"x")), S_OK);
+    Ref cell(GetObject(sheet, OLESTR("Cells"), {Long(row), Long(1)}));
+    ASSERT_EQ(Put(cell, OLESTR("Value"), Text(OLESTR("x"))), S_OK);
     row = row % 1000 + 1;
   }
   const std::size_t periodic = record_.frames.size() - before;
@@ -197,12 +198,12 @@ TEST_F(ApplicationViewTest, FramesComeWhileCallsArriveAtMostAtTheFrameRate) {
 
 TEST_F(ApplicationViewTest, ViewsSetLaterServeOnlyApplicationsMadeVisibleLater) {
   platform::spreadsheet::SetApplicationViews(nullptr);
-  ASSERT_EQ(Put(application_, u"Visible", Long(1)), S_OK);
+  ASSERT_EQ(Put(application_, OLESTR("Visible"), Long(1)), S_OK);
   platform::spreadsheet::SetApplicationViews(&views_);
   Ref workbook(Open(workbookPath_));
   EXPECT_EQ(record_.opened, 0);
   Ref second(StartApplication());
-  ASSERT_EQ(Put(second, u"Visible", Long(1)), S_OK);
+  ASSERT_EQ(Put(second, OLESTR("Visible"), Long(1)), S_OK);
   EXPECT_EQ(record_.opened, 1);
 }
 

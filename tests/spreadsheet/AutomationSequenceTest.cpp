@@ -19,69 +19,71 @@ class ProgramSequence {
   HRESULT Start() {
     CoInitialize(nullptr);
     CLSID clsid;
-    HRESULT hr = CLSIDFromProgID(u"Excel.Application", &clsid);
+    HRESULT hr = CLSIDFromProgID(OLESTR("Excel.Application"), &clsid);
     if (SUCCEEDED(hr)) hr = CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, (void**)&app_);
     if (FAILED(hr)) return hr;
     VARIANT one = Long(1);
-    return InvokeByName(DISPATCH_PROPERTYPUT, nullptr, app_, u"Visible", 1, &one);
+    return InvokeByName(DISPATCH_PROPERTYPUT, nullptr, app_, OLESTR("Visible"), 1, &one);
   }
   HRESULT Open(const std::string& path) {
     app_ ? (void)0 : (void)Start();
-    books_ = Get(app_, u"Workbooks");
+    books_ = Get(app_, OLESTR("Workbooks"));
     VARIANT argument = Text(U16(path));
     VARIANT result;
     VariantInit(&result);
-    HRESULT hr = InvokeByName(DISPATCH_PROPERTYGET, &result, books_, u"Open", 1, &argument);
+    HRESULT hr = InvokeByName(DISPATCH_PROPERTYGET, &result, books_, OLESTR("Open"), 1, &argument);
     VariantClear(&argument);
     book_ = result.vt == VT_DISPATCH ? result.pdispVal : nullptr;
     return hr;
   }
-  HRESULT Write(const char16_t* address, const char16_t* text) {
+  HRESULT Write(const OLECHAR* address, const OLECHAR* text) {
     kxtest::CellRange chain(book_, address);
     VARIANT value = Text(text), general = Long(1);
-    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, chain.range, u"Value", 1, &value);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, chain.range, OLESTR("Value"), 1, &value);
     VariantClear(&value);
-    return InvokeByName(DISPATCH_PROPERTYPUT, nullptr, chain.range, u"HorizontalAlignment", 1, &general);
+    return InvokeByName(DISPATCH_PROPERTYPUT, nullptr, chain.range, OLESTR("HorizontalAlignment"), 1, &general);
   }
-  HRESULT Format(const char16_t* address, LONG colour, bool bold) {
+  HRESULT Format(const OLECHAR* address, LONG colour, bool bold) {
     kxtest::CellRange chain(book_, address);
-    IDispatch* font = Get(chain.range, u"Font");
-    VARIANT name = Text(u"Arial"), size = Long(10), color = Long(colour), weight = Long(bold ? 1 : 0), italic = Long(0);
-    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Name", 1, &name);
+    IDispatch* font = Get(chain.range, OLESTR("Font"));
+    VARIANT name = Text(OLESTR("Arial")), size = Long(10), color = Long(colour), weight = Long(bold ? 1 : 0),
+            italic = Long(0);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, OLESTR("Name"), 1, &name);
     VariantClear(&name);
-    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Size", 1, &size);
-    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Color", 1, &color);
-    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Bold", 1, &weight);
-    HRESULT hr = InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, u"Italic", 1, &italic);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, OLESTR("Size"), 1, &size);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, OLESTR("Color"), 1, &color);
+    InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, OLESTR("Bold"), 1, &weight);
+    HRESULT hr = InvokeByName(DISPATCH_PROPERTYPUT, nullptr, font, OLESTR("Italic"), 1, &italic);
     if (font) font->Release();
     return hr;
   }
   HRESULT Select(LONG row, LONG column) {
-    IDispatch* app = Get(book_, u"Application");
+    IDispatch* app = Get(book_, OLESTR("Application"));
     VARIANT arguments[] = {Long(column), Long(row)};  // the member receives (row, column)
     VARIANT cell;
     VariantInit(&cell);
-    InvokeByName(DISPATCH_PROPERTYGET, &cell, app, u"Cells", 2, arguments);
+    InvokeByName(DISPATCH_PROPERTYGET, &cell, app, OLESTR("Cells"), 2, arguments);
     IDispatch* range = cell.vt == VT_DISPATCH ? cell.pdispVal : nullptr;
     VARIANT ignored;
     VariantInit(&ignored);
-    HRESULT hr = InvokeByName(DISPATCH_METHOD, &ignored, range, u"Select", 0, nullptr);
+    HRESULT hr = InvokeByName(DISPATCH_METHOD, &ignored, range, OLESTR("Select"), 0, nullptr);
     VariantClear(&ignored);
     if (range) range->Release();
     if (app) app->Release();
     return hr;
   }
-  std::u16string Read(const char16_t* address) {
+  std::basic_string<OLECHAR> Read(const OLECHAR* address) {
     kxtest::CellRange chain(book_, address);
     VARIANT value;
     VariantInit(&value);
-    InvokeByName(DISPATCH_PROPERTYGET, &value, chain.range, u"Value", 0, nullptr);
-    std::u16string text = value.vt == VT_BSTR ? std::u16string(value.bstrVal, SysStringLen(value.bstrVal)) : u"";
+    InvokeByName(DISPATCH_PROPERTYGET, &value, chain.range, OLESTR("Value"), 0, nullptr);
+    std::basic_string<OLECHAR> text =
+        value.vt == VT_BSTR ? std::basic_string<OLECHAR>(value.bstrVal, SysStringLen(value.bstrVal)) : OLESTR("");
     VariantClear(&value);
     return text;
   }
   HRESULT Quit() {
-    HRESULT hr = InvokeByName(DISPATCH_METHOD, nullptr, app_, u"Quit", 0, nullptr);
+    HRESULT hr = InvokeByName(DISPATCH_METHOD, nullptr, app_, OLESTR("Quit"), 0, nullptr);
     for (IDispatch** held : {&book_, &books_, &app_}) {
       if (*held) (*held)->Release();
       *held = nullptr;
@@ -104,23 +106,25 @@ TEST_F(AutomationSequenceTest, FillsTheWorkbookThatOpenpyxlReadsBack) {
   // The path as the program formats it: "%s\\trains.xlsx" of the chosen folder.
   ASSERT_EQ(excel.Open(folder_.string() + "\\trains.xlsx"), S_OK);
   struct {
-    const char16_t* address;
+    const OLECHAR* address;
     LONG row, column;
-    const char16_t* text;
+    const OLECHAR* text;
     bool bold;
-  } cells[] = {{u"A1", 1, 1, u"Train", true}, {u"C1", 1, 3, u"Wait", true},  {u"H1", 1, 8, u"Stock", true},
-               {u"A2", 2, 1, u"IC12", false}, {u"C2", 2, 3, u"IC1", false},  {u"H2", 2, 8, u"R7", false},
-               {u"A3", 3, 1, u"R7", false},   {u"C3", 3, 3, u"0815", false}, {u"H3", 3, 8, u"=1+1", false}};
+  } cells[] = {{OLESTR("A1"), 1, 1, OLESTR("Train"), true}, {OLESTR("C1"), 1, 3, OLESTR("Wait"), true},
+               {OLESTR("H1"), 1, 8, OLESTR("Stock"), true}, {OLESTR("A2"), 2, 1, OLESTR("IC12"), false},
+               {OLESTR("C2"), 2, 3, OLESTR("IC1"), false},  {OLESTR("H2"), 2, 8, OLESTR("R7"), false},
+               {OLESTR("A3"), 3, 1, OLESTR("R7"), false},   {OLESTR("C3"), 3, 3, OLESTR("0815"), false},
+               {OLESTR("H3"), 3, 8, OLESTR("=1+1"), false}};
   for (const auto& cell : cells) {
     excel.Write(cell.address, cell.text);
     EXPECT_EQ(excel.Format(cell.address, 0, cell.bold), S_OK);
     EXPECT_EQ(excel.Select(cell.row, cell.column), S_OK);
   }
   // The cross-check's marks.
-  EXPECT_EQ(excel.Format(u"C2", 65280, true), S_OK);
-  EXPECT_EQ(excel.Format(u"C3", 255, true), S_OK);
-  EXPECT_EQ(excel.Read(u"C2"), u"IC1");
-  EXPECT_EQ(excel.Read(u"D9"), u"");
+  EXPECT_EQ(excel.Format(OLESTR("C2"), 65280, true), S_OK);
+  EXPECT_EQ(excel.Format(OLESTR("C3"), 255, true), S_OK);
+  EXPECT_EQ(excel.Read(OLESTR("C2")), OLESTR("IC1"));
+  EXPECT_EQ(excel.Read(OLESTR("D9")), OLESTR(""));
   EXPECT_EQ(excel.Select(2, 3), S_OK);
   ASSERT_EQ(excel.Quit(), S_OK);
 

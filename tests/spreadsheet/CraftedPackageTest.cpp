@@ -76,11 +76,11 @@ class CraftedPackageTest : public SpreadsheetTest {
   void Write(std::vector<platform::spreadsheet::PackageWrite> parts) {
     ASSERT_EQ(platform::spreadsheet::WritePackageAtomically(workbookPath_.string(), parts), S_OK);
   }
-  VARIANT ValueOf(IDispatch* sheet, std::u16string_view reference) {
+  VARIANT ValueOf(IDispatch* sheet, std::basic_string_view<OLECHAR> reference) {
     Ref range(RangeOf(sheet, reference));
     VARIANT value;
     VariantInit(&value);
-    EXPECT_EQ(Call(range, u"Value", DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    EXPECT_EQ(Call(range, OLESTR("Value"), DISPATCH_PROPERTYGET, {}, &value), S_OK);
     return value;
   }
 };
@@ -96,37 +96,38 @@ TEST_F(CraftedPackageTest, ReadsSharedStringsFormulasErrorsAndPrefixedParts) {
   Ref workbook(Open(workbookPath_));
   ASSERT_NE(workbook.get(), nullptr);
   Ref sheet(SheetOf(workbook));
-  EXPECT_EQ(GetText(sheet, u"Name"), u"Trains");
+  EXPECT_EQ(GetText(sheet, OLESTR("Name")), OLESTR("Trains"));
   struct {
-    const char16_t* reference;
-    std::u16string text;
-  } texts[] = {{u"A1", u"plain"}, {u"A2", u"rich"}, {u"B1", u"plain"}};
+    const OLECHAR* reference;
+    std::basic_string<OLECHAR> text;
+  } texts[] = {{OLESTR("A1"), OLESTR("plain")}, {OLESTR("A2"), OLESTR("rich")}, {OLESTR("B1"), OLESTR("plain")}};
   for (const auto& expected : texts) {
     Ref range(RangeOf(sheet, expected.reference));
-    EXPECT_EQ(GetText(range, u"Value"), expected.text);
+    EXPECT_EQ(GetText(range, OLESTR("Value")), expected.text);
   }
-  VARIANT error = ValueOf(sheet, u"C1"), number = ValueOf(sheet, u"D1"), truth = ValueOf(sheet, u"B2");
+  VARIANT error = ValueOf(sheet, OLESTR("C1")), number = ValueOf(sheet, OLESTR("D1")),
+          truth = ValueOf(sheet, OLESTR("B2"));
   EXPECT_EQ(error.vt, VT_ERROR);
   EXPECT_EQ(error.scode, static_cast<SCODE>(0x800A07FA));  // CVErr(xlErrNA), 2042
   EXPECT_EQ(number.vt, VT_R8);
   EXPECT_EQ(number.dblVal, 1.5);
   EXPECT_EQ(truth.vt, VT_BOOL);
   EXPECT_EQ(truth.boolVal, VARIANT_TRUE);
-  Ref styled(RangeOf(sheet, u"D1"));
-  Ref font(GetObject(styled, u"Font"));
-  EXPECT_EQ(GetText(font, u"Name"), u"Courier New");
+  Ref styled(RangeOf(sheet, OLESTR("D1")));
+  Ref font(GetObject(styled, OLESTR("Font")));
+  EXPECT_EQ(GetText(font, OLESTR("Name")), OLESTR("Courier New"));
   VARIANT colour, alignment;
   VariantInit(&colour);
   VariantInit(&alignment);
-  ASSERT_EQ(Call(font, u"Color", DISPATCH_PROPERTYGET, {}, &colour), S_OK);
+  ASSERT_EQ(Call(font, OLESTR("Color"), DISPATCH_PROPERTYGET, {}, &colour), S_OK);
   EXPECT_EQ(colour.dblVal, 0xFF0000);  // blue in the application's BGR
-  ASSERT_EQ(Call(styled, u"HorizontalAlignment", DISPATCH_PROPERTYGET, {}, &alignment), S_OK);
+  ASSERT_EQ(Call(styled, OLESTR("HorizontalAlignment"), DISPATCH_PROPERTYGET, {}, &alignment), S_OK);
   EXPECT_EQ(alignment.lVal, -4152);  // xlRight
 
   // A change elsewhere keeps these cells as they were, formula included.
-  Ref fresh(RangeOf(sheet, u"E1"));
-  ASSERT_EQ(Put(fresh, u"Value", Text(u"new")), S_OK);
-  ASSERT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
+  Ref fresh(RangeOf(sheet, OLESTR("E1")));
+  ASSERT_EQ(Put(fresh, OLESTR("Value"), Text(OLESTR("new"))), S_OK);
+  ASSERT_EQ(Call(application_, OLESTR("Quit"), DISPATCH_METHOD), S_OK);
   EXPECT_THAT(ReadWithOpenpyxl(workbookPath_),
               IsSupersetOf({"cell Trains!A1 str \"plain\" Calibri|11.0|None|False|False None",
                             "cell Trains!A2 str \"rich\" Calibri|11.0|None|False|False None",
@@ -159,10 +160,10 @@ TEST_F(CraftedPackageTest, DropsTheCalculationChainWhenASheetChanges) {
   {
     Ref workbook(Open(workbookPath_));
     Ref sheet(SheetOf(workbook));
-    Ref formula(RangeOf(sheet, u"B1"));
-    ASSERT_EQ(Put(formula, u"Value", Text(u"no formula now")), S_OK);
+    Ref formula(RangeOf(sheet, OLESTR("B1")));
+    ASSERT_EQ(Put(formula, OLESTR("Value"), Text(OLESTR("no formula now"))), S_OK);
   }
-  ASSERT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
+  ASSERT_EQ(Call(application_, OLESTR("Quit"), DISPATCH_METHOD), S_OK);
   std::vector<platform::spreadsheet::PackageEntry> entries;
   ASSERT_EQ(platform::spreadsheet::ReadPackage(workbookPath_.string(), entries), S_OK);
   for (const auto& entry : entries) {
@@ -193,13 +194,13 @@ TEST_F(CraftedPackageTest, AddsAStylesPartWhenTheFileHasNone) {
   {
     Ref workbook(Open(workbookPath_));
     Ref sheet(SheetOf(workbook));
-    Ref range(RangeOf(sheet, u"B2"));
-    ASSERT_EQ(Put(range, u"Value", Text(u"styled")), S_OK);
-    Ref font(GetObject(range, u"Font"));
-    ASSERT_EQ(Put(font, u"Name", Text(u"Arial")), S_OK);
-    ASSERT_EQ(Put(font, u"Italic", Long(7)), S_OK);
+    Ref range(RangeOf(sheet, OLESTR("B2")));
+    ASSERT_EQ(Put(range, OLESTR("Value"), Text(OLESTR("styled"))), S_OK);
+    Ref font(GetObject(range, OLESTR("Font")));
+    ASSERT_EQ(Put(font, OLESTR("Name"), Text(OLESTR("Arial"))), S_OK);
+    ASSERT_EQ(Put(font, OLESTR("Italic"), Long(7)), S_OK);
   }
-  ASSERT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
+  ASSERT_EQ(Call(application_, OLESTR("Quit"), DISPATCH_METHOD), S_OK);
   EXPECT_THAT(ReadWithOpenpyxl(workbookPath_),
               Contains("cell Trains!B2 str \"styled\" Arial|11.0|FF000000|False|True None"));
 }
@@ -223,41 +224,42 @@ TEST_F(CraftedPackageTest, SavedSheetIsWhatItsOwnTreeWrites) {
          {"xl/worksheets/sheet1.xml", sheetXml},
          {"xl/sharedStrings.xml", kSharedStrings},
          {"xl/styles.xml", kStyles}});
-  const std::u16string texts[] = {
-      u"plain",
-      u"a&b<c>d\"e'f",
-      u"  lead",
-      u"trail ",
-      u"two  spaces",
-      u"tab\there",
-      u"line\nbreak",
-      u"cr\rhere",
-      u"_x0041_ literal",
-      u"ctl\x01x\x1Fy",
-      u"caf\u00E9 \u4E2D\u6587 \U0001F600",
-      u"lone \xD800 high",
-      u"\uFFFE",
-      u"",
-      u"x_y",
+  const std::basic_string<OLECHAR> texts[] = {
+      OLESTR("plain"),
+      OLESTR("a&b<c>d\"e'f"),
+      OLESTR("  lead"),
+      OLESTR("trail "),
+      OLESTR("two  spaces"),
+      OLESTR("tab\there"),
+      OLESTR("line\nbreak"),
+      OLESTR("cr\rhere"),
+      OLESTR("_x0041_ literal"),
+      OLESTR("ctl\x01x\x1Fy"),
+      OLESTR("caf\u00E9 \u4E2D\u6587 \U0001F600"),
+      OLESTR("lone \xD800 high"),
+      OLESTR("\uFFFE"),
+      OLESTR(""),
+      OLESTR("x_y"),
   };
   {
     Ref workbook(Open(workbookPath_));
     ASSERT_NE(workbook.get(), nullptr);
     Ref sheet(SheetOf(workbook));
     for (std::size_t i = 0; i < std::size(texts); ++i) {
-      Ref range(RangeOf(sheet, u"B" + U16(std::to_string(i + 2))));
-      ASSERT_EQ(Put(range, u"Value", Text(texts[i])), S_OK);
+      Ref range(RangeOf(sheet, OLESTR("B") + U16(std::to_string(i + 2))));
+      ASSERT_EQ(Put(range, OLESTR("Value"), Text(texts[i])), S_OK);
     }
-    Ref number(RangeOf(sheet, u"C2")), truth(RangeOf(sheet, u"D2")), styledOnly(RangeOf(sheet, u"E2"));
-    ASSERT_EQ(Put(number, u"Value", Double(-2.5e-7)), S_OK);
-    ASSERT_EQ(Put(truth, u"Value", Bool(true)), S_OK);
-    Ref font(GetObject(styledOnly, u"Font"));
-    ASSERT_EQ(Put(font, u"Bold", Long(1)), S_OK);
-    Ref formula(RangeOf(sheet, u"A1"));
-    Ref formulaFont(GetObject(formula, u"Font"));
-    ASSERT_EQ(Put(formulaFont, u"Italic", Long(1)), S_OK);
+    Ref number(RangeOf(sheet, OLESTR("C2"))), truth(RangeOf(sheet, OLESTR("D2"))),
+        styledOnly(RangeOf(sheet, OLESTR("E2")));
+    ASSERT_EQ(Put(number, OLESTR("Value"), Double(-2.5e-7)), S_OK);
+    ASSERT_EQ(Put(truth, OLESTR("Value"), Bool(true)), S_OK);
+    Ref font(GetObject(styledOnly, OLESTR("Font")));
+    ASSERT_EQ(Put(font, OLESTR("Bold"), Long(1)), S_OK);
+    Ref formula(RangeOf(sheet, OLESTR("A1")));
+    Ref formulaFont(GetObject(formula, OLESTR("Font")));
+    ASSERT_EQ(Put(formulaFont, OLESTR("Italic"), Long(1)), S_OK);
   }
-  ASSERT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
+  ASSERT_EQ(Call(application_, OLESTR("Quit"), DISPATCH_METHOD), S_OK);
 
   std::vector<platform::spreadsheet::PackageEntry> entries;
   ASSERT_EQ(platform::spreadsheet::ReadPackage(workbookPath_.string(), entries), S_OK);

@@ -11,7 +11,7 @@ class LifetimeTest : public SpreadsheetTest {};
 TEST_F(LifetimeTest, EachObjectCountsItsOwnReferences) {
   Ref workbook(Open(workbookPath_));
   Ref sheet(SheetOf(workbook));
-  IDispatch* range = RangeOf(sheet, u"A1");
+  IDispatch* range = RangeOf(sheet, OLESTR("A1"));
   ASSERT_NE(range, nullptr);
   EXPECT_EQ(range->AddRef(), 2u);
   void* viaQuery = nullptr;
@@ -31,14 +31,14 @@ TEST_F(LifetimeTest, EachObjectCountsItsOwnReferences) {
 // and what the caller keeps goes on working after the workbook is released.
 TEST_F(LifetimeTest, SheetsAndTheirSheetsAreTheSameObjectsAtEveryRequest) {
   Ref workbook(Open(workbookPath_));
-  Ref sheets(GetObject(workbook, u"Sheets"));
-  Ref sheetsAgain(GetObject(workbook, u"Sheets"));
+  Ref sheets(GetObject(workbook, OLESTR("Sheets")));
+  Ref sheetsAgain(GetObject(workbook, OLESTR("Sheets")));
   EXPECT_EQ(sheets.get(), sheetsAgain.get());
-  Ref first(GetObject(sheets, u"Item", {Long(1)}));
-  Ref firstAgain(GetObject(sheetsAgain, u"Item", {Long(1)}));
+  Ref first(GetObject(sheets, OLESTR("Item"), {Long(1)}));
+  Ref firstAgain(GetObject(sheetsAgain, OLESTR("Item"), {Long(1)}));
   ASSERT_NE(first.get(), nullptr);
   EXPECT_EQ(first.get(), firstAgain.get());
-  Ref byName(GetObject(sheets, u"Item", {Text(GetText(first, u"Name"))}));
+  Ref byName(GetObject(sheets, OLESTR("Item"), {Text(GetText(first, OLESTR("Name")))}));
   EXPECT_EQ(byName.get(), first.get());
   firstAgain.Reset();
   byName.Reset();
@@ -46,14 +46,14 @@ TEST_F(LifetimeTest, SheetsAndTheirSheetsAreTheSameObjectsAtEveryRequest) {
   sheets.Reset();
   workbook.Reset();
   application_.Reset();
-  Ref range(RangeOf(first, u"B2"));
-  EXPECT_EQ(Put(range, u"Value", Text(u"kept")), S_OK);
-  EXPECT_EQ(GetText(range, u"Value"), u"kept");
+  Ref range(RangeOf(first, OLESTR("B2")));
+  EXPECT_EQ(Put(range, OLESTR("Value"), Text(OLESTR("kept"))), S_OK);
+  EXPECT_EQ(GetText(range, OLESTR("Value")), OLESTR("kept"));
 }
 
 TEST_F(LifetimeTest, WorkbookApplicationIsTheApplicationObject) {
   Ref workbook(Open(workbookPath_));
-  Ref again(GetObject(workbook, u"Application"));
+  Ref again(GetObject(workbook, OLESTR("Application")));
   EXPECT_EQ(again.get(), application_.get());
 }
 
@@ -61,20 +61,20 @@ TEST_F(LifetimeTest, ObjectsOutliveTheApplicationReferenceThatMadeThem) {
   Ref workbook(Open(workbookPath_));
   application_.Reset();
   Ref sheet(SheetOf(workbook));
-  Ref range(RangeOf(sheet, u"C3"));
-  EXPECT_EQ(Put(range, u"Value", Text(u"still there")), S_OK);
-  application_.Reset(GetObject(workbook, u"Application"));
-  Ref cell(GetObject(application_, u"Cells", {Long(3), Long(3)}));
-  EXPECT_EQ(GetText(cell, u"Value"), u"still there");
+  Ref range(RangeOf(sheet, OLESTR("C3")));
+  EXPECT_EQ(Put(range, OLESTR("Value"), Text(OLESTR("still there"))), S_OK);
+  application_.Reset(GetObject(workbook, OLESTR("Application")));
+  Ref cell(GetObject(application_, OLESTR("Cells"), {Long(3), Long(3)}));
+  EXPECT_EQ(GetText(cell, OLESTR("Value")), OLESTR("still there"));
 }
 
 TEST_F(LifetimeTest, ObjectsOfAQuitApplicationAnswerDisconnected) {
   Ref workbook(Open(workbookPath_));
   Ref sheet(SheetOf(workbook));
-  Ref range(RangeOf(sheet, u"A1"));
-  ASSERT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
+  Ref range(RangeOf(sheet, OLESTR("A1")));
+  ASSERT_EQ(Call(application_, OLESTR("Quit"), DISPATCH_METHOD), S_OK);
   for (IDispatch* object : {application_.get(), workbook.get(), sheet.get(), range.get()}) {
-    LPOLESTR names[] = {const_cast<LPOLESTR>(u"Value")};
+    LPOLESTR names[] = {const_cast<LPOLESTR>(OLESTR("Value"))};
     DISPID id;
     EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), RPC_E_DISCONNECTED);
     DISPPARAMS none{nullptr, nullptr, 0, 0};
@@ -82,18 +82,18 @@ TEST_F(LifetimeTest, ObjectsOfAQuitApplicationAnswerDisconnected) {
         object->Invoke(6, IID_NULL, LOCALE_SYSTEM_DEFAULT, DISPATCH_PROPERTYGET, &none, nullptr, nullptr, nullptr),
         RPC_E_DISCONNECTED);
   }
-  EXPECT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), RPC_E_DISCONNECTED);
+  EXPECT_EQ(Call(application_, OLESTR("Quit"), DISPATCH_METHOD), RPC_E_DISCONNECTED);
 }
 
 TEST_F(LifetimeTest, EveryCreateStartsAnApplicationOfItsOwn) {
   Ref workbook(Open(workbookPath_));
   Ref second(StartApplication());
-  Ref books(GetObject(second, u"Workbooks"));
+  Ref books(GetObject(second, OLESTR("Workbooks")));
   VARIANT count;
   VariantInit(&count);
-  ASSERT_EQ(Call(books, u"Count", DISPATCH_PROPERTYGET, {}, &count), S_OK);
+  ASSERT_EQ(Call(books, OLESTR("Count"), DISPATCH_PROPERTYGET, {}, &count), S_OK);
   EXPECT_EQ(count.lVal, 0);
-  ASSERT_EQ(Call(second, u"Quit", DISPATCH_METHOD), S_OK);
+  ASSERT_EQ(Call(second, OLESTR("Quit"), DISPATCH_METHOD), S_OK);
   Ref sheet(SheetOf(workbook));
   EXPECT_NE(sheet.get(), nullptr) << "quitting one application ended the other";
 }

@@ -20,17 +20,17 @@ std::vector<std::string> AnsiTexts() {
           "#N/A"};
 }
 
-std::u16string FromAnsi(const std::string& ansi) {
+std::basic_string<OLECHAR> FromAnsi(const std::string& ansi) {
   int size = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-  std::u16string wide(static_cast<std::size_t>(size), u'\0');
+  std::basic_string<OLECHAR> wide(static_cast<std::size_t>(size), '\0');
   MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), size);
   return wide;
 }
 
-std::string Utf16LeHex(std::u16string_view text) {
+std::string Utf16LeHex(std::basic_string_view<OLECHAR> text) {
   static const char digits[] = "0123456789abcdef";
   std::string hex;
-  for (char16_t unit : text)
+  for (OLECHAR unit : text)
     for (unsigned byte : {unsigned(unit & 0xFF), unsigned(unit >> 8)}) {
       hex += digits[byte >> 4];
       hex += digits[byte & 0xF];
@@ -46,12 +46,12 @@ class LiteralTextTest : public SpreadsheetTest {
     Ref workbook(Open(workbookPath_));
     Ref sheet(SheetOf(workbook));
     for (std::size_t i = 0; i < texts_.size(); ++i) {
-      Ref range(GetObject(sheet, u"Cells", {Long(static_cast<LONG>(i + 1)), Long(1)}));
-      ASSERT_EQ(Put(range, u"Value", Text(texts_[i])), S_OK);
+      Ref range(GetObject(sheet, OLESTR("Cells"), {Long(static_cast<LONG>(i + 1)), Long(1)}));
+      ASSERT_EQ(Put(range, OLESTR("Value"), Text(texts_[i])), S_OK);
     }
-    ASSERT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
+    ASSERT_EQ(Call(application_, OLESTR("Quit"), DISPATCH_METHOD), S_OK);
   }
-  std::vector<std::u16string> texts_;
+  std::vector<std::basic_string<OLECHAR>> texts_;
 };
 
 TEST_F(LiteralTextTest, ReadBackByTheApplication) {
@@ -59,8 +59,8 @@ TEST_F(LiteralTextTest, ReadBackByTheApplication) {
   Ref workbook(Open(workbookPath_));
   Ref sheet(SheetOf(workbook));
   for (std::size_t i = 0; i < texts_.size(); ++i) {
-    Ref range(GetObject(sheet, u"Cells", {Long(static_cast<LONG>(i + 1)), Long(1)}));
-    EXPECT_EQ(GetText(range, u"Value"), texts_[i]) << "row " << i + 1;
+    Ref range(GetObject(sheet, OLESTR("Cells"), {Long(static_cast<LONG>(i + 1)), Long(1)}));
+    EXPECT_EQ(GetText(range, OLESTR("Value")), texts_[i]) << "row " << i + 1;
   }
 }
 

@@ -27,7 +27,7 @@ VARIANT Error() {
 struct MemberCase {
   const char* label;
   Target target;
-  const char16_t* member;
+  const OLECHAR* member;
   WORD kind;
   std::vector<VARIANT> (*arguments)();
   HRESULT expected;
@@ -39,14 +39,14 @@ std::vector<VARIANT> None() { return {}; }
 std::vector<VARIANT> One() { return {Long(1)}; }
 std::vector<VARIANT> Two() { return {Long(2)}; }
 std::vector<VARIANT> RowColumn() { return {Long(1), Long(3)}; }
-std::vector<VARIANT> TextColumn() { return {Text(u"x"), Long(3)}; }
+std::vector<VARIANT> TextColumn() { return {Text(OLESTR("x")), Long(3)}; }
 std::vector<VARIANT> NullArgument() { return {Null()}; }
 std::vector<VARIANT> ErrorArgument() { return {Error()}; }
-std::vector<VARIANT> Reference() { return {Text(u"C1234")}; }
-std::vector<VARIANT> Area() { return {Text(u"A1:B2")}; }
-std::vector<VARIANT> SheetName() { return {Text(u"sheet1")}; }
-std::vector<VARIANT> Arial() { return {Text(u"Arial")}; }
-std::vector<VARIANT> Word() { return {Text(u"big")}; }
+std::vector<VARIANT> Reference() { return {Text(OLESTR("C1234"))}; }
+std::vector<VARIANT> Area() { return {Text(OLESTR("A1:B2"))}; }
+std::vector<VARIANT> SheetName() { return {Text(OLESTR("sheet1"))}; }
+std::vector<VARIANT> Arial() { return {Text(OLESTR("Arial"))}; }
+std::vector<VARIANT> Word() { return {Text(OLESTR("big"))}; }
 std::vector<VARIANT> Ten() { return {Long(10)}; }
 std::vector<VARIANT> Red() { return {Long(255)}; }
 std::vector<VARIANT> NoAlignment() { return {Long(42)}; }
@@ -55,69 +55,69 @@ std::vector<VARIANT> Zero() { return {Long(0)}; }
 constexpr WORD M = DISPATCH_METHOD, G = DISPATCH_PROPERTYGET, P = DISPATCH_PROPERTYPUT;
 
 const MemberCase kCases[] = {
-    {"AppVisiblePut", kApplication, u"Visible", P, One, S_OK, VT_EMPTY},
-    {"AppVisibleGet", kApplication, u"Visible", G, None, S_OK, VT_BOOL},
-    {"AppVisiblePutText", kApplication, u"Visible", P, Word, DISP_E_TYPEMISMATCH, VT_EMPTY},
-    {"AppWorkbooksGet", kApplication, u"Workbooks", G, None, S_OK, VT_DISPATCH},
-    {"AppWorkbooksPut", kApplication, u"Workbooks", P, One, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
-    {"AppWorkbooksMethod", kApplication, u"Workbooks", M, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
-    {"AppWorkbooksArgument", kApplication, u"Workbooks", G, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
-    {"AppCellsGet", kApplication, u"Cells", G, RowColumn, S_OK, VT_DISPATCH},
-    {"AppCellsOneArgument", kApplication, u"Cells", G, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
-    {"AppCellsTextRow", kApplication, u"Cells", G, TextColumn, DISP_E_TYPEMISMATCH, VT_EMPTY},
-    {"AppCellsMethod", kApplication, u"Cells", M, RowColumn, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
-    {"AppQuitGet", kApplication, u"Quit", G, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
-    {"AppQuitArgument", kApplication, u"Quit", M, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
-    {"WorkbooksOpenNull", kWorkbooks, u"Open", M, NullArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
-    {"WorkbooksOpenNoPath", kWorkbooks, u"Open", G, None, DISP_E_BADPARAMCOUNT, VT_EMPTY},
-    {"WorkbooksOpenPut", kWorkbooks, u"Open", P, One, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
-    {"WorkbooksCount", kWorkbooks, u"Count", G, None, S_OK, VT_I4},
-    {"WorkbookSheets", kWorkbook, u"Sheets", G, None, S_OK, VT_DISPATCH},
-    {"WorkbookSheetsPut", kWorkbook, u"Sheets", P, One, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
-    {"WorkbookApplication", kWorkbook, u"Application", G, None, S_OK, VT_DISPATCH},
-    {"WorkbookApplicationMethod", kWorkbook, u"Application", M, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
-    {"SheetsItem", kSheets, u"Item", G, One, S_OK, VT_DISPATCH},
-    {"SheetsItemByName", kSheets, u"Item", G, SheetName, S_OK, VT_DISPATCH},
-    {"SheetsItemBeyond", kSheets, u"Item", G, Two, DISP_E_BADINDEX, VT_EMPTY},
-    {"SheetsItemZero", kSheets, u"Item", G, Zero, DISP_E_BADINDEX, VT_EMPTY},
-    {"SheetsItemNull", kSheets, u"Item", G, NullArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
-    {"SheetsItemNoIndex", kSheets, u"Item", G, None, DISP_E_BADPARAMCOUNT, VT_EMPTY},
-    {"SheetsItemMethod", kSheets, u"Item", M, One, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
-    {"SheetsCount", kSheets, u"Count", G, None, S_OK, VT_I4},
-    {"SheetRange", kSheet, u"Range", G, Reference, S_OK, VT_DISPATCH},
-    {"SheetRangeArea", kSheet, u"Range", G, Area, E_INVALIDARG, VT_EMPTY},
-    {"SheetRangeNull", kSheet, u"Range", G, NullArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
-    {"SheetRangeNoReference", kSheet, u"Range", G, None, DISP_E_BADPARAMCOUNT, VT_EMPTY},
-    {"SheetRangePut", kSheet, u"Range", P, Reference, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
-    {"SheetCells", kSheet, u"Cells", G, RowColumn, S_OK, VT_DISPATCH},
-    {"SheetName", kSheet, u"Name", G, None, S_OK, VT_BSTR},
-    {"RangeValueGet", kRange, u"Value", G, None, S_OK, VT_EMPTY},
-    {"RangeValuePut", kRange, u"Value", P, Word, S_OK, VT_EMPTY},
-    {"RangeValuePutError", kRange, u"Value", P, ErrorArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
-    {"RangeValueMethod", kRange, u"Value", M, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
-    {"RangeFont", kRange, u"Font", G, None, S_OK, VT_DISPATCH},
-    {"RangeFontPut", kRange, u"Font", P, One, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
-    {"RangeAlignmentPut", kRange, u"HorizontalAlignment", P, One, S_OK, VT_EMPTY},
-    {"RangeAlignmentGet", kRange, u"HorizontalAlignment", G, None, S_OK, VT_I4},
-    {"RangeAlignmentText", kRange, u"HorizontalAlignment", P, Word, DISP_E_TYPEMISMATCH, VT_EMPTY},
-    {"RangeAlignmentUnknown", kRange, u"HorizontalAlignment", P, NoAlignment, E_INVALIDARG, VT_EMPTY},
-    {"RangeSelect", kRange, u"Select", M, None, S_OK, VT_BOOL},
-    {"RangeSelectGet", kRange, u"Select", G, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
-    {"RangeSelectArgument", kRange, u"Select", M, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
-    {"FontNamePut", kFont, u"Name", P, Arial, S_OK, VT_EMPTY},
-    {"FontNameGet", kFont, u"Name", G, None, S_OK, VT_BSTR},
-    {"FontNameNull", kFont, u"Name", P, NullArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
-    {"FontNameMethod", kFont, u"Name", M, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
-    {"FontSizePut", kFont, u"Size", P, Ten, S_OK, VT_EMPTY},
-    {"FontSizeGet", kFont, u"Size", G, None, S_OK, VT_R8},
-    {"FontSizeText", kFont, u"Size", P, Word, DISP_E_TYPEMISMATCH, VT_EMPTY},
-    {"FontColorPut", kFont, u"Color", P, Red, S_OK, VT_EMPTY},
-    {"FontColorGet", kFont, u"Color", G, None, S_OK, VT_R8},
-    {"FontBoldPut", kFont, u"Bold", P, One, S_OK, VT_EMPTY},
-    {"FontBoldGet", kFont, u"Bold", G, None, S_OK, VT_BOOL},
-    {"FontItalicPut", kFont, u"Italic", P, Zero, S_OK, VT_EMPTY},
-    {"FontItalicGet", kFont, u"Italic", G, None, S_OK, VT_BOOL},
-    {"FontItalicGetArgument", kFont, u"Italic", G, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
+    {"AppVisiblePut", kApplication, OLESTR("Visible"), P, One, S_OK, VT_EMPTY},
+    {"AppVisibleGet", kApplication, OLESTR("Visible"), G, None, S_OK, VT_BOOL},
+    {"AppVisiblePutText", kApplication, OLESTR("Visible"), P, Word, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"AppWorkbooksGet", kApplication, OLESTR("Workbooks"), G, None, S_OK, VT_DISPATCH},
+    {"AppWorkbooksPut", kApplication, OLESTR("Workbooks"), P, One, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"AppWorkbooksMethod", kApplication, OLESTR("Workbooks"), M, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"AppWorkbooksArgument", kApplication, OLESTR("Workbooks"), G, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
+    {"AppCellsGet", kApplication, OLESTR("Cells"), G, RowColumn, S_OK, VT_DISPATCH},
+    {"AppCellsOneArgument", kApplication, OLESTR("Cells"), G, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
+    {"AppCellsTextRow", kApplication, OLESTR("Cells"), G, TextColumn, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"AppCellsMethod", kApplication, OLESTR("Cells"), M, RowColumn, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"AppQuitGet", kApplication, OLESTR("Quit"), G, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"AppQuitArgument", kApplication, OLESTR("Quit"), M, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
+    {"WorkbooksOpenNull", kWorkbooks, OLESTR("Open"), M, NullArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"WorkbooksOpenNoPath", kWorkbooks, OLESTR("Open"), G, None, DISP_E_BADPARAMCOUNT, VT_EMPTY},
+    {"WorkbooksOpenPut", kWorkbooks, OLESTR("Open"), P, One, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"WorkbooksCount", kWorkbooks, OLESTR("Count"), G, None, S_OK, VT_I4},
+    {"WorkbookSheets", kWorkbook, OLESTR("Sheets"), G, None, S_OK, VT_DISPATCH},
+    {"WorkbookSheetsPut", kWorkbook, OLESTR("Sheets"), P, One, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"WorkbookApplication", kWorkbook, OLESTR("Application"), G, None, S_OK, VT_DISPATCH},
+    {"WorkbookApplicationMethod", kWorkbook, OLESTR("Application"), M, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"SheetsItem", kSheets, OLESTR("Item"), G, One, S_OK, VT_DISPATCH},
+    {"SheetsItemByName", kSheets, OLESTR("Item"), G, SheetName, S_OK, VT_DISPATCH},
+    {"SheetsItemBeyond", kSheets, OLESTR("Item"), G, Two, DISP_E_BADINDEX, VT_EMPTY},
+    {"SheetsItemZero", kSheets, OLESTR("Item"), G, Zero, DISP_E_BADINDEX, VT_EMPTY},
+    {"SheetsItemNull", kSheets, OLESTR("Item"), G, NullArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"SheetsItemNoIndex", kSheets, OLESTR("Item"), G, None, DISP_E_BADPARAMCOUNT, VT_EMPTY},
+    {"SheetsItemMethod", kSheets, OLESTR("Item"), M, One, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"SheetsCount", kSheets, OLESTR("Count"), G, None, S_OK, VT_I4},
+    {"SheetRange", kSheet, OLESTR("Range"), G, Reference, S_OK, VT_DISPATCH},
+    {"SheetRangeArea", kSheet, OLESTR("Range"), G, Area, E_INVALIDARG, VT_EMPTY},
+    {"SheetRangeNull", kSheet, OLESTR("Range"), G, NullArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"SheetRangeNoReference", kSheet, OLESTR("Range"), G, None, DISP_E_BADPARAMCOUNT, VT_EMPTY},
+    {"SheetRangePut", kSheet, OLESTR("Range"), P, Reference, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"SheetCells", kSheet, OLESTR("Cells"), G, RowColumn, S_OK, VT_DISPATCH},
+    {"SheetName", kSheet, OLESTR("Name"), G, None, S_OK, VT_BSTR},
+    {"RangeValueGet", kRange, OLESTR("Value"), G, None, S_OK, VT_EMPTY},
+    {"RangeValuePut", kRange, OLESTR("Value"), P, Word, S_OK, VT_EMPTY},
+    {"RangeValuePutError", kRange, OLESTR("Value"), P, ErrorArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"RangeValueMethod", kRange, OLESTR("Value"), M, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"RangeFont", kRange, OLESTR("Font"), G, None, S_OK, VT_DISPATCH},
+    {"RangeFontPut", kRange, OLESTR("Font"), P, One, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"RangeAlignmentPut", kRange, OLESTR("HorizontalAlignment"), P, One, S_OK, VT_EMPTY},
+    {"RangeAlignmentGet", kRange, OLESTR("HorizontalAlignment"), G, None, S_OK, VT_I4},
+    {"RangeAlignmentText", kRange, OLESTR("HorizontalAlignment"), P, Word, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"RangeAlignmentUnknown", kRange, OLESTR("HorizontalAlignment"), P, NoAlignment, E_INVALIDARG, VT_EMPTY},
+    {"RangeSelect", kRange, OLESTR("Select"), M, None, S_OK, VT_BOOL},
+    {"RangeSelectGet", kRange, OLESTR("Select"), G, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"RangeSelectArgument", kRange, OLESTR("Select"), M, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
+    {"FontNamePut", kFont, OLESTR("Name"), P, Arial, S_OK, VT_EMPTY},
+    {"FontNameGet", kFont, OLESTR("Name"), G, None, S_OK, VT_BSTR},
+    {"FontNameNull", kFont, OLESTR("Name"), P, NullArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"FontNameMethod", kFont, OLESTR("Name"), M, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"FontSizePut", kFont, OLESTR("Size"), P, Ten, S_OK, VT_EMPTY},
+    {"FontSizeGet", kFont, OLESTR("Size"), G, None, S_OK, VT_R8},
+    {"FontSizeText", kFont, OLESTR("Size"), P, Word, DISP_E_TYPEMISMATCH, VT_EMPTY},
+    {"FontColorPut", kFont, OLESTR("Color"), P, Red, S_OK, VT_EMPTY},
+    {"FontColorGet", kFont, OLESTR("Color"), G, None, S_OK, VT_R8},
+    {"FontBoldPut", kFont, OLESTR("Bold"), P, One, S_OK, VT_EMPTY},
+    {"FontBoldGet", kFont, OLESTR("Bold"), G, None, S_OK, VT_BOOL},
+    {"FontItalicPut", kFont, OLESTR("Italic"), P, Zero, S_OK, VT_EMPTY},
+    {"FontItalicGet", kFont, OLESTR("Italic"), G, None, S_OK, VT_BOOL},
+    {"FontItalicGetArgument", kFont, OLESTR("Italic"), G, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
 };
 
 class MembersTest : public SpreadsheetTest, public ::testing::WithParamInterface<MemberCase> {
@@ -126,12 +126,12 @@ class MembersTest : public SpreadsheetTest, public ::testing::WithParamInterface
     SpreadsheetTest::SetUp();
     objects_[kApplication] = application_.get();
     objects_[kApplication]->AddRef();
-    objects_[kWorkbooks] = GetObject(application_, u"Workbooks");
+    objects_[kWorkbooks] = GetObject(application_, OLESTR("Workbooks"));
     objects_[kWorkbook] = Open(workbookPath_);
-    objects_[kSheets] = GetObject(objects_[kWorkbook], u"Sheets");
-    objects_[kSheet] = GetObject(objects_[kSheets], u"Item", {Long(1)});
-    objects_[kRange] = RangeOf(objects_[kSheet], u"B2");
-    objects_[kFont] = GetObject(objects_[kRange], u"Font");
+    objects_[kSheets] = GetObject(objects_[kWorkbook], OLESTR("Sheets"));
+    objects_[kSheet] = GetObject(objects_[kSheets], OLESTR("Item"), {Long(1)});
+    objects_[kRange] = RangeOf(objects_[kSheet], OLESTR("B2"));
+    objects_[kFont] = GetObject(objects_[kRange], OLESTR("Font"));
     for (IDispatch* object : objects_) ASSERT_NE(object, nullptr);
   }
   void TearDown() override {
@@ -162,9 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Table, MembersTest, ::testing::ValuesIn(kCases),
 class MemberNamesTest : public MembersTest {};
 
 TEST_F(MemberNamesTest, AreLookedUpWithoutRegardToCase) {
-  const char16_t* spellings[] = {u"Value", u"VALUE", u"value", u"vAlUe"};
+  const OLECHAR* spellings[] = {OLESTR("Value"), OLESTR("VALUE"), OLESTR("value"), OLESTR("vAlUe")};
   DISPID first = 0;
-  for (const char16_t* spelling : spellings) {
+  for (const OLECHAR* spelling : spellings) {
     LPOLESTR names[] = {const_cast<LPOLESTR>(spelling)};
     DISPID id = 0;
     ASSERT_EQ(objects_[kRange]->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK);
@@ -176,9 +176,10 @@ TEST_F(MemberNamesTest, AreLookedUpWithoutRegardToCase) {
 TEST_F(MemberNamesTest, UnknownNamesAreRefusedOnEveryObject) {
   // Also a name that ends in a space, and one whose first unit is a letter
   // only in its low byte.
-  const char16_t* unknown[] = {u"Save", u"Values", u"Valu", u"Close", u"", u"Value ", u"\u0156alue"};
+  const OLECHAR* unknown[] = {OLESTR("Save"), OLESTR("Values"), OLESTR("Valu"),      OLESTR("Close"),
+                              OLESTR(""),     OLESTR("Value "), OLESTR("\u0156alue")};
   for (IDispatch* object : objects_) {
-    for (const char16_t* name : unknown) {
+    for (const OLECHAR* name : unknown) {
       LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
       DISPID id = 0;
       EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), DISP_E_UNKNOWNNAME);
@@ -189,10 +190,10 @@ TEST_F(MemberNamesTest, UnknownNamesAreRefusedOnEveryObject) {
 
 TEST_F(MemberNamesTest, UnknownDispidAndInterfaceAndNamedArgumentsAreRefused) {
   IDispatch* range = objects_[kRange];
-  LPOLESTR names[] = {const_cast<LPOLESTR>(u"Value")};
+  LPOLESTR names[] = {const_cast<LPOLESTR>(OLESTR("Value"))};
   DISPID value = 0;
   ASSERT_EQ(range->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &value), S_OK);
-  VARIANT text = Text(u"x");
+  VARIANT text = Text(OLESTR("x"));
   DISPPARAMS put{&text, nullptr, 1, 0};
   // A put must name its value DISPID_PROPERTYPUT.
   EXPECT_EQ(
@@ -213,14 +214,14 @@ TEST_F(MemberNamesTest, UnknownDispidAndInterfaceAndNamedArgumentsAreRefused) {
   VariantClear(&text);
   VARIANT result;
   VariantInit(&result);
-  ASSERT_EQ(Call(range, u"Value", DISPATCH_PROPERTYGET, {}, &result), S_OK);
+  ASSERT_EQ(Call(range, OLESTR("Value"), DISPATCH_PROPERTYGET, {}, &result), S_OK);
   EXPECT_EQ(result.vt, VT_EMPTY) << "a refused put changed the cell";
 }
 
 struct RefusedPut {
   const char* label;
   Target target;
-  const char16_t* member;
+  const OLECHAR* member;
   VARIANT (*value)();
 };
 
@@ -239,10 +240,10 @@ class RefusedPutTest : public MembersTest {};
 // A refused put leaves the property as it was and the workbook unchanged: Quit writes nothing.
 TEST_F(RefusedPutTest, ChangesNothing) {
   const RefusedPut puts[] = {
-      {"size", kFont, u"Size", HugeSize},
-      {"colour", kFont, u"Color", NegativeColour},
-      {"alignment", kRange, u"HorizontalAlignment", Unaligned},
-      {"value", kRange, u"Value", Error},
+      {"size", kFont, OLESTR("Size"), HugeSize},
+      {"colour", kFont, OLESTR("Color"), NegativeColour},
+      {"alignment", kRange, OLESTR("HorizontalAlignment"), Unaligned},
+      {"value", kRange, OLESTR("Value"), Error},
   };
   std::string before = ReadFileBytes(workbookPath_);
   for (const RefusedPut& put : puts) {
@@ -257,7 +258,7 @@ TEST_F(RefusedPutTest, ChangesNothing) {
     VariantClear(&old);
     VariantClear(&now);
   }
-  EXPECT_EQ(Call(application_, u"Quit", DISPATCH_METHOD), S_OK);
+  EXPECT_EQ(Call(application_, OLESTR("Quit"), DISPATCH_METHOD), S_OK);
   EXPECT_EQ(ReadFileBytes(workbookPath_), before);
 }
 

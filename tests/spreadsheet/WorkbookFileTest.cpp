@@ -31,27 +31,27 @@ void WriteZip(const fs::path& path, std::vector<platform::spreadsheet::PackageWr
 class WorkbookFileTest : public SpreadsheetTest {
  protected:
   LONG WorkbookCount() {
-    Ref books(GetObject(application_, u"Workbooks"));
+    Ref books(GetObject(application_, OLESTR("Workbooks")));
     VARIANT count;
     VariantInit(&count);
-    EXPECT_EQ(Call(books, u"Count", DISPATCH_PROPERTYGET, {}, &count), S_OK);
+    EXPECT_EQ(Call(books, OLESTR("Count"), DISPATCH_PROPERTYGET, {}, &count), S_OK);
     return count.lVal;
   }
   // Puts a text into a cell of the first sheet.
-  void PutText(IDispatch* workbook, std::u16string_view reference, std::u16string_view text) {
+  void PutText(IDispatch* workbook, std::basic_string_view<OLECHAR> reference, std::basic_string_view<OLECHAR> text) {
     Ref sheet(SheetOf(workbook));
     Ref range(RangeOf(sheet, reference));
-    ASSERT_EQ(Put(range, u"Value", Text(text)), S_OK);
+    ASSERT_EQ(Put(range, OLESTR("Value"), Text(text)), S_OK);
   }
   // The text of a cell of sheet index, read by a fresh application.
-  std::u16string ReadBack(const fs::path& path, std::u16string_view reference, LONG index = 1) {
+  std::basic_string<OLECHAR> ReadBack(const fs::path& path, std::basic_string_view<OLECHAR> reference, LONG index = 1) {
     application_.Reset(StartApplication());
     Ref workbook(Open(path));
     Ref sheet(SheetOf(workbook, index));
     Ref range(RangeOf(sheet, reference));
-    return GetText(range, u"Value");
+    return GetText(range, OLESTR("Value"));
   }
-  HRESULT Quit() { return Call(application_, u"Quit", DISPATCH_METHOD); }
+  HRESULT Quit() { return Call(application_, OLESTR("Quit"), DISPATCH_METHOD); }
 };
 
 struct NotAWorkbook {
@@ -91,7 +91,7 @@ TEST_P(OpenRefusedTest, FailsAndLeavesNothingOpen) {
   EXPECT_EQ(WorkbookCount(), 0);
   VARIANT cell;
   VariantInit(&cell);
-  EXPECT_EQ(Call(application_, u"Cells", DISPATCH_PROPERTYGET, {Long(1), Long(1)}, &cell), E_FAIL);
+  EXPECT_EQ(Call(application_, OLESTR("Cells"), DISPATCH_PROPERTYGET, {Long(1), Long(1)}, &cell), E_FAIL);
   EXPECT_EQ(Quit(), S_OK);
 }
 
@@ -109,11 +109,11 @@ TEST_F(WorkbookFileTest, OpensByTheProgramsWindowsPath) {
   fs::path folder = folder_ / "Z\xc3\xbcrich";  // UTF-8 on this side
   fs::create_directory(folder);
   fs::copy_file(workbookPath_, folder / "trains.xlsx");
-  Ref books(GetObject(application_, u"Workbooks"));
+  Ref books(GetObject(application_, OLESTR("Workbooks")));
   VARIANT workbook;
   VariantInit(&workbook);
-  std::u16string path = U16(folder_.string()) + u"\\Z\u00fcrich\\trains.xlsx";
-  ASSERT_EQ(Call(books, u"Open", DISPATCH_PROPERTYGET, {Text(path)}, &workbook), S_OK);
+  std::basic_string<OLECHAR> path = U16(folder_.string()) + OLESTR("\\Z\u00fcrich\\trains.xlsx");
+  ASSERT_EQ(Call(books, OLESTR("Open"), DISPATCH_PROPERTYGET, {Text(path)}, &workbook), S_OK);
   EXPECT_EQ(workbook.vt, VT_DISPATCH);
   VariantClear(&workbook);
 }
@@ -121,11 +121,11 @@ TEST_F(WorkbookFileTest, OpensByTheProgramsWindowsPath) {
 TEST_F(WorkbookFileTest, QuitSavesTheChangedWorkbookToItsFile) {
   {
     Ref workbook(Open(workbookPath_));
-    PutText(workbook, u"B2", u"IC 12");
+    PutText(workbook, OLESTR("B2"), OLESTR("IC 12"));
   }
   EXPECT_EQ(Quit(), S_OK);
   EXPECT_FALSE(fs::exists(platform::spreadsheet::TemporarySavePath(workbookPath_.string())));
-  EXPECT_EQ(ReadBack(workbookPath_, u"B2"), u"IC 12");
+  EXPECT_EQ(ReadBack(workbookPath_, OLESTR("B2")), OLESTR("IC 12"));
 }
 
 TEST_F(WorkbookFileTest, QuitWritesNothingForAnUnchangedWorkbook) {
@@ -134,8 +134,8 @@ TEST_F(WorkbookFileTest, QuitWritesNothingForAnUnchangedWorkbook) {
   {
     Ref workbook(Open(workbookPath_));
     Ref sheet(SheetOf(workbook));
-    Ref range(RangeOf(sheet, u"A1"));
-    EXPECT_EQ(Call(range, u"Select", DISPATCH_METHOD), S_OK);
+    Ref range(RangeOf(sheet, OLESTR("A1")));
+    EXPECT_EQ(Call(range, OLESTR("Select"), DISPATCH_METHOD), S_OK);
   }
   EXPECT_EQ(Quit(), S_OK);
   EXPECT_EQ(ReadFileBytes(workbookPath_), before);
@@ -146,7 +146,7 @@ TEST_F(WorkbookFileTest, ReleasingWithoutQuitDropsTheChanges) {
   std::string before = ReadFileBytes(workbookPath_);
   {
     Ref workbook(Open(workbookPath_));
-    PutText(workbook, u"B2", u"lost");
+    PutText(workbook, OLESTR("B2"), OLESTR("lost"));
   }
   application_.Reset();
   EXPECT_EQ(ReadFileBytes(workbookPath_), before);
@@ -154,12 +154,12 @@ TEST_F(WorkbookFileTest, ReleasingWithoutQuitDropsTheChanges) {
 
 TEST_F(WorkbookFileTest, OpeningTheOpenFileAgainGivesTheSameWorkbook) {
   Ref first(Open(workbookPath_));
-  PutText(first, u"A1", u"changed");
+  PutText(first, OLESTR("A1"), OLESTR("changed"));
   Ref second(Open(folder_ / "." / "trains.xlsx"));
   EXPECT_EQ(WorkbookCount(), 1);
   Ref sheet(SheetOf(second));
-  Ref range(RangeOf(sheet, u"A1"));
-  EXPECT_EQ(GetText(range, u"Value"), u"changed");
+  Ref range(RangeOf(sheet, OLESTR("A1")));
+  EXPECT_EQ(GetText(range, OLESTR("Value")), OLESTR("changed"));
 }
 
 struct SaveObstacle {
@@ -195,14 +195,14 @@ class SaveFailureTest : public WorkbookFileTest, public ::testing::WithParamInte
 TEST_P(SaveFailureTest, QuitFailsAndTheOldFileStays) {
   std::string before = ReadFileBytes(workbookPath_);
   Ref workbook(Open(workbookPath_));
-  PutText(workbook, u"B2", u"not saved");
+  PutText(workbook, OLESTR("B2"), OLESTR("not saved"));
   fs::path old = GetParam().make(workbookPath_);
   EXPECT_TRUE(FAILED(Quit()));
   EXPECT_EQ(ReadFileBytes(old), before);
   // The application has ended all the same.
   VARIANT sheets;
   VariantInit(&sheets);
-  EXPECT_EQ(Call(workbook, u"Sheets", DISPATCH_PROPERTYGET, {}, &sheets), RPC_E_DISCONNECTED);
+  EXPECT_EQ(Call(workbook, OLESTR("Sheets"), DISPATCH_PROPERTYGET, {}, &sheets), RPC_E_DISCONNECTED);
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, SaveFailureTest, ::testing::ValuesIn(kObstacles),
@@ -224,34 +224,38 @@ class TemplateTest : public WorkbookFileTest {
 TEST_F(TemplateTest, ReadsWhatAnotherProgramWrote) {
   Ref workbook(Open(workbookPath_));
   Ref other(SheetOf(workbook, 2));
-  EXPECT_EQ(GetText(other, u"Name"), u"Other");
+  EXPECT_EQ(GetText(other, OLESTR("Name")), OLESTR("Other"));
   struct {
-    const char16_t* reference;
+    const OLECHAR* reference;
     VARTYPE type;
-  } cells[] = {{u"A1", VT_BSTR}, {u"B2", VT_R8}, {u"C3", VT_BOOL}, {u"D4", VT_EMPTY}, {u"E5", VT_EMPTY}};
+  } cells[] = {{OLESTR("A1"), VT_BSTR},
+               {OLESTR("B2"), VT_R8},
+               {OLESTR("C3"), VT_BOOL},
+               {OLESTR("D4"), VT_EMPTY},
+               {OLESTR("E5"), VT_EMPTY}};
   for (const auto& cell : cells) {
     Ref range(RangeOf(other, cell.reference));
     VARIANT value;
     VariantInit(&value);
-    ASSERT_EQ(Call(range, u"Value", DISPATCH_PROPERTYGET, {}, &value), S_OK);
+    ASSERT_EQ(Call(range, OLESTR("Value"), DISPATCH_PROPERTYGET, {}, &value), S_OK);
     EXPECT_EQ(value.vt, cell.type);
     VariantClear(&value);
   }
   Ref first(SheetOf(workbook, 1));
-  Ref header(RangeOf(first, u"A1"));
-  Ref font(GetObject(header, u"Font"));
-  EXPECT_EQ(GetText(font, u"Name"), u"Verdana");
-  EXPECT_EQ(GetText(header, u"Value"), u"Header");
+  Ref header(RangeOf(first, OLESTR("A1")));
+  Ref font(GetObject(header, OLESTR("Font")));
+  EXPECT_EQ(GetText(font, OLESTR("Name")), OLESTR("Verdana"));
+  EXPECT_EQ(GetText(header, OLESTR("Value")), OLESTR("Header"));
 }
 
 TEST_F(TemplateTest, SaveKeepsWhatTheModelDidNotChange) {
   {
     Ref workbook(Open(workbookPath_));
-    PutText(workbook, u"B2", u"new");
+    PutText(workbook, OLESTR("B2"), OLESTR("new"));
     Ref sheet(SheetOf(workbook));
-    Ref range(RangeOf(sheet, u"B2"));
-    Ref font(GetObject(range, u"Font"));
-    ASSERT_EQ(Put(font, u"Bold", Long(1)), S_OK);
+    Ref range(RangeOf(sheet, OLESTR("B2")));
+    Ref font(GetObject(range, OLESTR("Font")));
+    ASSERT_EQ(Put(font, OLESTR("Bold"), Long(1)), S_OK);
   }
   ASSERT_EQ(Quit(), S_OK);
   std::vector<std::string> facts = ReadWithOpenpyxl(workbookPath_);

@@ -4,7 +4,7 @@
 
 namespace kxtest {
 
-HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, const char16_t* member, UINT count,
+HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, const OLECHAR* member, UINT count,
                      VARIANT* arguments) {
   if (!object) return E_FAIL;
   LPOLESTR names[] = {const_cast<LPOLESTR>(member)};
@@ -20,7 +20,7 @@ HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, const char16
   return object->Invoke(id, IID_NULL, LOCALE_SYSTEM_DEFAULT, kind, &params, result, nullptr, nullptr);
 }
 
-IDispatch* Get(IDispatch* object, const char16_t* member, UINT count, VARIANT* arguments) {
+IDispatch* Get(IDispatch* object, const OLECHAR* member, UINT count, VARIANT* arguments) {
   VARIANT result;
   VariantInit(&result);
   InvokeByName(DISPATCH_PROPERTYGET, &result, object, member, count, arguments);
@@ -29,12 +29,12 @@ IDispatch* Get(IDispatch* object, const char16_t* member, UINT count, VARIANT* a
   return nullptr;
 }
 
-CellRange::CellRange(IDispatch* book, const char16_t* address) {
-  sheets = Get(book, u"Sheets");
+CellRange::CellRange(IDispatch* book, const OLECHAR* address) {
+  sheets = Get(book, OLESTR("Sheets"));
   VARIANT first = Long(1);
-  sheet = Get(sheets, u"Item", 1, &first);
+  sheet = Get(sheets, OLESTR("Item"), 1, &first);
   VARIANT reference = Text(address);
-  range = Get(sheet, u"Range", 1, &reference);
+  range = Get(sheet, OLESTR("Range"), 1, &reference);
   VariantClear(&reference);
 }
 

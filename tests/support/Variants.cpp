@@ -13,7 +13,7 @@ VARIANT OfType(VARTYPE vt) {
 
 }  // namespace
 
-VARIANT Text(std::u16string_view text) {
+VARIANT Text(std::basic_string_view<OLECHAR> text) {
   VARIANT v = OfType(VT_BSTR);
   v.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   return v;

@@ -9,7 +9,7 @@
 
 namespace kxtest {
 
-VARIANT Text(std::u16string_view text);
+VARIANT Text(std::basic_string_view<OLECHAR> text);
 VARIANT Long(LONG value);
 VARIANT Short(short value);
 VARIANT Double(double value);

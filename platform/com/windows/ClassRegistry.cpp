@@ -79,7 +79,7 @@ void Revoke(std::vector<RegisteredClass>& classes, auto matches) {
 }  // namespace
 
 HRESULT RegisterComClass(std::basic_string_view<OLECHAR> progId, const CLSID& clsid, DWORD contexts,
-                      ComClassFactory factory) {
+                         ComClassFactory factory) {
   Registry& registry = TheRegistry();
   std::lock_guard guard(registry.lock);
   Revoke(registry.classes, [&](const RegisteredClass& c) { return SameProgId(c.progId, progId) || c.clsid == clsid; });

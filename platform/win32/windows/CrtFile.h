@@ -7,11 +7,11 @@
 
 namespace crt {
 
-using ::FILE;
 using ::fclose;
 using ::feof;
 using ::fgetc;
 using ::fgets;
+using ::FILE;
 using ::fopen;
 using ::fopen_s;
 using ::fputs;

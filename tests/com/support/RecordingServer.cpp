@@ -12,7 +12,7 @@ namespace kxtest {
 
 namespace {
 
-std::string Utf8(const char16_t* text, std::size_t length) {
+std::string Utf8(const OLECHAR* text, std::size_t length) {
   std::string out;
   for (std::size_t i = 0; i < length; ++i) {
     char32_t c = text[i];
@@ -111,7 +111,7 @@ struct RecordingServer::State {
   std::vector<RecordedCall> calls;
   std::map<std::pair<std::string, std::string>, Script> scripts;  // (object, lowered member)
   std::vector<std::string> memberNames;                           // DISPID i + 1 is memberNames[i]
-  std::vector<std::u16string> progIds;
+  std::vector<std::basic_string<OLECHAR>> progIds;
   int live = 0;
   int created = 0;
 
@@ -285,12 +285,13 @@ class ServerObject final : public platform::com::DispatchObject {
 RecordingServer::RecordingServer() : state_(std::make_shared<State>()) {}
 
 RecordingServer::~RecordingServer() {
-  for (const std::u16string& progId : state_->progIds) platform::RevokeComClass(progId);
+  for (const std::basic_string<OLECHAR>& progId : state_->progIds) platform::RevokeComClass(progId);
 }
 
 IDispatch* RecordingServer::NewObject(std::string name) { return new ServerObject(state_, std::move(name)); }
 
-void RecordingServer::Register(std::u16string_view progId, const CLSID& clsid, DWORD contexts, std::string objectName) {
+void RecordingServer::Register(std::basic_string_view<OLECHAR> progId, const CLSID& clsid, DWORD contexts,
+                               std::string objectName) {
   std::weak_ptr<State> weak = state_;
   platform::RegisterComClass(progId, clsid, contexts, [weak, objectName](REFIID riid, void** ppv) -> HRESULT {
     *ppv = nullptr;
@@ -319,7 +320,7 @@ void RecordingServer::ReturnObject(std::string object, std::string member, std::
   });
 }
 
-void RecordingServer::ReturnBstr(std::string object, std::string member, std::u16string text) {
+void RecordingServer::ReturnBstr(std::string object, std::string member, std::basic_string<OLECHAR> text) {
   OnInvoke(std::move(object), std::move(member), [text](const RecordedCall&, VARIANT* result) {
     if (result) {
       result->vt = VT_BSTR;

@@ -82,14 +82,14 @@ class RecordingServer {
   // A new object named name; the caller holds its one reference. Not logged.
   IDispatch* NewObject(std::string name);
   // Registers a class whose every CoCreateInstance makes a new object named objectName.
-  void Register(std::u16string_view progId, const CLSID& clsid, DWORD contexts, std::string objectName);
+  void Register(std::basic_string_view<OLECHAR> progId, const CLSID& clsid, DWORD contexts, std::string objectName);
 
   // Scripts, by object name ("*": any object) and member name (ASCII case ignored).
   // A script for the named object wins over one for "*"; a later script replaces an earlier one.
   void OnInvoke(std::string object, std::string member, Handler handler);
   // Invoke hands out a new object named child (when the caller wants a result).
   void ReturnObject(std::string object, std::string member, std::string child);
-  void ReturnBstr(std::string object, std::string member, std::u16string text);
+  void ReturnBstr(std::string object, std::string member, std::basic_string<OLECHAR> text);
   void ReturnI4(std::string object, std::string member, LONG value);
   void FailInvoke(std::string object, std::string member, HRESULT failure);
   // GetIDsOfNames of the member fails with failure (DISPID_UNKNOWN for every name).

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!sheet.HoldsCells()) return 0;
 
   const CellPosition text{1048576, 16384}, number{2, 1}, formatted{70000, 3};
-  sheet.SetText(text, u"IC 12 \u00e9");
+  sheet.SetText(text, OLESTR("IC 12 \u00e9"));
   sheet.SetNumber(number, 42.5);
   sheet.SetStyle(formatted, sheet.Styles().FromFile(0));
   sheet.Select(number);
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto& reread = again->Sheet(index);
   const auto* t = reread.Find(text);
   const auto* n = reread.Find(number);
-  if (!t || t->kind != CellKind::Text || t->text != u"IC 12 \u00e9") Fail("the text did not come back");
+  if (!t || t->kind != CellKind::Text || t->text != OLESTR("IC 12 \u00e9")) Fail("the text did not come back");
   if (!n || n->kind != CellKind::Number || n->number != 42.5) Fail("the number did not come back");
   return 0;
 }

@@ -10,8 +10,9 @@
 
 namespace kxtest {
 
-HRESULT Call(IDispatch* object, std::u16string_view name, WORD kind, std::vector<VARIANT> arguments, VARIANT* result) {
-  const std::u16string member(name);
+HRESULT Call(IDispatch* object, std::basic_string_view<OLECHAR> name, WORD kind, std::vector<VARIANT> arguments,
+             VARIANT* result) {
+  const std::basic_string<OLECHAR> member(name);
   std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
   const HRESULT hr =
       InvokeByName(kind, result, object, member.c_str(), static_cast<UINT>(reversed.size()), reversed.data());
@@ -19,7 +20,7 @@ HRESULT Call(IDispatch* object, std::u16string_view name, WORD kind, std::vector
   return hr;
 }
 
-IDispatch* GetObject(IDispatch* object, std::u16string_view name, std::vector<VARIANT> arguments) {
+IDispatch* GetObject(IDispatch* object, std::basic_string_view<OLECHAR> name, std::vector<VARIANT> arguments) {
   VARIANT result;
   VariantInit(&result);
   HRESULT hr = Call(object, name, DISPATCH_PROPERTYGET, std::move(arguments), &result);
@@ -33,20 +34,20 @@ IDispatch* GetObject(IDispatch* object, std::u16string_view name, std::vector<VA
   return result.pdispVal;
 }
 
-std::u16string GetText(IDispatch* object, std::u16string_view name) {
+std::basic_string<OLECHAR> GetText(IDispatch* object, std::basic_string_view<OLECHAR> name) {
   VARIANT result;
   VariantInit(&result);
   EXPECT_EQ(Call(object, name, DISPATCH_PROPERTYGET, {}, &result), S_OK);
-  std::u16string text;
+  std::basic_string<OLECHAR> text;
   if (result.vt == VT_BSTR)
-    text.assign(result.bstrVal ? result.bstrVal : u"", SysStringLen(result.bstrVal));
+    text.assign(result.bstrVal ? result.bstrVal : OLESTR(""), SysStringLen(result.bstrVal));
   else
     ADD_FAILURE() << "result of type " << result.vt << " where a text was expected";
   VariantClear(&result);
   return text;
 }
 
-HRESULT Put(IDispatch* object, std::u16string_view name, VARIANT value) {
+HRESULT Put(IDispatch* object, std::basic_string_view<OLECHAR> name, VARIANT value) {
   return Call(object, name, DISPATCH_PROPERTYPUT, {value});
 }
 
@@ -57,7 +58,9 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
   return bytes.str();
 }
 
-std::u16string U16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::basic_string<OLECHAR> U16(std::string_view ascii) {
+  return std::basic_string<OLECHAR>(ascii.begin(), ascii.end());
+}
 
 void SpreadsheetTest::SetUp() {
   PlatformStateTest::SetUp();
@@ -77,18 +80,18 @@ void SpreadsheetTest::TearDown() {
 
 IDispatch* SpreadsheetTest::StartApplication() {
   CLSID clsid;
-  EXPECT_EQ(CLSIDFromProgID(u"Excel.Application", &clsid), S_OK);
+  EXPECT_EQ(CLSIDFromProgID(OLESTR("Excel.Application"), &clsid), S_OK);
   void* object = nullptr;
   EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, &object), S_OK);
   return static_cast<IDispatch*>(object);
 }
 
 IDispatch* SpreadsheetTest::Open(const std::filesystem::path& path, HRESULT* result) {
-  Ref books(GetObject(application_, u"Workbooks"));
+  Ref books(GetObject(application_, OLESTR("Workbooks")));
   VARIANT workbook;
   VariantInit(&workbook);
   std::string text = path.string();
-  HRESULT hr = Call(books, u"Open", DISPATCH_METHOD, {Text(U16(text))}, &workbook);
+  HRESULT hr = Call(books, OLESTR("Open"), DISPATCH_METHOD, {Text(U16(text))}, &workbook);
   if (result) *result = hr;
   if (FAILED(hr)) return nullptr;
   EXPECT_EQ(workbook.vt, VT_DISPATCH);
@@ -96,12 +99,12 @@ IDispatch* SpreadsheetTest::Open(const std::filesystem::path& path, HRESULT* res
 }
 
 IDispatch* SpreadsheetTest::SheetOf(IDispatch* workbook, LONG index) {
-  Ref sheets(GetObject(workbook, u"Sheets"));
-  return sheets ? GetObject(sheets, u"Item", {Long(index)}) : nullptr;
+  Ref sheets(GetObject(workbook, OLESTR("Sheets")));
+  return sheets ? GetObject(sheets, OLESTR("Item"), {Long(index)}) : nullptr;
 }
 
-IDispatch* SpreadsheetTest::RangeOf(IDispatch* sheet, std::u16string_view reference) {
-  return GetObject(sheet, u"Range", {Text(reference)});
+IDispatch* SpreadsheetTest::RangeOf(IDispatch* sheet, std::basic_string_view<OLECHAR> reference) {
+  return GetObject(sheet, OLESTR("Range"), {Text(reference)});
 }
 
 std::vector<std::string> SpreadsheetTest::ReadWithOpenpyxl(const std::filesystem::path& workbook) {

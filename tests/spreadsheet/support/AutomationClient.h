@@ -19,14 +19,14 @@ namespace kxtest {
 // Looks name up and invokes it with the arguments in parameter order (first
 // parameter first); a put takes its value as the one argument. The arguments
 // are cleared afterwards. result may be nullptr.
-HRESULT Call(IDispatch* object, std::u16string_view name, WORD kind, std::vector<VARIANT> arguments = {},
+HRESULT Call(IDispatch* object, std::basic_string_view<OLECHAR> name, WORD kind, std::vector<VARIANT> arguments = {},
              VARIANT* result = nullptr);
 
 // An object property (get); nullptr, with a test failure, when the get fails.
-IDispatch* GetObject(IDispatch* object, std::u16string_view name, std::vector<VARIANT> arguments = {});
+IDispatch* GetObject(IDispatch* object, std::basic_string_view<OLECHAR> name, std::vector<VARIANT> arguments = {});
 // A get whose result is a text; fails the test on another result.
-std::u16string GetText(IDispatch* object, std::u16string_view name);
-HRESULT Put(IDispatch* object, std::u16string_view name, VARIANT value);
+std::basic_string<OLECHAR> GetText(IDispatch* object, std::basic_string_view<OLECHAR> name);
+HRESULT Put(IDispatch* object, std::basic_string_view<OLECHAR> name, VARIANT value);
 
 // A reference released at scope end.
 class Ref {
@@ -48,7 +48,7 @@ class Ref {
 };
 
 std::string ReadFileBytes(const std::filesystem::path& path);
-std::u16string U16(std::string_view ascii);
+std::basic_string<OLECHAR> U16(std::string_view ascii);
 
 // The process-start state, COM initialised, "Excel.Application" installed, a
 // scratch folder with a copy of the template as trains.xlsx, and one
@@ -68,7 +68,7 @@ class SpreadsheetTest : public kxtest::PlatformStateTest {
   // Sheets.Item(index) of a workbook.
   IDispatch* SheetOf(IDispatch* workbook, LONG index = 1);
   // Range(reference) of a sheet.
-  IDispatch* RangeOf(IDispatch* sheet, std::u16string_view reference);
+  IDispatch* RangeOf(IDispatch* sheet, std::basic_string_view<OLECHAR> reference);
   // Runs python with the reader script on a workbook; its output lines.
   std::vector<std::string> ReadWithOpenpyxl(const std::filesystem::path& workbook);
 
