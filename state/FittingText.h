@@ -1,7 +1,8 @@
 // Fitting a text into one of the program's fixed-width fields (a train table
 // field, CellText): a text with no room for its NUL is cut at the last whole
 // character that leaves room, characters as the ANSI code page reads them
-// (CharNextA), so that no field ends in the middle of a character.
+// (CharNextA, or whole UTF-8 sequences where it is UTF-8), so that no field
+// ends in the middle of a character.
 #pragma once
 
 #include <cstddef>

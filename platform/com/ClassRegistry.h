@@ -19,7 +19,8 @@ using ComClassFactory = std::function<HRESULT(REFIID riid, void** ppv)>;
 // Replaces any class registered under the same program identifier (compared
 // without regard to case) or the same CLSID.
 // On Windows: the class object is registered with CoRegisterClassObject in the
-// calling thread's apartment (COM must be initialised there), so that
+// calling thread's apartment, which the registration keeps initialised (one
+// CoInitializeEx, balanced when the class is revoked), so that
 // CoCreateInstance by clsid hands back this process's object itself; progId
 // names it for RevokeComClass only, as the registry's class keys say which
 // CLSID a program identifier names. The result is CoRegisterClassObject's.

@@ -93,11 +93,18 @@ INSTANTIATE_TEST_SUITE_P(Table, ComContexts,
                          testing::Values(ContextCase{&kLocalClass, CLSCTX_LOCAL_SERVER, S_OK},
                                          ContextCase{&kLocalClass, CLSCTX_SERVER, S_OK},
                                          ContextCase{&kLocalClass, CLSCTX_ALL, S_OK},
-                                         ContextCase{&kLocalClass, CLSCTX_INPROC_SERVER, REGDB_E_CLASSNOTREG},
                                          ContextCase{&kLocalClass, CLSCTX_REMOTE_SERVER, REGDB_E_CLASSNOTREG},
                                          ContextCase{&kInprocClass, CLSCTX_INPROC_SERVER, S_OK},
                                          ContextCase{&kInprocClass, CLSCTX_LOCAL_SERVER, REGDB_E_CLASSNOTREG},
                                          ContextCase{&kOtherInterface, CLSCTX_ALL, REGDB_E_CLASSNOTREG}));
+
+TEST_F(ComRuntime, ALocalClassIsNotMadeInProcess) {
+  CoInitialize(nullptr);
+  void* object = reinterpret_cast<void*>(1);
+  EXPECT_EQ(CoCreateInstance(kLocalClass, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, &object), REGDB_E_CLASSNOTREG);
+  EXPECT_EQ(object, nullptr);
+  CoUninitialize();
+}
 
 TEST_F(ComRuntime, CreationRefusesAggregationAMissingInterfaceAndNoOutput) {
   CoInitialize(nullptr);

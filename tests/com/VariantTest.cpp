@@ -68,10 +68,16 @@ TEST_F(VariantTest, ClearFreesTheTextAndReleasesTheObject) {
   EXPECT_EQ(server.LiveObjects(), 0);
 }
 
-TEST_F(VariantTest, ClearRefusesAnUnsupportedType) {
+TEST_F(VariantTest, UnsupportedTypesAreRefused) {
   VARIANT v = Of(7);  // VT_DATE
   EXPECT_EQ(VariantClear(&v), DISP_E_BADVARTYPE);
   EXPECT_EQ(v.vt, 7);
+  VARIANT one = Long(1);
+  VARIANT dest = Long(99);
+  EXPECT_EQ(VariantChangeType(&dest, &one, 0, 7), DISP_E_BADVARTYPE);
+  EXPECT_EQ(Show(dest), "I4:99");
+  EXPECT_EQ(VariantChangeType(&one, &one, 0, 7), DISP_E_BADVARTYPE);
+  EXPECT_EQ(Show(one), "I4:1");
 }
 
 TEST_F(VariantTest, CopyDuplicatesTextAndReplacesTheDestination) {
@@ -156,7 +162,6 @@ const ChangeCase kChanges[] = {
     {[] { return Long(0); }, 0, VT_BOOL, S_OK, "BOOL:0"},
     {[] { return Text(OLESTR("same")); }, 0, VT_BSTR, S_OK, "BSTR:same"},
     {[] { return Long(1); }, 0, VT_DISPATCH, DISP_E_TYPEMISMATCH, nullptr},
-    {[] { return Long(1); }, 0, 7, DISP_E_BADVARTYPE, nullptr},
 };
 
 // Names the case in the test list, e.g. "I4:42 to VT8".

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/spreadsheet/Install.h"
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelOperations.h"
 #include "sheet/ExcelTally.h"
@@ -16,7 +17,11 @@
 
 namespace kxtest {
 
-inline constexpr CLSID kTestExcelClsid = {0x5E7A0001, 0x1111, 0x2222, {1, 2, 3, 4, 5, 6, 7, 8}};
+// The class that "Excel.Application" names where the program runs: our
+// spreadsheet application's. The server takes its place, as registering a
+// class replaces the one of the same CLSID (on Windows the registry, not the
+// test, says which CLSID the program identifier names).
+inline constexpr CLSID kTestExcelClsid = kSpreadsheetApplicationClass;
 
 // Registers the server as "Excel.Application", its application object named
 // "Application", and scripts the gets of the object model.

@@ -18,7 +18,7 @@ for side in windows linux; do
   cp "$source/examples/veloran/trains.json" "$work/$side/veloran/trains.json"
   cp "$source/res/Empty.xlsx" "$work/$side/Empty.xlsx"
 done
-(cd "$work/windows" && "$@" "$work/windows/veloran") </dev/null
+(cd "$work/windows" && env "$@" "$work/windows/veloran") </dev/null
 (cd "$work/linux" && env -u DISPLAY "$linux" --folder "$work/linux/veloran" --convert) </dev/null >/dev/null
 for side in windows linux; do
   "$python" "$source/tests/sheet/read_workbook.py" "$work/$side/veloran/trains.xlsx" >"$work/$side.cells"

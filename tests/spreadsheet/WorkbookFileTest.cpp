@@ -76,8 +76,10 @@ const NotAWorkbook kNotWorkbooks[] = {
                         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"/>)"}});
      }},
     {"folder", [](const fs::path& path) { fs::create_directory(path); }},
+#ifndef _WIN32  // Windows has no FIFO among its files
     // Refused without waiting for a writer that never comes.
     {"fifo", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+#endif
 };
 
 class OpenRefusedTest : public WorkbookFileTest, public ::testing::WithParamInterface<NotAWorkbook> {};
@@ -106,7 +108,7 @@ TEST_F(WorkbookFileTest, MissingFileIsFileNotFound) {
 
 // The program names its files in its ANSI code page, with backslashes.
 TEST_F(WorkbookFileTest, OpensByTheProgramsWindowsPath) {
-  fs::path folder = folder_ / "Z\xc3\xbcrich";  // UTF-8 on this side
+  fs::path folder = folder_ / fs::path(u8"Z\u00fcrich");
   fs::create_directory(folder);
   fs::copy_file(workbookPath_, folder / "trains.xlsx");
   Ref books(GetObject(application_, OLESTR("Workbooks")));

@@ -48,6 +48,7 @@ struct RegisteredClass {
   std::basic_string<OLECHAR> progId;
   CLSID clsid;
   DWORD cookie;
+  bool initialized;  // holds one COM initialisation of its thread
 };
 
 struct Registry {
@@ -72,6 +73,7 @@ void Revoke(std::vector<RegisteredClass>& classes, auto matches) {
   std::erase_if(classes, [&](const RegisteredClass& c) {
     if (!matches(c)) return false;
     CoRevokeClassObject(c.cookie);
+    if (c.initialized) CoUninitialize();
     return true;
   });
 }
@@ -85,10 +87,18 @@ HRESULT RegisterComClass(std::basic_string_view<OLECHAR> progId, const CLSID& cl
   Revoke(registry.classes, [&](const RegisteredClass& c) { return SameProgId(c.progId, progId) || c.clsid == clsid; });
   ClassObject* object = new (std::nothrow) ClassObject(std::move(factory));
   if (!object) return E_OUTOFMEMORY;
+  // A class object lives in its thread's apartment: the registration keeps
+  // one initialisation of it (the caller's own, if it made one, stays balanced
+  // by its own CoUninitialize).
+  const bool initialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   DWORD cookie = 0;
   HRESULT result = CoRegisterClassObject(clsid, object, contexts, REGCLS_MULTIPLEUSE, &cookie);
   object->Release();  // COM holds it while it is registered
-  if (SUCCEEDED(result)) registry.classes.push_back({std::basic_string<OLECHAR>(progId), clsid, cookie});
+  if (SUCCEEDED(result)) {
+    registry.classes.push_back({std::basic_string<OLECHAR>(progId), clsid, cookie, initialized});
+  } else if (initialized) {
+    CoUninitialize();
+  }
   return result;
 }
 

@@ -1,5 +1,4 @@
-// COM and OLE Automation: Windows' own (ole32 and oleaut32).
+// COM and OLE Automation: Windows' own (ole32 and oleaut32), as Variant.h includes them.
 #pragma once
 
-#include <ole2.h>
-#include <oleauto.h>
+#include "platform/com/Variant.h"

@@ -1,4 +1,5 @@
-// The basic Windows data types: Windows' own.
+// The basic Windows data types: Windows' own, OLECHAR and OLESTR with them.
 #pragma once
 
 #include <windows.h>
+#include <wtypesbase.h>

@@ -57,9 +57,9 @@ std::string IidName(REFIID riid) {
   if (riid == IID_IUnknown) return "IUnknown";
   if (riid == IID_IDispatch) return "IDispatch";
   char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", riid.Data1, riid.Data2,
-                riid.Data3, riid.Data4[0], riid.Data4[1], riid.Data4[2], riid.Data4[3], riid.Data4[4], riid.Data4[5],
-                riid.Data4[6], riid.Data4[7]);
+  std::snprintf(buffer, sizeof buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
+                static_cast<unsigned>(riid.Data1), riid.Data2, riid.Data3, riid.Data4[0], riid.Data4[1], riid.Data4[2],
+                riid.Data4[3], riid.Data4[4], riid.Data4[5], riid.Data4[6], riid.Data4[7]);
   return buffer;
 }
 
