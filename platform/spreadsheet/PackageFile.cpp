@@ -11,7 +11,6 @@
 #include "platform/com/HResult.h"
 #include "platform/win32/FileInUse.h"
 #include "platform/win32/LastError.h"
-#include "platform/win32/Path.h"
 
 namespace platform::spreadsheet {
 namespace {
@@ -106,8 +105,6 @@ FileResult SaveFileAtomically(const std::string& temporary, const std::string& t
 }
 
 void RemoveLeftoverFile(const std::string& path) { platform::RemoveLeftover(path); }
-
-std::string NativePath(const std::string& windowsPath) { return PosixPath(windowsPath.c_str()); }
 
 std::string FullPathName(const std::string& path) {
   char resolved[PATH_MAX];

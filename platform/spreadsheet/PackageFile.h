@@ -46,11 +46,6 @@ FileResult SaveFileAtomically(const std::string& temporary, const std::string& t
 // unless another holds it. Nothing happens to a folder or a missing file.
 void RemoveLeftoverFile(const std::string& path);
 
-// The name the file system takes for a Windows path (in the ANSI code page),
-// as the program names files. Differs on POSIX: platform::PosixPath's
-// translation (platform/win32/Path.h); on Windows the path itself.
-std::string NativePath(const std::string& windowsPath);
-
 // The full path of the file name, or the name itself when it has none.
 // Differs on POSIX: symbolic links are resolved, and the name must exist.
 // Differs on Windows: the name is made absolute and normalised only

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/spreadsheet/PackageFile.h"
+#include "platform/spreadsheet/NativePath.h"
 #include "platform/spreadsheet/WorkbookObject.h"
 #include "platform/win32/CodePage.h"
 

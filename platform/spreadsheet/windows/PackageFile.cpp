@@ -207,8 +207,6 @@ void RemoveLeftoverFile(const std::string& path) {
   CloseHandle(file);
 }
 
-std::string NativePath(const std::string& windowsPath) { return windowsPath; }
-
 std::string FullPathName(const std::string& path) {
   std::wstring wide;
   if (path.empty() || !ToWide(path, wide)) return path;
