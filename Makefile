@@ -16,7 +16,7 @@ DESTDIR ?=
 WERROR ?= OFF
 CONFIGURE = -G Ninja -DKESTRIX_WERROR=$(WERROR)
 
-.PHONY: all run test test-release test-windows windows-deps build bench clean deps install uninstall format \
+.PHONY: all run test test-release test-windows windows-build windows-deps build bench clean deps install uninstall format \
   check-format
 
 all: build
@@ -44,28 +44,19 @@ windows-deps: deps
 	@scripts/windows-deps $(WINBUILD)
 
 # The Linux program too: the Windows conversion's workbook is compared with its.
-test-windows: build windows-deps
+windows-build: build windows-deps
 	@cmake -S . -B $(WINBUILD) $(CONFIGURE) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/MinGW.cmake -DKESTRIX_WINDOWS_DEPS=$(CURDIR)/$(WINBUILD)/deps/prefix \
 	  -DKESTRIX_LINUX_PROGRAM=$(CURDIR)/$(BUILD)/kestrix >/dev/null
 	@cmake --build $(WINBUILD)
+
+test-windows: windows-build
 	@scripts/test-windows $(WINBUILD) -j $(JOBS)
 
 format: deps
 	@scripts/format
 
-check-windows-deps: deps
-	@scripts/windows-deps $(WINBUILD)
-
-# The Linux program too: the Windows conversion's workbook is compared with its.
-test-windows: build windows-deps
-	@cmake -S . -B $(WINBUILD) $(CONFIGURE) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/MinGW.cmake -DKESTRIX_WINDOWS_DEPS=$(CURDIR)/$(WINBUILD)/deps/prefix \
-	  -DKESTRIX_LINUX_PROGRAM=$(CURDIR)/$(BUILD)/kestrix >/dev/null
-	@cmake --build $(WINBUILD)
-	@scripts/test-windows $(WINBUILD) -j $(JOBS)
-
-format: deps
+check-format: deps
 	@scripts/format --check
 
 install: build
@@ -74,10 +65,11 @@ install: build
 uninstall:
 	@scripts/install-kestrix uninstall "$(DESTDIR)$(PREFIX)"
 
-bench: deps
+bench: deps windows-deps
 	@cmake -S . -B $(BUILD) $(CONFIGURE) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build $(BUILD) --target benchmarks
-	@scripts/run-benchmarks $(BUILD)
+	@cmake --build $(BUILD) --target benchmarks kestrix
+	@$(MAKE) --no-print-directory windows-build
+	@scripts/run-benchmarks $(BUILD) $(WINBUILD)
 
 clean:
 	rm -rf $(BUILD) $(TESTBUILD) $(WINBUILD)

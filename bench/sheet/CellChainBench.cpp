@@ -1,7 +1,6 @@
 // The hot path of the cross-check: MakeCellAddress and the ReadCell chain
 // against the real spreadsheet application, and the cell puts of the export.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,7 +32,7 @@ class OpenSheet {
     std::filesystem::copy_file(std::filesystem::path(KESTRIX_SOURCE_DIR) / "res" / "Empty.xlsx",
                                folder_.Path() / "trains.xlsx");
     InstallSpreadsheetApplication();
-    OpenWorkbook((folder_.Path() / "trains.xlsx").c_str());
+    OpenWorkbook((folder_.Path() / "trains.xlsx").string().c_str());
     char name[16];
     for (int row = 2; row <= 1001; ++row) {
       std::snprintf(name, sizeof name, "T%05d", row);
