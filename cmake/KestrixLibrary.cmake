@@ -7,6 +7,16 @@
 
 set(KX_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include)
 
+# The target and everything linking it include from root.
+function(kx_use_include_root target root)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
 # kx_expose_folder(TARGET FOLDER): FOLDER (relative to the top of the tree)
 # becomes visible, by its own path, to TARGET and to everything linking it.
 function(kx_expose_folder target folder)
@@ -20,12 +30,7 @@ function(kx_expose_folder target folder)
   endif()
   file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    target_include_directories(${target} INTERFACE ${root})
-  else()
-    target_include_directories(${target} PUBLIC ${root})
-  endif()
+  kx_use_include_root(${target} ${root})
 endfunction()
 
 # kx_folder_sources(VAR): the .cpp files of the calling folder; a folder
@@ -49,12 +54,7 @@ function(kx_expose_files target folder)
     get_filename_component(name ${header} NAME)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${header} ${root}/${folder}/${name} SYMBOLIC)
   endforeach()
-  get_target_property(type ${target} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    target_include_directories(${target} INTERFACE ${root})
-  else()
-    target_include_directories(${target} PUBLIC ${root})
-  endif()
+  kx_use_include_root(${target} ${root})
 endfunction()
 
 # kx_add_library(NAME [OBJECT] [PORTABLE] LINKS ... PRIVATE_LINKS ...

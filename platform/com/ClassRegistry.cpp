@@ -28,12 +28,6 @@ Registry& TheRegistry() {
   return registry;
 }
 
-bool SameProgId(std::basic_string_view<OLECHAR> a, std::basic_string_view<OLECHAR> b) {
-  auto lower = [](OLECHAR c) { return c >= 'A' && c <= 'Z' ? OLECHAR(c + ('a' - 'A')) : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](OLECHAR x, OLECHAR y) { return lower(x) == lower(y); });
-}
-
 }  // namespace
 
 HRESULT RegisterComClass(std::basic_string_view<OLECHAR> progId, const CLSID& clsid, DWORD contexts,

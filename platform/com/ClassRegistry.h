@@ -3,6 +3,7 @@
 // Windows registry; the spreadsheet application and tests register here.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string_view>
 
@@ -26,6 +27,16 @@ using ComClassFactory = std::function<HRESULT(REFIID riid, void** ppv)>;
 // CLSID a program identifier names. The result is CoRegisterClassObject's.
 HRESULT RegisterComClass(std::basic_string_view<OLECHAR> progId, const CLSID& clsid, DWORD contexts,
                          ComClassFactory factory);
+
+// Whether two program identifiers name the same class: compared without
+// regard to ASCII letter case, as the registry compares its keys.
+inline bool SameProgId(std::basic_string_view<OLECHAR> a, std::basic_string_view<OLECHAR> b) {
+  auto lower = [](OLECHAR c) { return c >= 'A' && c <= 'Z' ? OLECHAR(c + ('a' - 'A')) : c; };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
 
 // Removes the class registered under progId; false when there was none.
 bool RevokeComClass(std::basic_string_view<OLECHAR> progId);

@@ -8,23 +8,11 @@
 #include "platform/win32/LastError.h"
 #include "platform/win32/Renderer.h"
 #include "platform/win32/Window.h"
+#include "tests/support/ComInitialisation.h"
 
 namespace kxtest {
 
 namespace {
-
-// Balances every COM initialisation left outstanding on this thread. The count
-// is not readable, but each further initialisation says whether it was the
-// first (S_OK) or not (S_FALSE), and one in the other model is not counted.
-void UninitializeCom() {
-  for (;;) {
-    HRESULT result = CoInitialize(nullptr);
-    if (result == S_OK) break;
-    if (result == S_FALSE) CoUninitialize();
-    CoUninitialize();
-  }
-  CoUninitialize();
-}
 
 // Destroys every window a test left, the last made first, so that windows it
 // owns go before their owner. Their handles stay stale: handles are never reused.

@@ -61,14 +61,6 @@ Registry& TheRegistry() {
   return registry;
 }
 
-bool SameProgId(std::basic_string_view<OLECHAR> a, std::basic_string_view<OLECHAR> b) {
-  auto lower = [](OLECHAR c) { return c >= 'A' && c <= 'Z' ? OLECHAR(c + ('a' - 'A')) : c; };
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
 void Revoke(std::vector<RegisteredClass>& classes, auto matches) {
   std::erase_if(classes, [&](const RegisteredClass& c) {
     if (!matches(c)) return false;

@@ -2,6 +2,7 @@
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Com.h"
+#include "tests/support/ComInitialisation.h"
 
 namespace kxtest {
 
@@ -9,15 +10,7 @@ namespace kxtest {
 // test registered, COM's initialisation of this thread, the last error.
 void ResetPlatformState() {
   platform::RevokeAllComClasses();
-  // Balances every initialisation left outstanding: each further one says
-  // whether it was the first (S_OK) or not (S_FALSE).
-  for (;;) {
-    HRESULT result = CoInitialize(nullptr);
-    if (result == S_OK) break;
-    if (result == S_FALSE) CoUninitialize();
-    CoUninitialize();
-  }
-  CoUninitialize();
+  UninitializeCom();
   SetLastError(ERROR_SUCCESS);
 }
 
