@@ -7,10 +7,11 @@
 
 int ColumnNumber(const char* setting) { return static_cast<int>(std::strtol(setting, nullptr, 10)); }
 
-void PutCell(const char* setting, int row, const char* text, bool bold) {
+bool PutCell(const char* setting, int row, const char* text, bool bold) {
   const int column = ColumnNumber(setting);
   MakeCellAddress(column, row);
-  WriteCell(CellAddress, text);
+  const bool written = SUCCEEDED(WriteCell(CellAddress, text));
   FormatCell(CellAddress, 0, bold);
   SelectCell(row, column);
+  return written;
 }
