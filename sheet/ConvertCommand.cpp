@@ -73,10 +73,10 @@ bool ExportAndCheck() {
   // cell (a chart sheet first) saves nothing of the trains.
   int rowsWritten = 0;
   for (int i = 0; i < TrainCount; ++i) {
-    bool written = false;
+    const int cellsBefore = ExcelTally.CellsWritten;
     for (int column = 0; column < ColumnCount; ++column)
-      written |= PutCell(ColumnSetting(column), i + 2, ColumnTable[column].field(TrainTable[i]), false);
-    rowsWritten += written ? 1 : 0;
+      PutCell(ColumnSetting(column), i + 2, ColumnTable[column].field(TrainTable[i]), false);
+    rowsWritten += ExcelTally.CellsWritten > cellsBefore ? 1 : 0;
   }
   CheckWaitAndStock();
   ConversionReport.Trains = TrainCount;

@@ -7,11 +7,10 @@
 
 int ColumnNumber(const char* setting) { return static_cast<int>(std::strtol(setting, nullptr, 10)); }
 
-bool PutCell(const char* setting, int row, const char* text, bool bold) {
+void PutCell(const char* setting, int row, const char* text, bool bold) {
   const int column = ColumnNumber(setting);
   MakeCellAddress(column, row);
-  const bool written = SUCCEEDED(WriteCell(CellAddress, text));
+  WriteCell(CellAddress, text);
   FormatCell(CellAddress, 0, bold);
   SelectCell(row, column);
-  return written;
 }

@@ -5,5 +5,5 @@
 int ColumnNumber(const char* setting);
 
 // MakeCellAddress, WriteCell, FormatCell (colour 0) and SelectCell for the cell
-// of the setting's column in row; true when the text reached the cell.
-bool PutCell(const char* setting, int row, const char* text, bool bold);
+// of the setting's column in row.
+void PutCell(const char* setting, int row, const char* text, bool bold);
