@@ -257,6 +257,7 @@ HRESULT OpenWorkbook(LPCSTR path) {
   VARIANT value;
   SetAnsiBstr(value, text);
   steps.Put(chain.range, u"Value", value);
+  if (SUCCEEDED(ExcelLink.LastResult)) ++ExcelTally.CellsWritten;
   SetI4(value, 1);
   steps.Put(chain.range, u"HorizontalAlignment", value);
   ReleaseIfSet(chain.range);

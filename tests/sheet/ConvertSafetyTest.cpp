@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -332,7 +334,7 @@ TEST_P(HostileTemplateTest, IsConvertedOrRefusedKeepingThePreviousWorkbook) {
 
   Outcome outcome = Convert(folders.Work(), folders.Folder());
   ASSERT_EQ(outcome.statuses.size(), 1u);
-  EXPECT_EQ(outcome.statuses[0], c.status);
+  EXPECT_THAT(outcome.statuses[0], StartsWith(c.status));
   EXPECT_FALSE(fs::exists(climbed)) << "an entry was written outside the package";
   EXPECT_FALSE(fs::exists("/tmp/kx-absolute-entry.txt")) << "an entry was written outside the package";
   if (std::string(c.status) != "Operation Done") {
@@ -369,6 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Neither the file behind the external entity nor the expansion gets in.
                       TemplateCase{"entities", "Operation Done", {{"K20", "&secret;"}, {"L20", "&h;"}}},
                       TemplateCase{"climbing-names", "Operation Done", {}},
+                      // The first sheet takes no cell: no train reaches the workbook.
+                      TemplateCase{"chart-first", "No train reached trains.xlsx: ", {}},
                       // As large as the limits let in: still converted.
                       TemplateCase{"most-cells", "Operation Done", {{"M21", "1"}, {"DG920", "99"}}},
                       TemplateCase{"most-empty-cells", "Operation Done", {}},
@@ -416,6 +420,7 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
   const std::string templateBytes = ConversionFolders::Read(folders.Work() / "Empty.xlsx");
   folders.WriteTrains(Trains("BIG", 10000));
   std::vector<std::string> seen;
+  std::string before = previous_;  // trains.xlsx as each run finds it
   for (int delay : {0, 30, 100, 250, 500, 900, 1400, 2000, 3000}) {
     bool endedByItself = false;
     {
@@ -425,7 +430,7 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
       endedByItself = run.Finish() == 0;
     }
     const std::string bytes = ConversionFolders::Read(folders.Workbook());
-    if (bytes == previous_) {
+    if (bytes == before) {
       seen.push_back("previous");
     } else if (bytes == templateBytes) {
       seen.push_back("template");
@@ -436,6 +441,15 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
       EXPECT_THAT(values, ElementsAre("Train", "BIG9999", "")) << "killed after " << delay << " ms";
       seen.push_back("finished");
     }
+    // A failing run after the kill keeps the workbook the kill left, the
+    // previous one where that was only the template copy.
+    const std::string kept = seen.back() == "template" ? before : bytes;
+    ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
+    EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre(StartsWith("Invalid trains.json")));
+    EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), kept) << "killed after " << delay << " ms, then failed";
+    EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
+    before = kept;
+    folders.WriteTrains(Trains("BIG", 10000));
     // A run that ended before its kill: the longer delays would only find the same.
     if (endedByItself) break;
   }
@@ -447,6 +461,99 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
   EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done"));
   ExpectNewWorkbook();  // and nothing else in the folder
 }
+
+// The folder made immutable, so that not even root changes a name in it; false
+// where the file system or the process cannot.
+bool SetImmutable(const fs::path& folder, bool immutable) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return done;
+}
+
+// Something that happens to the folder while a conversion fills the template
+// copy, and how it is undone before the next conversion.
+struct MidRunCase {
+  const char* name;
+  std::function<bool(const ConversionFolders&)> happen;  // false: cannot here
+  std::function<void(const ConversionFolders&)> undo;
+  const char* status;  // a prefix of the status
+};
+
+void PrintTo(const MidRunCase& c, std::ostream* os) { *os << c.name; }
+
+class MidRunTest : public SafetyTest, public ::testing::WithParamInterface<MidRunCase> {};
+
+TEST_P(MidRunTest, KeepsThePreviousWorkbookForTheNextConversion) {
+  const MidRunCase& c = GetParam();
+  const std::string templateBytes = ConversionFolders::Read(folders.Work() / "Empty.xlsx");
+  folders.WriteTrains(Trains("BIG", 10000));
+  Outcome outcome;
+  bool happened = false;
+  {
+    KestrixRun run(folders.Work(), {"--folder", folders.Folder().string(), "--convert"});
+    // Once the template copy is in place, while the rows are written.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ConversionFolders::Read(folders.Workbook()) != templateBytes && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    happened = c.happen(folders);
+    outcome.statuses = run.Statuses();
+    outcome.exitCode = run.Finish();
+  }
+  if (!happened) {
+    c.undo(folders);
+    GTEST_SKIP() << c.name << " cannot be made here";
+  }
+  ASSERT_EQ(outcome.statuses.size(), 1u);
+  EXPECT_THAT(outcome.statuses[0], StartsWith(c.status));
+  EXPECT_THAT(outcome.statuses[0], ::testing::EndsWith("(the previous workbook is trains.xlsx.previous)"));
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(ConversionFolders::Read(folders.Folder() / "trains.xlsx.previous"), previous_);
+  EXPECT_FALSE(fs::exists(folders.Folder() / "trains.xlsx.saving"));
+  c.undo(folders);
+
+  // The next conversion, failing too, puts the previous workbook back.
+  ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
+  EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre(StartsWith("Invalid trains.json")));
+  ExpectFolderAsBefore();
+}
+
+const MidRunCase kMidRunCases[] = {
+    {"TheFolderStopsBeingWritable", [](const ConversionFolders& f) { return SetImmutable(f.Folder(), true); },
+     [](const ConversionFolders& f) { SetImmutable(f.Folder(), false); }, "Cannot save trains.xlsx"},
+    // The final rename meets a folder that it cannot replace.
+    {"TheWorkbookBecomesAFolder",
+     [](const ConversionFolders& f) {
+       fs::remove(f.Workbook());
+       fs::create_directories(f.Workbook() / "inside");
+       return true;
+     },
+     [](const ConversionFolders& f) { fs::remove_all(f.Workbook()); }, "Cannot save trains.xlsx"},
+    {"LibreOfficeOpensIt",
+     [](const ConversionFolders& f) {
+       f.Write(f.Folder() / ".~lock.trains.xlsx#", "x");
+       return true;
+     },
+     [](const ConversionFolders& f) { fs::remove(f.Folder() / ".~lock.trains.xlsx#"); },
+     "trains.xlsx is open in another program"},
+    {"AnotherProgramLocksIt",
+     [](const ConversionFolders& f) {
+       Hold(f.Workbook(), false);
+       return true;
+     },
+     [](const ConversionFolders&) {
+       close(held.fd);
+       held.fd = -1;
+     },
+     "trains.xlsx is open in another program"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Happenings, MidRunTest, ::testing::ValuesIn(kMidRunCases),
+                         [](const ::testing::TestParamInfo<MidRunCase>& info) { return info.param.name; });
 
 TEST_F(SafetyTest, TwoConversionsIntoOneFolderNeverMixTheirWork) {
   // Two working directories with trains of their own, one simulation folder.

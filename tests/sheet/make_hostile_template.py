@@ -3,7 +3,7 @@ Empty.xlsx: make_hostile_template.py CASE OUT SOURCE_DIR [SECRET_FILE].
 The cases are the shapes that outside input can take: cells far down and far
 right, zip entries that inflate without bound, parts of millions of tiny
 elements, a sheet in UTF-16, a damaged entry, external and expanding entities,
-entry names that climb out of the package."""
+entry names that climb out of the package, a chart sheet first."""
 import struct
 import sys
 import zipfile
@@ -135,6 +135,20 @@ def main(case, out, source, secret=None, *_):
         text = "t" * (2 << 20)
         parts[SHEET] = sheet("".join('<row r="%d"><c r="M%d" t="inlineStr"><is><t>%s</t></is></c></row>'
                                      % (r, r, text) for r in range(20, 24)))
+        write(out, parts)
+    elif case == "chart-first":
+        # A chart sheet first, the worksheet second: the first sheet takes no cell.
+        rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+        parts["xl/chartsheets/sheet1.xml"] = (DECL + '<chartsheet xmlns="' + MAIN + '" xmlns:r="' + rel +
+                                              '"><sheetViews><sheetView workbookViewId="0"/></sheetViews></chartsheet>')
+        parts["xl/workbook.xml"] = parts["xl/workbook.xml"].decode().replace(
+            "<sheets>", '<sheets><sheet name="Chart1" sheetId="2" r:id="rId9"/>').encode()
+        parts["xl/_rels/workbook.xml.rels"] = parts["xl/_rels/workbook.xml.rels"].decode().replace(
+            "</Relationships>", '<Relationship Id="rId9" Type="' + rel + '/chartsheet" '
+            'Target="chartsheets/sheet1.xml"/></Relationships>').encode()
+        parts["[Content_Types].xml"] = parts["[Content_Types].xml"].decode().replace(
+            "</Types>", '<Override PartName="/xl/chartsheets/sheet1.xml" ContentType="application/'
+            'vnd.openxmlformats-officedocument.spreadsheetml.chartsheet+xml"/></Types>').encode()
         write(out, parts)
     elif case == "largest-parts":
         # Parts just within the limits, kept as they are.
