@@ -127,6 +127,10 @@ void ConvertTrains() {
     SetStatus(true, StatusNoTrainsFile);
     return;
   }
+  if (AppState.TrainsFileTooLarge != 0) {
+    SetStatus(true, StatusTrainsFileTooLargeFormat, LargestTrainsFile >> 20);
+    return;
+  }
   char path[260];
   std::snprintf(path, sizeof path, "%s\\trains.xlsx", AppState.SimulationFolder);
   std::snprintf(ConversionReport.Path, sizeof ConversionReport.Path, "%s", path);

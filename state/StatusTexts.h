@@ -10,6 +10,7 @@ constexpr char StatusNoTrainsFileInFolder[] = "No trains.json File found\n";
 constexpr char StatusNoFolder[] = "Invalid SCH folder or File";
 constexpr char StatusFolderTooLong[] = "Folder path too long";
 constexpr char StatusNoTrainsFile[] = "No trains.json in the working directory";
+constexpr char StatusTrainsFileTooLargeFormat[] = "trains.json is larger than %d MB";  // LargestTrainsFile
 constexpr char StatusInUseByConversion[] = "trains.xlsx is in use by another conversion";
 constexpr char StatusOpenInAnotherProgram[] = "trains.xlsx is open in another program";
 constexpr char StatusCannotCopyTemplate[] = "Cannot copy Empty.xlsx to trains.xlsx";

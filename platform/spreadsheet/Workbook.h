@@ -123,9 +123,10 @@ class Worksheet {
   bool changed_ = false;
 };
 
-// What the XML parts of a workbook may take once parsed (XmlMemoryEstimate):
+// What the XML parts of a workbook may take once parsed (XmlMemoryEstimate),
+// together with the copy of a shared string that each cell naming it holds:
 // a sheet of some hundred thousand cells fits; a part of millions of tiny
-// elements is refused.
+// elements, or a long shared string named by many cells, is refused.
 inline constexpr std::size_t kXmlMemoryLimit = std::size_t(40) << 20;
 
 class Workbook {

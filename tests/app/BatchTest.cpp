@@ -47,6 +47,13 @@ class BatchTest : public WorkingDirectoryTest {
   }
 };
 
+// The same column choice given count times, each a dialog generation of its own.
+std::vector<std::string> RepeatedColumnOptions(std::size_t count) {
+  std::vector<std::string> args;
+  for (std::size_t i = 0; i < count; ++i) args.insert(args.end(), {"--column", "Wait=03"});
+  return args;
+}
+
 struct BadOptionCase {
   const char* name;
   std::vector<std::string> args;
@@ -84,6 +91,7 @@ const BadOptionCase BadOptions[] = {
     {"PlainArgument", {"with"}},
     {"FolderWithABackslash", {"--folder", "with\\in", "--convert"}},
     {"FolderNotUtf8", {"--folder", "Z\xFCrich", "--convert"}},
+    {"MoreColumnOptionsThanTaken", RepeatedColumnOptions(kMostColumnOptions + 1)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, BadOptionTest, ::testing::ValuesIn(BadOptions),
@@ -272,6 +280,20 @@ TEST_F(BatchTest, HelpSaysWhereTheFilesAre) {
                            "(any letter case), at first in columns 1 to 9 in that order; repeatable"})
     EXPECT_NE(joined.find(text), std::string::npos) << text << "\nin: " << joined;
   EXPECT_EQ(help.find('\\'), std::string::npos) << "paths use /";
+}
+
+// As many column options as are taken still convert, in memory that does not
+// grow with the line: 1000 generations hold about 20 MB.
+TEST_F(BatchTest, TheMostColumnOptionsTakenStillConvertInBoundedMemory) {
+  constexpr long kBoundKiB = 250 << 10;
+  std::vector<std::string> argv = {KESTRIX_PROGRAM};
+  for (const std::string& arg : RepeatedColumnOptions(kMostColumnOptions)) argv.push_back(arg);
+  argv.insert(argv.end(), {"--folder", "with", "--convert"});
+  const kxtest::Outcome outcome = kxtest::RunCommand(kxtest::Headless(argv));
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.out.rfind("Operation Done\nWrote with/trains.xlsx: 0 trains", 0), 0u) << outcome.out;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_LT(outcome.peakResidentKiB, kBoundKiB);
 }
 
 // The working directory's trains.json is the one converted; without it (or

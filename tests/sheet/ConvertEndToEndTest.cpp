@@ -454,6 +454,9 @@ const TextCase kTexts[] = {
     {"Windows1252", "S\xE4lmere \x80 \x93q\x94", "Sälmere € “q”"},
     {"BothInOneText", "S\xE4lmere/S\xC3\xA4lmere", "Sälmere/Sälmere"},
     {"UnicodeEscapes", "\\u0141\\u00F3d\\u017A \\uD83D\\uDE84 \\u20AC", "Łódź 🚄 €"},
+    // U+10000, U+1F3FF and U+10FFFF: low halves at both ends of their range.
+    {"SurrogatePairsAtTheEndsOfTheLowRange", "\\uD800\\uDC00 \\uD83C\\uDFFF \\uDBFF\\uDFFF",
+     "\xF0\x90\x80\x80 \xF0\x9F\x8F\xBF \xF4\x8F\xBF\xBF"},
     {"UnknownEscapeKept", "see C:\\Trains\\Veloran", "see C:\\Trains\\Veloran"},
     // The workbook holds control characters as _xHHHH_ escapes, which openpyxl shows as they are.
     {"ControlCharacters",

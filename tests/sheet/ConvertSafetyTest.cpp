@@ -58,6 +58,7 @@ class KestrixRun {
   void Kill() { child_.Signal(SIGKILL); }
   // Waits for the end: the exit status (-1 when killed).
   int Finish() { return child_.Wait().exitCode; }
+  long PeakResidentKiB() { return child_.Wait().peakResidentKiB; }
   std::vector<std::string> Statuses() {
     std::vector<std::string> lines;
     std::istringstream output(child_.Wait().out);
@@ -89,6 +90,7 @@ class KestrixRun {
 struct Outcome {
   std::vector<std::string> statuses;
   int exitCode;
+  long peakResidentKiB;
 };
 
 Outcome Convert(const fs::path& work, const fs::path& folder, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
@@ -96,6 +98,7 @@ Outcome Convert(const fs::path& work, const fs::path& folder, std::optional<rlim
   Outcome outcome;
   outcome.statuses = run.Statuses();
   outcome.exitCode = run.Finish();
+  outcome.peakResidentKiB = run.PeakResidentKiB();
   return outcome;
 }
 
@@ -168,6 +171,30 @@ class SafetyTest : public ::testing::Test {
   std::string previous_;
 };
 
+// The most memory a conversion may take, whatever its template and for any
+// train file under 50 MB, as the child's peak resident size: 300 MB for the
+// shipped build. AddressSanitizer's shadow, redzones and quarantine take up to
+// about twice as much.
+#ifdef __SANITIZE_ADDRESS__
+constexpr long kConversionMemoryKiB = 600 << 10;
+#else
+constexpr long kConversionMemoryKiB = 300 << 10;
+#endif
+
+// The train array of a trains.json of about `bytes` bytes: item repeated.
+std::string RepeatedArray(const std::string& item, std::size_t bytes) {
+  std::string array = "[" + item;
+  array.reserve(bytes + item.size() + 2);
+  while (array.size() < bytes) array.append(",").append(item);
+  return array + "]";
+}
+
+// trains.json made `bytes` long without writing them: a sparse file.
+void MakeTrainsJsonOfSize(const ConversionFolders& f, std::uintmax_t bytes) {
+  f.Write(f.Work() / "trains.json", "{ \"trains\": [");
+  fs::resize_file(f.Work() / "trains.json", bytes);
+}
+
 // One failure point: what it breaks, and the status it must end in.
 struct FailureCase {
   const char* name;
@@ -206,6 +233,7 @@ TEST_P(FailurePointTest, LeavesTheFolderAsItWas) {
   ASSERT_EQ(outcome.statuses.size(), 1u);
   EXPECT_THAT(outcome.statuses[0], StartsWith(failure.status));
   EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_LT(outcome.peakResidentKiB, kConversionMemoryKiB);
   // What the test itself put beside the workbook goes before the listing.
   for (const char* name : {".~lock.trains.xlsx#", "~$trains.xlsx", "trains.xlsx.lock"})
     fs::remove(folders.Folder() / name);
@@ -239,6 +267,14 @@ const FailureCase kFailures[] = {
        mkfifo((f.Work() / "trains.json").c_str(), 0644);
      },
      "No trains.json in the working directory"},
+    // Under 50 MB, the largest such file that is read; refused at its first train.
+    {"TrainsJsonOfPlainNumbers", [](const ConversionFolders& f) { f.WriteTrains(RepeatedArray("1", 49 << 20)); },
+     "Invalid trains.json: train 1 is not an object"},
+    {"TrainsJsonJustTooLarge",
+     [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f, std::uintmax_t{64 << 20} + 1); },
+     "trains.json is larger than 64 MB"},
+    {"TrainsJsonSparseAndHuge", [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f, std::uintmax_t{3} << 30); },
+     "trains.json is larger than 64 MB"},
     {"TemplateMissing", [](const ConversionFolders& f) { fs::remove(f.Work() / "Empty.xlsx"); },
      "Cannot copy Empty.xlsx to trains.xlsx"},
     {"TemplateNotAZip", [](const ConversionFolders& f) { f.Write(f.Work() / "Empty.xlsx", "not a zip"); },
@@ -291,6 +327,50 @@ INSTANTIATE_TEST_SUITE_P(Points, FailurePointTest, ::testing::ValuesIn(FailureCa
                                   (std::get<1>(info.param) ? "" : "WithoutAWorkbook");
                          });
 
+// A train file of just under 50 MB that is converted: its memory grows with
+// what the table keeps, not with what the file holds.
+struct LargeTrainFileCase {
+  const char* name;
+  std::function<std::string()> array;
+  const char* status;
+  int exitCode;
+  const char* firstTrain;  // the name in A2
+};
+
+void PrintTo(const LargeTrainFileCase& c, std::ostream* os) { *os << c.name; }
+
+class LargeTrainFileTest : public SafetyTest, public ::testing::WithParamInterface<LargeTrainFileCase> {};
+
+TEST_P(LargeTrainFileTest, ConvertsInBoundedMemory) {
+  const LargeTrainFileCase& c = GetParam();
+  folders.WriteTrains(c.array());
+  Outcome outcome = Convert(folders.Work(), folders.Folder());
+  EXPECT_THAT(outcome.statuses, ElementsAre(c.status));
+  EXPECT_EQ(outcome.exitCode, c.exitCode);
+  EXPECT_LT(outcome.peakResidentKiB, kConversionMemoryKiB);
+  std::vector<std::string> values;
+  ASSERT_TRUE(CellValues(folders.Workbook(), {"A2"}, values));
+  EXPECT_THAT(values, ElementsAre(c.firstTrain));
+}
+
+constexpr std::size_t kUnder50MB = 49 << 20;
+
+INSTANTIATE_TEST_SUITE_P(
+    TrainFiles, LargeTrainFileTest,
+    ::testing::Values(LargeTrainFileCase{"NamedTrains", [] { return RepeatedArray(Train("T", "T", "T"), kUnder50MB); },
+                                         "Operation Done: only the first 10000 trains converted", 1, "T"},
+                      LargeTrainFileCase{"OneTrainOfManyPairs",
+                                         [] {
+                                           std::string pairs = RepeatedArray("\"n\":[1]", kUnder50MB);
+                                           return "[{\"name\":\"MANY\"," + pairs.substr(1, pairs.size() - 2) + "}]";
+                                         },
+                                         "Operation Done", 0, "MANY"},
+                      LargeTrainFileCase{
+                          "OneTrainOfALongText",
+                          [] { return "[{\"name\":\"LONG\",\"notes\":\"" + std::string(kUnder50MB, 'n') + "\"}]"; },
+                          "Operation Done: 1 texts shortened", 1, "LONG"}),
+    [](const ::testing::TestParamInfo<LargeTrainFileCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SafetyTest, AFolderPathTheShellCannotGiveBackIsRefusedBeforeAnything) {
   // 260 characters and more: the path of no folder that the browser can return.
   for (std::size_t length : {260u, 300u, 4000u}) {
@@ -335,6 +415,7 @@ TEST_P(HostileTemplateTest, IsConvertedOrRefusedKeepingThePreviousWorkbook) {
   Outcome outcome = Convert(folders.Work(), folders.Folder());
   ASSERT_EQ(outcome.statuses.size(), 1u);
   EXPECT_THAT(outcome.statuses[0], StartsWith(c.status));
+  EXPECT_LT(outcome.peakResidentKiB, kConversionMemoryKiB);
   EXPECT_FALSE(fs::exists(climbed)) << "an entry was written outside the package";
   EXPECT_FALSE(fs::exists("/tmp/kx-absolute-entry.txt")) << "an entry was written outside the package";
   if (std::string(c.status) != "Operation Done") {
@@ -377,7 +458,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TemplateCase{"most-cells", "Operation Done", {{"M21", "1"}, {"DG920", "99"}}},
                       TemplateCase{"most-empty-cells", "Operation Done", {}},
                       TemplateCase{"longest-texts", "Operation Done", {}},
-                      TemplateCase{"largest-parts", "Operation Done", {}}),
+                      TemplateCase{"largest-parts", "Operation Done", {}},
+                      TemplateCase{"shared-string-cells", "Cannot open trains.xlsx", {}},
+                      TemplateCase{
+                          "shared-string-many-cells", "Operation Done", {{"M20", "shared"}, {"DH219", "shared"}}},
+                      // The bytes inflated are counted, whatever the directory claims.
+                      TemplateCase{"understated-part", "Cannot open trains.xlsx", {}},
+                      TemplateCase{"understated-package", "Cannot open trains.xlsx", {}}),
     [](const ::testing::TestParamInfo<TemplateCase>& info) {
       std::string name;
       for (const char* p = info.param.kind; *p; ++p)
