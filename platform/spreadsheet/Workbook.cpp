@@ -81,6 +81,19 @@ std::vector<Worksheet::PlacedCell> Worksheet::CellsByRow() const {
   return cells;
 }
 
+std::uint32_t Worksheet::LastRowWithValue(std::uint32_t first, std::uint32_t last) const {
+  std::uint32_t row = 0;
+  for (std::uint32_t c = first; c <= last && c <= columns_.size(); ++c) {
+    const ColumnCells& column = columns_[c - 1];
+    for (std::size_t i = column.Size(); i-- > 0;)
+      if (column.CellAt(i).kind != CellKind::Empty) {
+        row = std::max(row, column.RowAt(i));
+        break;
+      }
+  }
+  return row;
+}
+
 StyleTable& Worksheet::Styles() { return workbook_.Styles(); }
 
 std::uint32_t Worksheet::StyleOf(CellPosition position) const {

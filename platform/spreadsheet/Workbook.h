@@ -3,6 +3,9 @@
 // Everything the model does not change is kept as the file had it: the package's
 // other parts byte for byte, and within a changed sheet every element but its
 // cells, dimension and selection.
+// Unlike Excel, which widens a filter over a header row when it is next
+// applied, a save widens it at once: the filter of a changed sheet grows down to the last row holding a value in its
+// columns, and the workbook's hidden name of that filter (_xlnm._FilterDatabase) with it.
 #pragma once
 
 #include <map>
@@ -106,6 +109,9 @@ class Worksheet {
   };
   // Every cell held, in row order and within a row by column.
   std::vector<PlacedCell> CellsByRow() const;
+  // The last row holding a value (not only a format) in columns first to
+  // last; 0 when none does.
+  std::uint32_t LastRowWithValue(std::uint32_t first, std::uint32_t last) const;
 
  private:
   Cell& Change(CellPosition position);
@@ -160,6 +166,7 @@ class Workbook {
   std::size_t activeSheet_ = 0;
   StyleTable styles_;
   // Zip entry names of the parts a save may change, add or drop.
+  std::string workbookPart_;
   std::string stylesPart_;
   std::string calcChainPart_;  // empty when the workbook has none
   std::string contentTypesPart_;
