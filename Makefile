@@ -43,7 +43,7 @@ check-format: deps
 	@scripts/format --check
 
 install: build
-	@scripts/install-kestrix install $(BUILD)/kestrix "$(DESTDIR)$(PREFIX)"
+	@scripts/install-kestrix install $(BUILD)/kestrix "$(DESTDIR)$(PREFIX)" "$(PREFIX)"
 
 uninstall:
 	@scripts/install-kestrix uninstall "$(DESTDIR)$(PREFIX)"

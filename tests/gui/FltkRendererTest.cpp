@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -187,6 +188,11 @@ TEST_F(FltkRendererTest, WindowIsCaptionedFixedInSizeWithTheIconImages) {
   const kxtest::WindowManagerView view = kxtest::ReadShownWindow();
   EXPECT_EQ(view.title, "Kestrix");
   EXPECT_TRUE(view.fixedSize);
+  // The class is the program file's name, its class name capitalised.
+  std::string program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+  EXPECT_EQ(view.instance, program);
+  program[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(program[0])));
+  EXPECT_EQ(view.wmClass, program);
   std::vector<std::pair<int, int>> expected;
   // One image per size: the window manager gets each size once.
   for (const platform::IconImage& image : platform::GetIconImages(icon_))
