@@ -89,6 +89,16 @@ class Worksheet {
   void Select(CellPosition position) { selection_ = position; }
   const std::optional<CellPosition>& Selection() const { return selection_; }
 
+  // The sheet's layout as its file has it: a column's width in characters as
+  // stored (its <col> element's, else the sheet's default; 0 when hidden;
+  // nullopt when the file gives none), and the rows and columns frozen at the
+  // top and left of its first view.
+  std::optional<double> ColumnWidth(std::uint32_t column) const;
+  struct Frozen {
+    std::uint32_t rows = 0, columns = 0;
+  };
+  Frozen FrozenPanes() const;
+
   bool Changed() const { return changed_; }
   // The formats of the workbook the sheet belongs to.
   StyleTable& Styles();
