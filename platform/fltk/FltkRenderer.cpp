@@ -128,8 +128,11 @@ InputEvent FltkRenderer::WaitForInput(HWND dialog) {
   }
 }
 
-std::optional<std::string> FltkRenderer::BrowseForFolder(HWND, const std::string& title, UINT flags) {
-  return ChooseFolder(title, flags);
+std::optional<std::string> FltkRenderer::BrowseForFolder(HWND owner, const std::string& title, UINT flags) {
+  std::optional<RECT> over;
+  if (const DialogWindow* window = impl_->Find(owner))
+    over = RECT{window->x(), window->y(), window->x() + window->w(), window->y() + window->h()};
+  return ChooseFolder(title, flags, over);
 }
 
 std::optional<RECT> FltkRenderer::ClientAreaOnScreen(HWND dialog) {
