@@ -266,6 +266,7 @@ HRESULT Workbook::Load() {
   if (!fits(workbookEntry) || !fits(parts.Find(RelationshipsPartOf(workbookPart)))) return kTooLarge;
   if (!workbookEntry || !IsWorkbookContentType(ContentTypeOf(types, workbookPart))) return kNotAWorkbook;
   workbookPart = workbookEntry->name;
+  workbookPart_ = workbookPart;
   pugi::xml_document workbookDocument;
   pugi::xml_node workbookRoot;
   if (!ParseXmlPart(workbookEntry->data, workbookDocument) ||
