@@ -2,6 +2,8 @@
 # Each installs what is missing first, so both work on a fresh machine.
 # Plain `make` builds the program; `make install` installs it under PREFIX
 # (staged under DESTDIR when given), `make uninstall` removes it.
+# `make deb` builds the Debian package build/kestrix_VERSION_amd64.deb of the
+# same files, `make check-deb` checks it (CI).
 # `make test-release` runs the end-to-end tests against the program as shipped
 # (`make build`'s optimised build); WERROR=ON makes warnings errors (CI).
 # `make test-windows` cross-builds for Windows with MinGW-w64 and runs the
@@ -16,8 +18,8 @@ DESTDIR ?=
 WERROR ?= OFF
 CONFIGURE = -G Ninja -DKESTRIX_WERROR=$(WERROR)
 
-.PHONY: all run test test-release test-windows windows-build windows-deps build bench clean deps install uninstall format \
-  check-format
+.PHONY: all run test test-release test-windows windows-build windows-deps build bench clean deps install \
+  uninstall deb check-deb format check-format
 
 all: build
 
@@ -60,10 +62,16 @@ check-format: deps
 	@scripts/format --check
 
 install: build
-	@scripts/install-kestrix install $(BUILD)/kestrix "$(DESTDIR)$(PREFIX)"
+	@scripts/install-kestrix install $(BUILD)/kestrix "$(DESTDIR)$(PREFIX)" "$(PREFIX)"
 
 uninstall:
 	@scripts/install-kestrix uninstall "$(DESTDIR)$(PREFIX)"
+
+deb: build
+	@cd $(BUILD) && cpack -G DEB
+
+check-deb: deb
+	@tests/package/check-deb $(BUILD)/kestrix_*_amd64.deb
 
 bench: deps windows-deps
 	@cmake -S . -B $(BUILD) $(CONFIGURE) -DCMAKE_BUILD_TYPE=Release >/dev/null

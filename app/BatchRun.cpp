@@ -31,13 +31,14 @@ std::string Shown(const std::string& path) {
   return shown;
 }
 
-// What the name finds: 0 nothing, 1 a file, 2 a folder.
+// What the name finds: 0 nothing, 1 a file, 2 a folder, 3 a read-only file.
 int Lookup(const std::string& path) {
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(path.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
   FindClose(search);
-  return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 2 : 1;
+  if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return 2;
+  return (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 3 : 1;
 }
 
 // The template that `make install` puts beside the program: PREFIX/bin/kestrix
@@ -50,27 +51,65 @@ std::string InstalledTemplate() {
   folder.erase(folder.find_last_of("/\\") + 1);  // ".../bin/"
   if (folder.size() < 5 || folder.compare(folder.size() - 5, 5, "/bin/") != 0) return "";
   std::string candidate = folder.substr(0, folder.size() - 4) + "share/kestrix/Empty.xlsx";
-  return Lookup(candidate) == 1 ? candidate : "";
+  return Lookup(candidate) % 2 == 1 ? candidate : "";
 }
 
 std::string Hint(const std::string& text) { return "kestrix: hint: " + text + "\n"; }
 
-// For the error status text, the hint lines ("kestrix: hint: ...", each ending
-// in "\n") that say what to do; empty where there is nothing to add.
-std::string HintsFor(const std::string& status, const CommandLine& line) {
-  if (status == StatusNoFolder && !line.chooseFolder)
-    return Hint("no simulation folder was chosen: give it with --folder DIR");
-  if (status == StatusCannotCopyTemplate) {
-    if (Lookup(TemplateWorkbook) != 1) {
+// Why the template could not be copied to the folder's trains.xlsx.
+std::string CopyHints() {
+  switch (Lookup(TemplateWorkbook)) {
+    case 0: {
       std::string hints = Hint("the working directory holds no Empty.xlsx, the template to copy");
       std::string installed = InstalledTemplate();
       if (!installed.empty()) hints += Hint("copy the installed one, " + Shown(installed) + ", there");
       return hints;
     }
-    const std::string folder = Shown(AppState.SimulationFolder);
-    if (Lookup(AppState.SimulationFolder) != 2) return Hint("there is no folder " + folder);
-    return Hint("the folder " + folder + " cannot be written");
+    case 2:
+      return Hint("Empty.xlsx in the working directory is a folder, not the template");
   }
+  const std::string folder = Shown(AppState.SimulationFolder);
+  switch (Lookup(AppState.SimulationFolder)) {
+    case 0:
+      return Hint("there is no folder " + folder);
+    case 2:
+      break;
+    default:
+      return Hint(folder + " is a file, not a folder");
+  }
+  const std::string workbook = std::string(AppState.SimulationFolder) + "\\trains.xlsx";
+  switch (Lookup(workbook)) {
+    case 2:
+      return Hint(Shown(workbook) + " is a folder: move it away to convert");
+    case 3:
+      return Hint(Shown(workbook) + " is read-only: make it writable to convert");
+  }
+  return Hint("the folder " + folder + " cannot be written");
+}
+
+// Where another program says it has trains.xlsx open: its lock file beside it.
+std::string InUseHints() {
+  for (const char* lockFile : {".~lock.trains.xlsx#", "~$trains.xlsx"}) {
+    const std::string path = std::string(AppState.SimulationFolder) + "\\" + lockFile;
+    if (Lookup(path) != 0)
+      return Hint(Shown(path) + " says so: close the program, or remove that file if no program has it open");
+  }
+  return "";
+}
+
+// For the error status text, the hint lines ("kestrix: hint: ...", each ending
+// in "\n") that say what to do; empty where there is nothing to add.
+std::string HintsFor(const std::string& status, const CommandLine& line) {
+  const std::string aside = StatusPreviousKeptAside;
+  if (status.size() > aside.size() && status.compare(status.size() - aside.size(), aside.size(), aside) == 0)
+    return HintsFor(status.substr(0, status.size() - aside.size()), line) +
+           Hint("the next conversion into " + Shown(AppState.SimulationFolder) +
+                " puts it back as trains.xlsx, once the folder lets it");
+  if (status == StatusNoFolder && !line.chooseFolder)
+    return Hint("no simulation folder was chosen: give it with --folder DIR");
+  if (status == StatusCannotCopyTemplate) return CopyHints();
+  if (status == StatusTooManyOpenFiles) return Hint("raise the limit of open files (ulimit -n) and convert again");
+  if (status == StatusOpenInAnotherProgram) return InUseHints();
   return "";
 }
 
@@ -103,6 +142,7 @@ void StatusReporter::Watch(platform::ScriptedUser& user) {
 }
 
 void StatusReporter::Report(HWND dialog) {
+  sawDialog_ = true;
   HWND bar = GetDlgItem(dialog, AFX_IDW_STATUS_BAR);
   std::vector<platform::StatusBarPart> parts = platform::GetStatusBarParts(bar);
   if (parts.empty() || parts[0].text.empty()) return;
@@ -135,6 +175,12 @@ int RunBatch(const CommandLine& line, int argc, char** argv) {
   platform::SetRenderer(&user);
   ConversionReport = ConversionReportRecord{};
   AfxWinMain(argc, argv);
+  // Only a start-up that found no memory for trains.json shows no dialog; the
+  // run log holds its message too.
+  if (!reporter.SawDialog()) {
+    std::fprintf(stderr, "kestrix: %s\n", StatusTrainsTooLargeForMemory);
+    return 1;
+  }
   if (std::string summary = ConversionSummary(); !summary.empty()) {
     std::printf("%s\n", summary.c_str());
     std::fflush(stdout);

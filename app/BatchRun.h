@@ -18,13 +18,17 @@ class StatusReporter {
   void Watch(platform::ScriptedUser& user);
   // Whether the last status shown was an error.
   bool LastStatusWasError() const { return lastWasError_; }
+  // Whether the user was shown a dialog at all.
+  bool SawDialog() const { return sawDialog_; }
 
  private:
   void Report(HWND dialog);
   const CommandLine& line_;
   bool lastWasError_ = false;
+  bool sawDialog_ = false;
 };
 
 // Runs the program headlessly for these options; the process exit status:
-// 1 when the last status shown was an error, else 0.
+// 1 when the last status shown was an error or start-up showed no dialog,
+// else 0.
 int RunBatch(const CommandLine& line, int argc, char** argv);

@@ -2,6 +2,7 @@
 // a run driven by the scripted user, or --help / --version.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct CommandLineResult {
   CommandLine line;
   std::string error;  // one line, set when !ok
 };
+
+// Each --column option is one more dialog generation, and each generation
+// holds its windows until Exit: beyond this many the line is refused, so that
+// a long line cannot take the memory of the machine. Far more than the nine
+// attributes need.
+inline constexpr std::size_t kMostColumnOptions = 1000;
 
 // --column takes the column number with or without its leading zero ("3" or
 // "03"); the choice holds the list item, "03".

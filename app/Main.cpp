@@ -11,7 +11,20 @@
 #include "platform/spreadsheet/Install.h"
 #include "state/AppState.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// The exit status once the output is out: 1, as GNU tools give it, when
+// standard output or standard error could not be written.
+int Finished(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "kestrix: cannot write standard output\n");
+    return 1;
+  }
+  if (std::fflush(stderr) != 0 || std::ferror(stderr) != 0) return 1;
+  return status;
+}
+
+int Run(int argc, char** argv) {
   // The spreadsheet application is part of this system; registering it before
   // anything runs stands in for its installation beside the program.
   InstallSpreadsheetApplication();
@@ -50,3 +63,7 @@ int main(int argc, char** argv) {
   platform::SetRenderer(renderer.get());
   return AfxWinMain(argc, argv);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return Finished(Run(argc, argv)); }

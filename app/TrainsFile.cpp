@@ -50,13 +50,15 @@ std::int32_t FileSizeOf() {
 
 bool UnwrapTrainsJson(std::int32_t& size) {
   size = FileSizeOf();
-  // At least one byte, so that even an empty text has its NUL.
-  std::size_t capacity = size > 0 ? static_cast<std::size_t>(size) : 1;
+  AppState.TrainsFileTooLarge = size > LargestTrainsFile ? 1 : 0;
+  // At least one byte, so that even an empty text has its NUL; a file too
+  // large to read is not read at all.
+  std::size_t capacity = size > 0 && AppState.TrainsFileTooLarge == 0 ? static_cast<std::size_t>(size) : 1;
   char* text = AllocateTrainsBuffer(capacity);
   if (text == nullptr) return false;
 
   std::size_t count = 0;
-  FILE* file = crt::fopen(AppState.TrainsFileName, "r");
+  FILE* file = AppState.TrainsFileTooLarge == 0 ? crt::fopen(AppState.TrainsFileName, "r") : nullptr;
   const bool opened = file != nullptr;
   if (opened) {
     crt::fseek(file, LeadInBytes, SEEK_SET);
@@ -70,7 +72,7 @@ bool UnwrapTrainsJson(std::int32_t& size) {
     crt::fclose(file);
   }
 
-  AppState.TrainsFileMissing = !opened || count < TailCharacters ? 1 : 0;
+  AppState.TrainsFileMissing = AppState.TrainsFileTooLarge == 0 && (!opened || count < TailCharacters) ? 1 : 0;
   std::size_t length = count >= TailCharacters ? count - TailCharacters : 0;
   text[length] = '\0';
   AppState.TrainsJsonText = text;

@@ -12,7 +12,9 @@ std::int32_t FileSizeOf();
 // Sets size to FileSizeOf() and fills TrainsJsonText, and TrainsLeadInLines
 // and TrainsLeadInColumns with where it begins in the file; false only when the
 // buffer for it was not obtained. A missing, unreadable or too short file gives
-// an empty text and sets TrainsFileMissing (cleared otherwise).
+// an empty text and sets TrainsFileMissing (cleared otherwise); one larger
+// than LargestTrainsFile (state/AppState.h) gives an empty text and sets TrainsFileTooLarge
+// (cleared otherwise).
 bool UnwrapTrainsJson(std::int32_t& size);
 
 // Obtains the buffer for TrainsJsonText; nullptr when the memory is not there.

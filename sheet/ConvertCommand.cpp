@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 
 #include "platform/com/Com.h"
 #include "platform/win32/FileApi.h"
@@ -58,20 +59,35 @@ bool ExportAndCheck() {
   TrainLoadResult loaded;
   try {
     loaded = LoadTrainTable();
+  } catch (const std::bad_alloc&) {
+    SetStatus(true, StatusTrainsTooLargeForMemory);
+    QuitExcel();
+    return false;
   } catch (const std::exception& failure) {
     SetStatus(true, StatusInvalidTrainsFormat, failure.what());
     QuitExcel();
     return false;
   }
 
-  for (int i = 0; i < TrainCount; ++i)
+  // A row counts once one of its cells took its text: a sheet that takes no
+  // cell (a chart sheet first) saves nothing of the trains.
+  int rowsWritten = 0;
+  for (int i = 0; i < TrainCount; ++i) {
+    const int cellsBefore = ExcelTally.CellsWritten;
     for (int column = 0; column < ColumnCount; ++column)
       PutCell(ColumnSetting(column), i + 2, ColumnTable[column].field(TrainTable[i]), false);
+    rowsWritten += ExcelTally.CellsWritten > cellsBefore ? 1 : 0;
+  }
   CheckWaitAndStock();
   ConversionReport.Trains = TrainCount;
   // Quitting saves the workbook; a failed save left the file as it was.
-  if (FAILED(QuitExcel())) {
-    SetStatus(true, StatusCannotSave);
+  if (const HRESULT saved = QuitExcel(); FAILED(saved)) {
+    SetStatus(true,
+              saved == HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION) ? StatusOpenInAnotherProgram : StatusCannotSave);
+    return false;
+  }
+  if (TrainCount > 0 && rowsWritten == 0) {
+    SetStatus(true, StatusNoTrainWrittenFormat, ExcelTally.FailedOperations);
     return false;
   }
   ConversionReport.Written = 1;
@@ -86,6 +102,8 @@ constexpr std::size_t kLongestFolder = 260 - 13;
 void SetCopyStatus(DWORD error) {
   if (error == ERROR_SHARING_VIOLATION)
     SetStatus(true, StatusOpenInAnotherProgram);
+  else if (error == ERROR_TOO_MANY_OPEN_FILES)
+    SetStatus(true, StatusTooManyOpenFiles);
   else
     SetStatus(true, StatusCannotCopyTemplate);
 }
@@ -109,6 +127,10 @@ void ConvertTrains() {
     SetStatus(true, StatusNoTrainsFile);
     return;
   }
+  if (AppState.TrainsFileTooLarge != 0) {
+    SetStatus(true, StatusTrainsFileTooLargeFormat, LargestTrainsFile >> 20);
+    return;
+  }
   char path[260];
   std::snprintf(path, sizeof path, "%s\\trains.xlsx", AppState.SimulationFolder);
   std::snprintf(ConversionReport.Path, sizeof ConversionReport.Path, "%s", path);
@@ -122,7 +144,7 @@ void ConvertTrains() {
       SetCopyStatus(lock.Error());
     return;
   }
-  PreviousWorkbook previous(path);
+  PreviousWorkbook previous(path, TemplateWorkbook);
   if (!previous.SetAside()) {
     SetCopyStatus(GetLastError());
     return;
@@ -151,8 +173,14 @@ void ConvertTrains() {
   // A failure that brought no train into the saved workbook leaves the folder as it was.
   if (trainsSaved || !AppState.StatusIsError) {
     previous.Drop();
-  } else {
-    previous.PutBack();
-    ConversionReport.Written = 0;
+    return;
+  }
+  ConversionReport.Written = 0;
+  if (!previous.PutBack()) {
+    // The status keeps its cause and says where the workbook waits.
+    const int room = static_cast<int>(sizeof AppState.StatusText - sizeof StatusPreviousKeptAside);
+    char cause[sizeof AppState.StatusText];
+    std::snprintf(cause, sizeof cause, "%.*s", room, AppState.StatusText);
+    SetStatus(true, "%s%s", cause, StatusPreviousKeptAside);
   }
 }

@@ -258,6 +258,7 @@ HRESULT OpenWorkbook(LPCSTR path) {
   VARIANT value;
   SetAnsiBstr(value, text);
   steps.Put(chain.range, OLESTR("Value"), value);
+  if (SUCCEEDED(ExcelLink.LastResult)) ++ExcelTally.CellsWritten;
   SetI4(value, 1);
   steps.Put(chain.range, OLESTR("HorizontalAlignment"), value);
   ReleaseIfSet(chain.range);

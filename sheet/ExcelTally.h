@@ -5,6 +5,7 @@
 struct ExcelTallyRecord {
   long long InvokeCalls;  // InvokeByName calls that reached an object (lookup and, if found, invoke)
   int FailedOperations;   // cell operations and QuitExcel that refused or had a failing step
+  int CellsWritten;       // WriteCell calls whose text reached the cell
 };
 
 // Zero at start; the convert command resets it at the start of each run.

@@ -1,21 +1,69 @@
 #include "sheet/PreviousWorkbook.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "platform/win32/CrtFile.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/LastError.h"
 
-PreviousWorkbook::PreviousWorkbook(LPCSTR workbookPath) {
+namespace {
+
+// The file's size; false (with GetLastError) when there is no file of that name.
+bool SizeOf(LPCSTR path, unsigned long long& size) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(path, &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  size = (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+  return true;
+}
+
+// Whether the two files hold the same bytes; false when either cannot be read.
+bool SameBytes(LPCSTR first, LPCSTR second) {
+  FILE* a = nullptr;
+  FILE* b = nullptr;
+  bool same = crt::fopen_s(&a, first, "rb") == 0 && crt::fopen_s(&b, second, "rb") == 0;
+  char left[16384], right[16384];
+  while (same) {
+    const std::size_t count = crt::fread(left, 1, sizeof left, a);
+    same = crt::fread(right, 1, sizeof right, b) == count && std::memcmp(left, right, count) == 0;
+    if (count < sizeof left) break;
+  }
+  if (a != nullptr) crt::fclose(a);
+  if (b != nullptr) crt::fclose(b);
+  return same;
+}
+
+}  // namespace
+
+PreviousWorkbook::PreviousWorkbook(LPCSTR workbookPath, LPCSTR templatePath) {
   std::snprintf(path_, sizeof path_, "%s", workbookPath);
   std::snprintf(aside_, sizeof aside_, "%s.previous", workbookPath);
+  std::snprintf(template_, sizeof template_, "%s", templatePath);
+}
+
+bool PreviousWorkbook::SettleLeftover() {
+  unsigned long long leftover = 0, current = 0, copied = 0;
+  if (!SizeOf(aside_, leftover)) return true;  // nothing left
+  // trains.xlsx gone: the leftover is the only workbook (a move that replaces nothing).
+  if (!SizeOf(path_, current)) return MoveFileExA(aside_, path_, 0) != FALSE;
+  // Killed before the template copy: the leftover is a second name of trains.xlsx.
+  if (current == leftover && SameBytes(path_, aside_)) return DeleteFileA(aside_) != FALSE;
+  // Only a template copy can tell a conversion that never saved from one that did.
+  if (!SizeOf(template_, copied)) return false;
+  if (current == copied && SameBytes(path_, template_))
+    return MoveFileExA(aside_, path_, MOVEFILE_REPLACE_EXISTING) != FALSE;
+  // trains.xlsx is a workbook that a conversion saved: the earlier one is done with.
+  return DeleteFileA(aside_) != FALSE;
 }
 
 bool PreviousWorkbook::SetAside() {
-  // A conversion killed midway left its previous workbook here. Where trains.xlsx
-  // is gone it is the only one and goes back (a move that replaces nothing);
-  // otherwise trains.xlsx holds a whole workbook and the leftover goes.
-  MoveFileExA(aside_, path_, 0);
-  DeleteFileA(aside_);
+  if (!SettleLeftover()) return false;
 
   // A second name costs no copy, and trains.xlsx stays in place meanwhile.
   if (CreateHardLinkA(aside_, path_, nullptr)) {
@@ -34,10 +82,9 @@ void PreviousWorkbook::Drop() {
   kept_ = false;
 }
 
-void PreviousWorkbook::PutBack() {
-  if (kept_)
-    MoveFileExA(aside_, path_, MOVEFILE_REPLACE_EXISTING);
-  else
-    DeleteFileA(path_);
+bool PreviousWorkbook::PutBack() {
+  const bool ok = kept_ ? MoveFileExA(aside_, path_, MOVEFILE_REPLACE_EXISTING) != FALSE
+                        : DeleteFileA(path_) != FALSE || GetLastError() == ERROR_FILE_NOT_FOUND;
   kept_ = false;
+  return ok;
 }

@@ -24,6 +24,12 @@ struct ColumnSettingsRecord {
 #undef KX_COLUMN_SETTING
 };
 
+// The largest trains.json that is read: far more than the table's trains
+// need. It is read in memory of at most about three times its size (the text,
+// and a long string while it is unescaped), so that no train file takes more
+// than some 300 MB in all. A larger one is refused unread.
+constexpr int LargestTrainsFile = 64 << 20;
+
 struct AppStateRecord {
   char SimulationFolder[260];
   char StatusText[260];
@@ -45,6 +51,9 @@ struct AppStateRecord {
   // shorter than its lead-in and tail: the convert command then says so
   // instead of reading an empty text.
   int TrainsFileMissing;
+  // 1 when start-up found a trains.json larger than LargestTrainsFile, left
+  // unread: the convert command then says so.
+  int TrainsFileTooLarge;
   ColumnSettingsRecord ColumnSettings;
   // The combo boxes of the generation initialised last, in the order of the
   // column table (state/ColumnTable.h).

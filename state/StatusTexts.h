@@ -10,15 +10,22 @@ constexpr char StatusNoTrainsFileInFolder[] = "No trains.json File found\n";
 constexpr char StatusNoFolder[] = "Invalid SCH folder or File";
 constexpr char StatusFolderTooLong[] = "Folder path too long";
 constexpr char StatusNoTrainsFile[] = "No trains.json in the working directory";
+constexpr char StatusTrainsFileTooLargeFormat[] = "trains.json is larger than %d MB";  // LargestTrainsFile
 constexpr char StatusInUseByConversion[] = "trains.xlsx is in use by another conversion";
 constexpr char StatusOpenInAnotherProgram[] = "trains.xlsx is open in another program";
 constexpr char StatusCannotCopyTemplate[] = "Cannot copy Empty.xlsx to trains.xlsx";
+constexpr char StatusTooManyOpenFiles[] = "Cannot copy Empty.xlsx to trains.xlsx: too many files are open";
 
 // The convert command, failing on the way.
 constexpr char StatusCannotStartApplication[] = "Cannot start the spreadsheet application";
 constexpr char StatusCannotOpenWorkbook[] = "Cannot open trains.xlsx";
 constexpr char StatusInvalidTrainsFormat[] = "Invalid trains.json: %s";  // the reason
+constexpr char StatusTrainsTooLargeForMemory[] = "Not enough memory to read trains.json";
 constexpr char StatusCannotSave[] = "Cannot save trains.xlsx";
+constexpr char StatusNoTrainWrittenFormat[] = "No train reached trains.xlsx: %d spreadsheet operations failed";
+// Added to the failure's status when the folder refused to take the previous
+// workbook back: where it is kept.
+constexpr char StatusPreviousKeptAside[] = " (the previous workbook is trains.xlsx.previous)";
 
 // The convert command at its end; the most serious fault wins.
 constexpr char StatusFailedOperationsFormat[] = "Operation Done, but %d spreadsheet operations failed";

@@ -225,19 +225,19 @@ std::string Unescape(Iterator first, Iterator last) {
 
 class Grammar : public sp::grammar<Grammar> {
  public:
-  explicit Grammar(ValueBuilder& builder) : builder_(builder) {}
+  explicit Grammar(ReadEvents& builder) : builder_(builder) {}
 
   template <typename ScannerT>
   struct definition {
     explicit definition(const Grammar& self) {
-      ValueBuilder* b = &self.builder_;
+      ReadEvents* b = &self.builder_;
       sp::assertion<const char*> expect_value("expected a value");
       sp::assertion<const char*> expect_name("expected a name in quotes");
       sp::assertion<const char*> expect_colon("expected ':'");
       sp::assertion<const char*> expect_object_end("expected ',' or '}'");
       sp::assertion<const char*> expect_array_end("expected ',' or ']'");
 
-      auto open = [b](bool (ValueBuilder::*begin)()) {
+      auto open = [b](bool (ReadEvents::*begin)()) {
         return [b, begin](Iterator first, Iterator) {
           if (!(b->*begin)()) sp::throw_(first, "nested too deeply");
         };
@@ -254,13 +254,13 @@ class Grammar : public sp::grammar<Grammar> {
                                 number_ | object_ | array_ | sp::str_p("true")[value(true)] |
                                 sp::str_p("false")[value(false)] | sp::str_p("null")[value(Value())] | sp::nothing_p);
 
-      object_ = sp::str_p("{")[open(&ValueBuilder::begin_obj)] >> !(pair_ >> *(sp::ch_p(',') >> expect_name(pair_))) >>
+      object_ = sp::str_p("{")[open(&ReadEvents::begin_obj)] >> !(pair_ >> *(sp::ch_p(',') >> expect_name(pair_))) >>
                 expect_object_end(sp::str_p("}")[close]);
 
       pair_ = string_[([b](Iterator first, Iterator last) { b->new_name(Unescape(first, last)); })] >>
               expect_colon(sp::ch_p(':')) >> expect_value(value_);
 
-      array_ = sp::str_p("[")[open(&ValueBuilder::begin_array)] >>
+      array_ = sp::str_p("[")[open(&ReadEvents::begin_array)] >>
                !(value_ >> *(sp::ch_p(',') >> expect_value(value_))) >> expect_array_end(sp::str_p("]")[close]);
 
       string_ = StringToken();
@@ -278,7 +278,7 @@ class Grammar : public sp::grammar<Grammar> {
   };
 
  private:
-  ValueBuilder& builder_;
+  ReadEvents& builder_;
 };
 
 Error_position PositionOf(Iterator begin, Iterator where, const char* reason) {
@@ -291,9 +291,10 @@ Error_position PositionOf(Iterator begin, Iterator where, const char* reason) {
   return position;
 }
 
-bool ReadRange(Iterator begin, Iterator end, Value& value, Error_position& error) {
-  ValueBuilder builder(value);
-  Grammar grammar(builder);
+}  // namespace
+
+bool read(const char* begin, const char* end, ReadEvents& events, Error_position& error) {
+  Grammar grammar(events);
   try {
     sp::parse(begin, end, grammar, Skipper());
     return true;
@@ -302,8 +303,6 @@ bool ReadRange(Iterator begin, Iterator end, Value& value, Error_position& error
     return false;
   }
 }
-
-}  // namespace
 
 bool read(std::istream& is, Value& value) {
   Error_position ignored;
@@ -314,7 +313,8 @@ bool read(std::istream& is, Value& value, Error_position& error) {
   std::string text;
   char chunk[64 * 1024];
   while (is.read(chunk, sizeof chunk) || is.gcount() > 0) text.append(chunk, is.gcount());
-  return ReadRange(text.data(), text.data() + text.size(), value, error);
+  ValueBuilder builder(value);
+  return read(text.data(), text.data() + text.size(), builder, error);
 }
 
 }  // namespace json_spirit

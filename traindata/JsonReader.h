@@ -20,6 +20,7 @@
 #include <istream>
 #include <string>
 
+#include "traindata/JsonEvents.h"
 #include "traindata/JsonValue.h"
 
 namespace json_spirit {
@@ -35,5 +36,11 @@ bool read(std::istream& is, Value& value);
 
 // The same, and on a syntax error says where it is and what was expected.
 bool read(std::istream& is, Value& value, Error_position& error);
+
+// Reads the characters [begin, end) in place and hands what it finds to events
+// as it goes, the value of the reads above never built; false on a syntax
+// error, with where it is. An exception thrown by events ends the reading and
+// passes on.
+bool read(const char* begin, const char* end, ReadEvents& events, Error_position& error);
 
 }  // namespace json_spirit

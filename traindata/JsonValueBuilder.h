@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "traindata/JsonEvents.h"
 #include "traindata/JsonValue.h"
 
 namespace json_spirit {
 
-class ValueBuilder {
+class ValueBuilder final : public ReadEvents {
  public:
   explicit ValueBuilder(Value& top) : top_(top) {}
 
@@ -21,12 +22,12 @@ class ValueBuilder {
   static constexpr std::size_t MaxDepth = 256;
 
   // False when the container would be nested deeper than MaxDepth.
-  bool begin_obj();
-  bool begin_array() { return begin(Value(Array())); }
-  void end_container();
+  bool begin_obj() override;
+  bool begin_array() override { return begin(Value(Array())); }
+  void end_container() override;
 
-  void new_name(std::string name) { name_ = std::move(name); }
-  void new_value(Value&& value) { add(std::move(value)); }
+  void new_name(std::string name) override { name_ = std::move(name); }
+  void new_value(Value&& value) override { add(std::move(value)); }
 
  private:
   bool begin(Value&& container);

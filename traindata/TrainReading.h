@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,3 +27,10 @@ TrainRecord TrainFromObject(const json_spirit::Object& object, std::size_t numbe
 // an object") or a recognised key's value is not a string ("train 12: \"wait\"
 // is not a text"); trains are counted from 1.
 std::vector<TrainRecord> ReadTrainsJson(std::optional<json_spirit::Error_position>* syntaxError = nullptr);
+
+// The same, each train handed to take as soon as it is read, so that nothing
+// grows with the count of trains; a refusal comes as soon as it is certain,
+// after the trains before it were taken. In memory, the text is read in place
+// and only the recognised pairs of one train are kept.
+using TrainTaker = std::function<void(TrainRecord&& train)>;
+void ReadTrainsJson(const TrainTaker& take, std::optional<json_spirit::Error_position>* syntaxError = nullptr);

@@ -31,7 +31,14 @@ bool CopyField(char (&field)[Width], const std::string& text) {
 TrainLoadResult LoadTrainTable() {
   TrainLoadResult result;
   std::optional<json_spirit::Error_position> syntaxError;
-  std::vector<TrainRecord> records = ReadTrainsJson(&syntaxError);
+  // The rows the table takes; the trains beyond them are only counted.
+  std::vector<TrainRecord> records;
+  std::size_t trains = 0;
+  ReadTrainsJson(
+      [&records, &trains](TrainRecord&& train) {
+        if (trains++ < TrainTableRows) records.push_back(std::move(train));
+      },
+      &syntaxError);
   if (syntaxError) {
     // The reader counts in the unwrapped text; the user counts in the file.
     result.syntaxError = true;
@@ -40,11 +47,8 @@ TrainLoadResult LoadTrainTable() {
         static_cast<int>(syntaxError->column_) + (syntaxError->line_ == 1 ? AppState.TrainsLeadInColumns : 0);
   }
 
-  std::size_t n = records.size();
-  if (n > TrainTableRows) {
-    result.trainsLeftOut = static_cast<int>(n - TrainTableRows);
-    n = TrainTableRows;
-  }
+  const std::size_t n = records.size();
+  result.trainsLeftOut = static_cast<int>(trains - n);
   for (std::size_t i = 0; i < n; ++i) {
     const TrainRecord& record = records[i];
     TrainRow& row = TrainTable[i];

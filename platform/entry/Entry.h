@@ -3,7 +3,8 @@
 #pragma once
 
 // Runs the application object's InitInstance on a user-interface thread whose
-// stack holds 10,000 nested modal dialog generations, then ExitInstance;
+// stack holds 10,000 nested modal dialog generations (1 GiB reserved, or less
+// where an address-space limit leaves no room for it), then ExitInstance;
 // returns ExitInstance's exit code (0). Aborts with a message when no
 // application object exists.
 int AfxWinMain(int argc, char** argv);

@@ -1,13 +1,16 @@
 #include "platform/fltk/FltkRenderer.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <map>
+#include <system_error>
 #include <utility>
 
 #include "platform/fltk/DialogWindow.h"
@@ -56,6 +59,11 @@ std::unique_ptr<FltkRenderer> FltkRenderer::Open(std::string* why) {
 }
 
 FltkRenderer::FltkRenderer() : impl_(std::make_unique<Impl>()) {
+  // The windows' X class is the program file's name, as Xt and FLTK's own
+  // show(argc, argv) name it: the desktop entry finds its windows by it.
+  std::error_code error;
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).filename().string();
+  if (!error && !program.empty()) Fl_Window::default_xclass(program.c_str());
   // The folder browser and menus follow the dialog's colours and font.
   Fl::background(240, 240, 240);
   Fl::background2(255, 255, 255);
@@ -120,8 +128,11 @@ InputEvent FltkRenderer::WaitForInput(HWND dialog) {
   }
 }
 
-std::optional<std::string> FltkRenderer::BrowseForFolder(HWND, const std::string& title, UINT flags) {
-  return ChooseFolder(title, flags);
+std::optional<std::string> FltkRenderer::BrowseForFolder(HWND owner, const std::string& title, UINT flags) {
+  std::optional<RECT> over;
+  if (const DialogWindow* window = impl_->Find(owner))
+    over = RECT{window->x(), window->y(), window->x() + window->w(), window->y() + window->h()};
+  return ChooseFolder(title, flags, over);
 }
 
 std::optional<RECT> FltkRenderer::ClientAreaOnScreen(HWND dialog) {

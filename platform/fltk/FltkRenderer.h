@@ -7,6 +7,8 @@
 // new-style browser drawn with FLTK widgets (platform/fltk/FolderChooser.h). While it exists, a
 // visible spreadsheet application shows its own window
 // (platform/fltk/SheetWindowViews.h), and the dialogs are busy while it works.
+// Every window's X class (WM_CLASS) is the program file's name, "kestrix" and
+// "Kestrix" for the installed program, where Windows has none to show.
 //
 // Differs from Windows: the folder browser is modal to every window of the
 // program (the shell's browser without an owner leaves the dialog enabled).

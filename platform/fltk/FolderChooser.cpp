@@ -94,10 +94,15 @@ class FolderTree : public Fl_Tree {
 
   void draw() override {
     Fl_Tree::draw();
+    if (alignTop_) {
+      alignTop_ = false;
+      AlignTopRow();
+    }
     if (!showSelected_) return;
     showSelected_ = false;
     if (Fl_Tree_Item* item = first_selected_item()) {
       show_item_middle(item);
+      alignTop_ = true;
       // A redraw asked for while drawing is lost: ask for it once this drawing is done.
       Fl::add_timeout(0.0, Redraw, this);
     }
@@ -105,7 +110,24 @@ class FolderTree : public Fl_Tree {
 
  private:
   static void Redraw(void* tree) { static_cast<FolderTree*>(tree)->redraw(); }
+
+  // Scrolled to the middle, the tree may cut its top row: scrolled up to
+  // show it whole, as the shell's tree scrolls by whole rows. Item places
+  // are those of the drawing just done.
+  void AlignTopRow() {
+    const int top = y() + Fl::box_dy(box());
+    for (Fl_Tree_Item* item = first_visible_item(); item != nullptr; item = next_item(item, FL_Down, true)) {
+      if (item->y() + item->h() <= top) continue;
+      if (item->y() < top) {
+        vposition(std::max(0, vposition() - (top - item->y())));
+        Fl::add_timeout(0.0, Redraw, this);
+      }
+      return;
+    }
+  }
+
   bool showSelected_ = false;
+  bool alignTop_ = false;
 };
 
 class FolderBrowser : public Fl_Double_Window {
@@ -286,7 +308,7 @@ std::optional<std::string> AcceptedFolder(const std::string& typed, const std::s
   return text;
 }
 
-std::optional<std::string> ChooseFolder(const std::string& ansiTitle, UINT flags) {
+std::optional<std::string> ChooseFolder(const std::string& ansiTitle, UINT flags, const std::optional<RECT>& over) {
   constexpr UINT kSupported = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
   if (flags & ~kSupported) {
     std::fprintf(stderr, "FltkRenderer: folder browser flags 0x%X are not supported\n", flags & ~kSupported);
@@ -298,6 +320,17 @@ std::optional<std::string> ChooseFolder(const std::string& ansiTitle, UINT flags
   if (error || start.empty()) start = "/";
 
   FolderBrowser browser(AnsiToUtf8(ansiTitle), start);
+  // Centred over the owner (else the screen), within the work area of its screen.
+  int x = 0, y = 0, w = 0, h = 0;
+  if (over) {
+    const int cx = (over->left + over->right) / 2, cy = (over->top + over->bottom) / 2;
+    Fl::screen_work_area(x, y, w, h, cx, cy);
+    browser.position(std::clamp(cx - browser.w() / 2, x, std::max(x, x + w - browser.w())),
+                     std::clamp(cy - browser.h() / 2, y, std::max(y, y + h - browser.h())));
+  } else {
+    Fl::screen_work_area(x, y, w, h);
+    browser.position(x + (w - browser.w()) / 2, y + (h - browser.h()) / 2);
+  }
   browser.set_modal();
   browser.show();
   while (browser.shown()) Fl::wait();

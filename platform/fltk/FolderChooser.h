@@ -29,7 +29,9 @@ namespace platform {
 // The picked folder's absolute path in ANSI without a trailing separator, or
 // nullopt when the user cancelled. Only BIF_RETURNONLYFSDIRS, BIF_EDITBOX and
 // BIF_NEWDIALOGSTYLE are supported in flags; others abort with a message.
-std::optional<std::string> ChooseFolder(const std::string& ansiTitle, UINT flags);
+// The browser opens centred over `over`, its owner's place on the screen, as
+// the shell places it; without an owner, centred on the screen.
+std::optional<std::string> ChooseFolder(const std::string& ansiTitle, UINT flags, const std::optional<RECT>& over);
 
 // The one place where an answer is accepted: the text of the edit field
 // (UTF-8), relative names taken in shownFolder. The folder's absolute,

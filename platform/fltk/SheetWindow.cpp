@@ -63,20 +63,10 @@ int SheetLayout::RowsShown(int windowHeight) {
   return std::max(1, grid / kRowHeight);
 }
 
-int SheetLayout::ColumnsShown(int windowWidth) { return std::max(1, (windowWidth - kRowHeaderWidth) / kColumnWidth); }
-
-std::uint32_t SheetLayout::FirstShown(std::uint32_t at, int shown) {
-  if (at == 0) return 1;
-  const std::uint32_t page = static_cast<std::uint32_t>(shown);
-  return (at - 1) / page * page + 1;
-}
-
-int SheetLayout::CellX(std::uint32_t column, std::uint32_t firstColumn) {
-  return kRowHeaderWidth + static_cast<int>(column - firstColumn) * kColumnWidth;
-}
-
-int SheetLayout::CellY(std::uint32_t row, std::uint32_t firstRow) {
-  return kColumnHeaderHeight + static_cast<int>(row - firstRow) * kRowHeight;
+// As the application measures it: the stored width holds the padding, and
+// Calibri 11's digits are 7 pixels wide.
+int SheetLayout::ColumnPixels(double characters) {
+  return std::max(0, static_cast<int>((256 * characters + 18) / 256 * 7));
 }
 
 SheetWindow::SheetWindow(int x, int y, int w, int h) : Fl_Double_Window(x, y, w, h) {
@@ -94,23 +84,34 @@ void SheetWindow::Take(const spreadsheet::ApplicationStatus& status) {
     copy_label(title_.c_str());
   }
 
-  // Whole rows and columns, and the one the window's edge cuts.
-  const int wholeRows = SheetLayout::RowsShown(h()), wholeColumns = SheetLayout::ColumnsShown(w());
+  // The frozen rows and columns, then the page holding the selection beside
+  // them; at least one row of the page fits.
+  const spreadsheet::Worksheet* sheet = status.sheet;
+  const spreadsheet::Worksheet::Frozen frozen = sheet ? sheet->FrozenPanes() : spreadsheet::Worksheet::Frozen{};
+  const int wholeRows = SheetLayout::RowsShown(h());
+  const std::uint32_t frozenRows = std::min<std::uint32_t>(frozen.rows, static_cast<std::uint32_t>(wholeRows - 1));
+  const std::uint32_t frozenColumns = std::min<std::uint32_t>(frozen.columns, spreadsheet::kMaxColumns - 1);
+  const std::uint32_t page = static_cast<std::uint32_t>(wholeRows) - frozenRows;
   selection_ = status.selection;
-  firstRow_ = selection_ ? SheetLayout::FirstShown(selection_->row, wholeRows) : 1;
-  firstColumn_ = selection_ ? SheetLayout::FirstShown(selection_->column, wholeColumns) : 1;
-  rows_ = std::min<std::int64_t>(wholeRows + 1, spreadsheet::kMaxRows - firstRow_ + 1);
-  columns_ = std::min<std::int64_t>(wholeColumns + 1, spreadsheet::kMaxColumns - firstColumn_ + 1);
+  firstRow_ = frozenRows + 1;
+  if (selection_ && selection_->row > frozenRows) firstRow_ += (selection_->row - frozenRows - 1) / page * page;
+  const int gridWidth = w() - SheetLayout::kRowHeaderWidth;
+  firstColumn_ = frozenColumns + 1;
+  if (selection_ && selection_->column > frozenColumns)
+    firstColumn_ = FirstColumnPage(sheet, frozenColumns, selection_->column, gridWidth);
+  LayOutRows(frozenRows, firstRow_, h() - SheetLayout::kStatusHeight - SheetLayout::kColumnHeaderHeight);
+  LayOutColumns(sheet, frozenColumns, firstColumn_, gridWidth);
 
-  cells_.assign(static_cast<std::size_t>(rows_ * columns_), CellPicture{});
-  if (spreadsheet::Worksheet* sheet = status.sheet) {
-    spreadsheet::StyleTable& styles = sheet->Styles();
-    for (int r = 0; r < rows_; ++r) {
-      for (int c = 0; c < columns_; ++c) {
-        const spreadsheet::CellPosition position{firstRow_ + r, firstColumn_ + c};
+  const int rowCount = static_cast<int>(rows_.size()), columnCount = static_cast<int>(columns_.size());
+  cells_.assign(static_cast<std::size_t>(rowCount * columnCount), CellPicture{});
+  if (status.sheet != nullptr) {
+    spreadsheet::StyleTable& styles = status.sheet->Styles();
+    for (int r = 0; r < rowCount; ++r) {
+      for (int c = 0; c < columnCount; ++c) {
+        const spreadsheet::CellPosition position{rows_[r].number, columns_[c].number};
         const spreadsheet::Cell* cell = sheet->Find(position);
         if (!cell || cell->kind == spreadsheet::CellKind::Empty) continue;
-        CellPicture& picture = cells_[static_cast<std::size_t>(r * columns_ + c)];
+        CellPicture& picture = cells_[static_cast<std::size_t>(r * columnCount + c)];
         const spreadsheet::CellStyle& style = styles.Get(cell->style);
         bool number = false;
         switch (cell->kind) {
@@ -154,6 +155,61 @@ void SheetWindow::Take(const spreadsheet::ApplicationStatus& status) {
   redraw();
 }
 
+int SheetWindow::ColumnWidth(const spreadsheet::Worksheet* sheet, std::uint32_t column) const {
+  const std::optional<double> characters = sheet ? sheet->ColumnWidth(column) : std::nullopt;
+  return characters ? SheetLayout::ColumnPixels(*characters) : SheetLayout::kDefaultColumnWidth;
+}
+
+// Pages of whole columns after the frozen ones, each as wide as the room
+// they leave (at least one column a page): the first of the page holding `at`.
+std::uint32_t SheetWindow::FirstColumnPage(const spreadsheet::Worksheet* sheet, std::uint32_t frozen, std::uint32_t at,
+                                           int room) const {
+  for (std::uint32_t c = 1; c <= frozen; ++c) room -= ColumnWidth(sheet, c);
+  std::uint32_t start = frozen + 1;
+  int used = 0;
+  for (std::uint32_t c = start; c < at; ++c) {
+    const int width = ColumnWidth(sheet, c);
+    if (c != start && used + width > room) {
+      start = c;
+      used = 0;
+    }
+    used += width;
+  }
+  return at != start && used + ColumnWidth(sheet, at) > room ? at : start;
+}
+
+void SheetWindow::LayOutRows(std::uint32_t frozen, std::uint32_t first, int room) {
+  rows_.clear();
+  int at = SheetLayout::kColumnHeaderHeight;
+  const int end = SheetLayout::kColumnHeaderHeight + room;
+  for (std::uint32_t r = 1; r <= frozen; ++r, at += SheetLayout::kRowHeight)
+    rows_.push_back({r, at, SheetLayout::kRowHeight});
+  for (std::uint32_t r = first; at < end && r <= spreadsheet::kMaxRows; ++r, at += SheetLayout::kRowHeight)
+    rows_.push_back({r, at, SheetLayout::kRowHeight});
+}
+
+void SheetWindow::LayOutColumns(const spreadsheet::Worksheet* sheet, std::uint32_t frozen, std::uint32_t first,
+                                int room) {
+  columns_.clear();
+  int at = SheetLayout::kRowHeaderWidth;
+  const int end = SheetLayout::kRowHeaderWidth + room;
+  auto add = [&](std::uint32_t c) {
+    const int width = ColumnWidth(sheet, c);
+    if (width > 0) columns_.push_back({c, at, width});  // a hidden column takes no room
+    at += width;
+  };
+  for (std::uint32_t c = 1; c <= frozen && at < end; ++c) add(c);
+  for (std::uint32_t c = first; at < end && c <= spreadsheet::kMaxColumns; ++c) add(c);
+}
+
+std::optional<SheetWindow::Box> SheetWindow::CellBox(spreadsheet::CellPosition position) const {
+  auto row = std::find_if(rows_.begin(), rows_.end(), [&](const Line& l) { return l.number == position.row; });
+  auto column =
+      std::find_if(columns_.begin(), columns_.end(), [&](const Line& l) { return l.number == position.column; });
+  if (row == rows_.end() || column == columns_.end()) return std::nullopt;
+  return Box{column->at, row->at, column->size, row->size};
+}
+
 void SheetWindow::draw() {
   fl_push_clip(0, 0, w(), h());
   fl_color(FL_WHITE);
@@ -170,28 +226,31 @@ void SheetWindow::DrawCells() {
   fl_push_clip(SheetLayout::kRowHeaderWidth, SheetLayout::kColumnHeaderHeight, w() - SheetLayout::kRowHeaderWidth,
                gridBottom - SheetLayout::kColumnHeaderHeight);
   fl_color(kGridLine);
-  for (int r = 0; r <= rows_; ++r) {
-    const int y = SheetLayout::kColumnHeaderHeight + (r + 1) * SheetLayout::kRowHeight - 1;
-    fl_xyline(SheetLayout::kRowHeaderWidth, y, w());
-  }
-  for (int c = 0; c <= columns_; ++c) {
-    const int x = SheetLayout::kRowHeaderWidth + (c + 1) * SheetLayout::kColumnWidth - 1;
-    fl_yxline(x, SheetLayout::kColumnHeaderHeight, gridBottom);
-  }
-  for (int r = 0; r < rows_; ++r) {
-    for (int c = 0; c < columns_; ++c) {
-      const CellPicture& cell = cells_[static_cast<std::size_t>(r * columns_ + c)];
+  for (const Line& row : rows_) fl_xyline(SheetLayout::kRowHeaderWidth, row.at + row.size - 1, w());
+  for (const Line& column : columns_)
+    fl_yxline(column.at + column.size - 1, SheetLayout::kColumnHeaderHeight, gridBottom);
+  const std::size_t columnCount = columns_.size();
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    for (std::size_t c = 0; c < columnCount; ++c) {
+      const CellPicture& cell = cells_[r * columnCount + c];
       if (cell.text.empty()) continue;
-      const int x = SheetLayout::kRowHeaderWidth + c * SheetLayout::kColumnWidth;
-      const int y = SheetLayout::kColumnHeaderHeight + r * SheetLayout::kRowHeight;
-      fl_push_clip(x, y, SheetLayout::kColumnWidth - 1, SheetLayout::kRowHeight - 1);
+      const int x = columns_[c].at, y = rows_[r].at, width = columns_[c].size, height = rows_[r].size;
+      fl_push_clip(x, y, width - 1, height - 1);
       fl_font(cell.font, cell.size);
       fl_color(cell.color);
-      fl_draw(cell.text.c_str(), x + kCellMargin, y, SheetLayout::kColumnWidth - 2 * kCellMargin,
-              SheetLayout::kRowHeight - 1, cell.align | FL_ALIGN_INSIDE | FL_ALIGN_CLIP, nullptr, 0);
+      fl_draw(cell.text.c_str(), x + kCellMargin, y, width - 2 * kCellMargin, height - 1,
+              cell.align | FL_ALIGN_INSIDE | FL_ALIGN_CLIP, nullptr, 0);
       fl_pop_clip();
     }
   }
+  // The edges of the frozen panes, darker than the grid.
+  fl_color(kHeaderLine);
+  for (std::size_t r = 0; r + 1 < rows_.size(); ++r)
+    if (rows_[r + 1].number != rows_[r].number + 1)
+      fl_xyline(SheetLayout::kRowHeaderWidth, rows_[r].at + rows_[r].size - 1, w());
+  for (std::size_t c = 0; c + 1 < columns_.size(); ++c)
+    if (columns_[c].number < firstColumn_ && columns_[c + 1].number >= firstColumn_)
+      fl_yxline(columns_[c].at + columns_[c].size - 1, SheetLayout::kColumnHeaderHeight, gridBottom);
   fl_pop_clip();
 }
 
@@ -201,18 +260,18 @@ void SheetWindow::DrawHeaders() {
   // The column letters.
   fl_color(kHeaderFace);
   fl_rectf(0, 0, w(), SheetLayout::kColumnHeaderHeight);
-  for (int c = 0; c < columns_; ++c) {
-    const std::uint32_t column = firstColumn_ + static_cast<std::uint32_t>(c);
-    const int x = SheetLayout::kRowHeaderWidth + c * SheetLayout::kColumnWidth;
-    if (selection_ && selection_->column == column) {
+  for (const Line& column : columns_) {
+    if (selection_ && selection_->column == column.number) {
       fl_color(kSelectedHeaderFace);
-      fl_rectf(x, 0, SheetLayout::kColumnWidth, SheetLayout::kColumnHeaderHeight);
+      fl_rectf(column.at, 0, column.size, SheetLayout::kColumnHeaderHeight);
     }
     fl_color(kHeaderLine);
-    fl_yxline(x + SheetLayout::kColumnWidth - 1, 0, SheetLayout::kColumnHeaderHeight - 1);
+    fl_yxline(column.at + column.size - 1, 0, SheetLayout::kColumnHeaderHeight - 1);
     fl_color(kHeaderText);
-    fl_draw(spreadsheet::ColumnLetters(column).c_str(), x, 0, SheetLayout::kColumnWidth,
+    fl_push_clip(column.at, 0, column.size - 1, SheetLayout::kColumnHeaderHeight);
+    fl_draw(spreadsheet::ColumnLetters(column.number).c_str(), column.at, 0, column.size,
             SheetLayout::kColumnHeaderHeight, FL_ALIGN_CENTER, nullptr, 0);
+    fl_pop_clip();
   }
   fl_color(kHeaderLine);
   fl_xyline(0, SheetLayout::kColumnHeaderHeight - 1, w());
@@ -221,17 +280,15 @@ void SheetWindow::DrawHeaders() {
                gridBottom - SheetLayout::kColumnHeaderHeight);
   fl_color(kHeaderFace);
   fl_rectf(0, SheetLayout::kColumnHeaderHeight, SheetLayout::kRowHeaderWidth, gridBottom);
-  for (int r = 0; r < rows_; ++r) {
-    const std::uint32_t row = firstRow_ + static_cast<std::uint32_t>(r);
-    const int y = SheetLayout::kColumnHeaderHeight + r * SheetLayout::kRowHeight;
-    if (selection_ && selection_->row == row) {
+  for (const Line& row : rows_) {
+    if (selection_ && selection_->row == row.number) {
       fl_color(kSelectedHeaderFace);
-      fl_rectf(0, y, SheetLayout::kRowHeaderWidth, SheetLayout::kRowHeight);
+      fl_rectf(0, row.at, SheetLayout::kRowHeaderWidth, row.size);
     }
     fl_color(kHeaderLine);
-    fl_xyline(0, y + SheetLayout::kRowHeight - 1, SheetLayout::kRowHeaderWidth - 1);
+    fl_xyline(0, row.at + row.size - 1, SheetLayout::kRowHeaderWidth - 1);
     fl_color(kHeaderText);
-    fl_draw(std::to_string(row).c_str(), 0, y, SheetLayout::kRowHeaderWidth - kCellMargin, SheetLayout::kRowHeight,
+    fl_draw(std::to_string(row.number).c_str(), 0, row.at, SheetLayout::kRowHeaderWidth - kCellMargin, row.size,
             FL_ALIGN_RIGHT | FL_ALIGN_INSIDE, nullptr, 0);
   }
   fl_pop_clip();
@@ -241,14 +298,14 @@ void SheetWindow::DrawHeaders() {
 
 void SheetWindow::DrawSelection() {
   if (!selection_) return;
-  const int x = SheetLayout::CellX(selection_->column, firstColumn_);
-  const int y = SheetLayout::CellY(selection_->row, firstRow_);
+  const std::optional<Box> box = CellBox(*selection_);
+  if (!box) return;
   fl_push_clip(SheetLayout::kRowHeaderWidth, SheetLayout::kColumnHeaderHeight, w() - SheetLayout::kRowHeaderWidth,
                h() - SheetLayout::kStatusHeight - SheetLayout::kColumnHeaderHeight);
   fl_color(kSelectionFrame);
   // Two pixels wide, over the cell's grid lines.
-  fl_rect(x - 1, y - 1, SheetLayout::kColumnWidth + 1, SheetLayout::kRowHeight + 1);
-  fl_rect(x, y, SheetLayout::kColumnWidth - 1, SheetLayout::kRowHeight - 1);
+  fl_rect(box->x - 1, box->y - 1, box->w + 1, box->h + 1);
+  fl_rect(box->x, box->y, box->w - 1, box->h - 1);
   fl_pop_clip();
 }
 

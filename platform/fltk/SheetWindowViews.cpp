@@ -14,8 +14,8 @@ namespace {
 
 // Between the two windows: room for a window manager's borders.
 constexpr int kGap = 16;
-constexpr int kPreferredColumns = 8;
-constexpr int kPreferredWidth = SheetLayout::kRowHeaderWidth + kPreferredColumns * SheetLayout::kColumnWidth;
+// The template's columns A to H at their widths, beside the row numbers.
+constexpr int kPreferredWidth = 960;
 constexpr int kLeastHeight = 720;  // preferred: as tall as the dialog, at least this
 constexpr int kLeastSize = 200;    // shrunk to fit the room beside the dialog, never below this
 

@@ -37,8 +37,10 @@ struct PackageWrite {
 // Writes the entries, in their order, to a temporary file beside path and then
 // renames it over path, so that path holds either the old file or the whole new
 // one, whenever the process stops. A failure (E_OUTOFMEMORY, or the results of
-// SaveFileAtomically in PackageFile.h) leaves path as it was. A symbolic link
-// at path is replaced by the file, never written through.
+// SaveFileAtomically in PackageFile.h) leaves path as it was, and so does a file
+// at path that another program holds open (ERROR_SHARING_VIOLATION), tested
+// right before it is replaced. A symbolic link at path is replaced by the file,
+// never written through.
 HRESULT WritePackageAtomically(const std::string& path, const std::vector<PackageWrite>& entries);
 
 // The temporary file, of a fixed name, that WritePackageAtomically writes

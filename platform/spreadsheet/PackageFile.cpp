@@ -96,7 +96,11 @@ FileResult SaveFileAtomically(const std::string& temporary, const std::string& t
   int held = -1;
   HRESULT result = WriteFileDurably(temporary, bytes, held);
   if (FAILED(result)) return result;
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+  // Another program may have opened the file since the workbook was opened.
+  if (platform::FileHeldByAnotherProgram(target)) {
+    result = HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
+    ::unlink(temporary.c_str());
+  } else if (std::rename(temporary.c_str(), target.c_str()) != 0) {
     result = FromErrno(errno);
     ::unlink(temporary.c_str());
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/spreadsheet/XmlPart.h"
+
 namespace platform::spreadsheet {
 
 Worksheet::Worksheet(Workbook& workbook, std::basic_string<OLECHAR> name, std::string part, bool holdsCells)
@@ -79,6 +81,45 @@ std::vector<Worksheet::PlacedCell> Worksheet::CellsByRow() const {
   std::stable_sort(cells.begin(), cells.end(),
                    [](const PlacedCell& a, const PlacedCell& b) { return a.position.row < b.position.row; });
   return cells;
+}
+
+std::uint32_t Worksheet::LastRowWithValue(std::uint32_t first, std::uint32_t last) const {
+  std::uint32_t row = 0;
+  for (std::uint32_t c = first; c <= last && c <= columns_.size(); ++c) {
+    const ColumnCells& column = columns_[c - 1];
+    for (std::size_t i = column.Size(); i-- > 0;)
+      if (column.CellAt(i).kind != CellKind::Empty) {
+        row = std::max(row, column.RowAt(i));
+        break;
+      }
+  }
+  return row;
+}
+
+std::optional<double> Worksheet::ColumnWidth(std::uint32_t column) const {
+  const pugi::xml_node root = document_.document_element();
+  for (pugi::xml_node cols : root.children()) {
+    if (LocalName(cols.name()) != "cols") continue;
+    for (pugi::xml_node col : cols.children()) {
+      if (LocalName(col.name()) != "col" || column < col.attribute("min").as_uint() ||
+          column > col.attribute("max").as_uint())
+        continue;
+      if (col.attribute("hidden").as_bool()) return 0.0;
+      if (col.attribute("width")) return col.attribute("width").as_double();
+    }
+  }
+  const pugi::xml_attribute standard = ChildByLocalName(root, "sheetFormatPr").attribute("defaultColWidth");
+  if (standard) return standard.as_double();
+  return std::nullopt;
+}
+
+Worksheet::Frozen Worksheet::FrozenPanes() const {
+  const pugi::xml_node view =
+      ChildByLocalName(ChildByLocalName(document_.document_element(), "sheetViews"), "sheetView");
+  const pugi::xml_node pane = ChildByLocalName(view, "pane");
+  const std::string_view state = pane.attribute("state").value();
+  if (state != "frozen" && state != "frozenSplit") return {};
+  return {pane.attribute("ySplit").as_uint(), pane.attribute("xSplit").as_uint()};
 }
 
 StyleTable& Worksheet::Styles() { return workbook_.Styles(); }

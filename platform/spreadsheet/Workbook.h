@@ -3,6 +3,9 @@
 // Everything the model does not change is kept as the file had it: the package's
 // other parts byte for byte, and within a changed sheet every element but its
 // cells, dimension and selection.
+// Unlike Excel, which widens a filter over a header row when it is next
+// applied, a save widens it at once: the filter of a changed sheet grows down to the last row holding a value in its
+// columns, and the workbook's hidden name of that filter (_xlnm._FilterDatabase) with it.
 #pragma once
 
 #include <map>
@@ -86,6 +89,16 @@ class Worksheet {
   void Select(CellPosition position) { selection_ = position; }
   const std::optional<CellPosition>& Selection() const { return selection_; }
 
+  // The sheet's layout as its file has it: a column's width in characters as
+  // stored (its <col> element's, else the sheet's default; 0 when hidden;
+  // nullopt when the file gives none), and the rows and columns frozen at the
+  // top and left of its first view.
+  std::optional<double> ColumnWidth(std::uint32_t column) const;
+  struct Frozen {
+    std::uint32_t rows = 0, columns = 0;
+  };
+  Frozen FrozenPanes() const;
+
   bool Changed() const { return changed_; }
   // The formats of the workbook the sheet belongs to.
   StyleTable& Styles();
@@ -106,6 +119,9 @@ class Worksheet {
   };
   // Every cell held, in row order and within a row by column.
   std::vector<PlacedCell> CellsByRow() const;
+  // The last row holding a value (not only a format) in columns first to
+  // last; 0 when none does.
+  std::uint32_t LastRowWithValue(std::uint32_t first, std::uint32_t last) const;
 
  private:
   Cell& Change(CellPosition position);
@@ -123,9 +139,10 @@ class Worksheet {
   bool changed_ = false;
 };
 
-// What the XML parts of a workbook may take once parsed (XmlMemoryEstimate):
+// What the XML parts of a workbook may take once parsed (XmlMemoryEstimate),
+// together with the copy of a shared string that each cell naming it holds:
 // a sheet of some hundred thousand cells fits; a part of millions of tiny
-// elements is refused.
+// elements, or a long shared string named by many cells, is refused.
 inline constexpr std::size_t kXmlMemoryLimit = std::size_t(40) << 20;
 
 class Workbook {
@@ -160,6 +177,7 @@ class Workbook {
   std::size_t activeSheet_ = 0;
   StyleTable styles_;
   // Zip entry names of the parts a save may change, add or drop.
+  std::string workbookPart_;
   std::string stylesPart_;
   std::string calcChainPart_;  // empty when the workbook has none
   std::string contentTypesPart_;

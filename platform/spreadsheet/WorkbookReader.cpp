@@ -140,6 +140,18 @@ bool ReadSharedStrings(std::string_view xml, std::vector<std::basic_string<OLECH
   return true;
 }
 
+// What the cells' copies of shared strings take: a string held once in its
+// part may be named by every cell of a sheet, and each cell holds a copy.
+struct SharedTextMemory {
+  std::size_t& used;  // counted against kXmlMemoryLimit with the parsed parts
+  bool Take(const std::basic_string<OLECHAR>& text) {
+    used += text.size() * sizeof(OLECHAR);
+    return used <= kXmlMemoryLimit;
+  }
+};
+
+enum class CellsRead { kRead, kNotAWorkbook, kTooLarge };
+
 bool ReadCellValue(pugi::xml_node element, const std::vector<std::basic_string<OLECHAR>>& sharedStrings, Cell& cell) {
   std::string_view type = element.attribute("t").value();
   pugi::xml_node value = ChildByLocalName(element, "v");
@@ -176,16 +188,16 @@ bool ReadCellValue(pugi::xml_node element, const std::vector<std::basic_string<O
   return true;
 }
 
-bool ReadSheetCells(Worksheet& sheet, StyleTable& styles,
-                    const std::vector<std::basic_string<OLECHAR>>& sharedStrings) {
+CellsRead ReadSheetCells(Worksheet& sheet, StyleTable& styles,
+                         const std::vector<std::basic_string<OLECHAR>>& sharedStrings, SharedTextMemory memory) {
   pugi::xml_node root = RootElement(sheet.Document(), "worksheet");
   pugi::xml_node data = ChildByLocalName(root, "sheetData");
-  if (!data) return false;
+  if (!data) return CellsRead::kNotAWorkbook;
   std::uint32_t rowNumber = 0;
   for (pugi::xml_node rowElement : data.children()) {
     if (LocalName(rowElement.name()) != "row") continue;
     rowNumber = rowElement.attribute("r").as_uint(rowNumber + 1);
-    if (rowNumber == 0 || rowNumber > kMaxRows) return false;
+    if (rowNumber == 0 || rowNumber > kMaxRows) return CellsRead::kNotAWorkbook;
     sheet.SetRowSource(rowNumber, rowElement);
     std::uint32_t column = 0;
     for (pugi::xml_node element : rowElement.children()) {
@@ -193,9 +205,9 @@ bool ReadSheetCells(Worksheet& sheet, StyleTable& styles,
       CellPosition position{rowNumber, column + 1};
       if (pugi::xml_attribute reference = element.attribute("r")) {
         if (!ParseCellReference(std::string_view(reference.value()), position) || position.row != rowNumber)
-          return false;
+          return CellsRead::kNotAWorkbook;
       }
-      if (position.column > kMaxColumns) return false;
+      if (position.column > kMaxColumns) return CellsRead::kNotAWorkbook;
       column = position.column;
       // A cell of no value, format or content holds nothing to keep; in a
       // hostile file there may be a million of them.
@@ -204,11 +216,13 @@ bool ReadSheetCells(Worksheet& sheet, StyleTable& styles,
       Cell& cell = sheet.ReadCell(position);
       cell.style = styles.FromFile(element.attribute("s").as_uint(0));
       cell.source = element;
-      if (!ReadCellValue(element, sharedStrings, cell)) return false;
+      if (!ReadCellValue(element, sharedStrings, cell)) return CellsRead::kNotAWorkbook;
+      if (std::string_view(element.attribute("t").value()) == "s" && !memory.Take(cell.text))
+        return CellsRead::kTooLarge;
     }
   }
   sheet.FinishReading();
-  return true;
+  return CellsRead::kRead;
 }
 
 }  // namespace
@@ -252,6 +266,7 @@ HRESULT Workbook::Load() {
   if (!fits(workbookEntry) || !fits(parts.Find(RelationshipsPartOf(workbookPart)))) return kTooLarge;
   if (!workbookEntry || !IsWorkbookContentType(ContentTypeOf(types, workbookPart))) return kNotAWorkbook;
   workbookPart = workbookEntry->name;
+  workbookPart_ = workbookPart;
   pugi::xml_document workbookDocument;
   pugi::xml_node workbookRoot;
   if (!ParseXmlPart(workbookEntry->data, workbookDocument) ||
@@ -295,9 +310,11 @@ HRESULT Workbook::Load() {
     if (holdsCells && !fits(entry)) return kTooLarge;
     auto sheet = std::make_unique<Worksheet>(*this, Utf8ToUtf16(sheetElement.attribute("name").value()), entry->name,
                                              holdsCells);
-    if (holdsCells &&
-        (!ParseXmlPart(entry->data, sheet->Document()) || !ReadSheetCells(*sheet, styles_, sharedStrings)))
-      return kNotAWorkbook;
+    if (holdsCells) {
+      if (!ParseXmlPart(entry->data, sheet->Document())) return kNotAWorkbook;
+      const CellsRead read = ReadSheetCells(*sheet, styles_, sharedStrings, {xmlMemory});
+      if (read != CellsRead::kRead) return read == CellsRead::kTooLarge ? kTooLarge : kNotAWorkbook;
+    }
     sheets_.push_back(std::move(sheet));
   }
   if (sheets_.empty()) return kNotAWorkbook;

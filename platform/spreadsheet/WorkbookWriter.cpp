@@ -113,6 +113,7 @@ class SheetWriter {
       for (pugi::xml_attribute attribute : node.attributes()) root.append_copy(attribute);
       pugi::xml_node dimension;
       pugi::xml_node views;
+      pugi::xml_node filter;
       for (pugi::xml_node child : node.children()) {
         std::string_view name = child.type() == pugi::node_element ? LocalName(child.name()) : std::string_view();
         if (name == "sheetData") {
@@ -122,14 +123,20 @@ class SheetWriter {
           pugi::xml_node copy = root.append_copy(child);
           if (name == "dimension") dimension = copy;
           if (name == "sheetViews") views = copy;
+          if (name == "autoFilter") filter = copy;
         }
       }
       if (dimension) SetAttribute(dimension, "ref", DimensionText().c_str());
+      if (filter) GrowFilter(filter);
       if (views && sheet_.Selection()) WriteSelection(views, *sheet_.Selection());
     }
     if (rows.empty()) return SerializeXmlPart(document);
     return WithRows(document, data, rows);
   }
+
+  // The last row of the sheet's filter once it grew over the rows written
+  // below it; 0 when it kept its range.
+  std::uint32_t FilterGrownTo() const { return filterGrownTo_; }
 
  private:
   // The rest of the part is small and goes through the tree; the rows, nearly
@@ -335,9 +342,28 @@ class SheetWriter {
     SetAttribute(selection, "sqref", reference);
   }
 
+  // A filter over the top rows covers the rows below it that hold values in
+  // its columns, as the application's filter takes the rows it is applied to.
+  void GrowFilter(pugi::xml_node filter) {
+    std::string_view ref = filter.attribute("ref").value();
+    const std::size_t colon = ref.find(':');
+    CellPosition first, last;
+    if (colon == std::string_view::npos || !ParseCellReference(ref.substr(0, colon), first) ||
+        !ParseCellReference(ref.substr(colon + 1), last))
+      return;
+    const std::uint32_t end = sheet_.LastRowWithValue(first.column, last.column);
+    if (end <= last.row) return;
+    char from[16], to[16];
+    FormatCellReference(first, from);
+    FormatCellReference({end, last.column}, to);
+    SetAttribute(filter, "ref", (std::string(from) + ":" + to).c_str());
+    filterGrownTo_ = end;
+  }
+
   Worksheet& sheet_;
   StyleTable& styles_;
   Bounds bounds_;
+  std::uint32_t filterGrownTo_ = 0;
   ElementNames names_;
   pugi::xml_document scratch_;  // the copy of a cell of the file being written
 };
@@ -398,6 +424,32 @@ class IndexEdit {
   bool typesRead_, relsRead_;
 };
 
+// The workbook part with each grown filter's hidden name (_xlnm._FilterDatabase
+// of the sheet at that index) ending at its new last row, the name's other
+// text kept; nothing when the part does not parse.
+std::optional<std::string> WithFilterNames(std::string_view workbookXml,
+                                           const std::vector<std::pair<std::size_t, std::uint32_t>>& grown) {
+  pugi::xml_document document;
+  if (!ParseXmlPart(workbookXml, document)) return std::nullopt;
+  pugi::xml_node names = ChildByLocalName(document.document_element(), "definedNames");
+  for (pugi::xml_node name : names.children()) {
+    if (LocalName(name.name()) != "definedName" ||
+        std::strcmp(name.attribute("name").value(), "_xlnm._FilterDatabase") != 0)
+      continue;
+    for (const auto& [sheet, row] : grown) {
+      if (!name.attribute("localSheetId") || name.attribute("localSheetId").as_uint() != sheet) continue;
+      // "Sheet1!$A$1:$K$1": the digits after the last '$' are the last row.
+      std::string text = name.text().get();
+      const std::size_t dollar = text.rfind('$');
+      if (dollar == std::string::npos || dollar + 1 == text.size() ||
+          text.find_first_not_of("0123456789", dollar + 1) != std::string::npos)
+        continue;
+      name.text().set((text.substr(0, dollar + 1) + std::to_string(row)).c_str());
+    }
+  }
+  return SerializeXmlPart(document);
+}
+
 const PackageEntry* EntryNamed(const std::vector<PackageEntry>& entries, const std::string& name) {
   for (const PackageEntry& entry : entries)
     if (entry.name == name) return &entry;
@@ -418,13 +470,23 @@ HRESULT Workbook::Save() {
 
 HRESULT Workbook::Write() {
   styles_.BeginSave();
-  std::vector<std::pair<std::string, std::string>> replaced;  // part name, new content
-  for (const auto& sheet : sheets_)
-    if (sheet->Changed()) {
-      std::optional<std::string> part = SheetWriter(*sheet, styles_).Write();
+  std::vector<std::pair<std::string, std::string>> replaced;        // part name, new content
+  std::vector<std::pair<std::size_t, std::uint32_t>> grownFilters;  // sheet index, last row
+  for (std::size_t i = 0; i < sheets_.size(); ++i)
+    if (sheets_[i]->Changed()) {
+      SheetWriter writer(*sheets_[i], styles_);
+      std::optional<std::string> part = writer.Write();
       if (!part) return E_UNEXPECTED;
-      replaced.emplace_back(sheet->Part(), std::move(*part));
+      replaced.emplace_back(sheets_[i]->Part(), std::move(*part));
+      if (writer.FilterGrownTo() != 0) grownFilters.emplace_back(i, writer.FilterGrownTo());
     }
+  if (!grownFilters.empty()) {
+    const PackageEntry* workbook = EntryNamed(entries_, workbookPart_);
+    if (!workbook) return E_UNEXPECTED;
+    std::optional<std::string> part = WithFilterNames(workbook->data, grownFilters);
+    if (!part) return E_UNEXPECTED;
+    replaced.emplace_back(workbookPart_, std::move(*part));
+  }
   std::optional<std::string> styles = styles_.EndSave();
   bool addStyles = styles && styles_.IsNewPart();
   if (styles && !addStyles) replaced.emplace_back(stylesPart_, std::move(*styles));

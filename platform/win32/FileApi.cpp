@@ -244,6 +244,7 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
     struct stat from;
     if (::lstat(target.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+      if (platform::FileHeldByAnotherProgram(target)) return Fail(ERROR_SHARING_VIOLATION);
       // rename() leaves both names of one file as they are; the move is still made.
       if (::lstat(existing.c_str(), &from) == 0 && from.st_ino == st.st_ino && from.st_dev == st.st_dev) {
         if (::unlink(existing.c_str()) != 0) return Fail(ErrorFor(errno, existing));

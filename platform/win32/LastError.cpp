@@ -41,6 +41,9 @@ DWORD Win32ErrorFromErrno(int error) {
       return ERROR_INVALID_HANDLE;
     case EBUSY:
       return ERROR_SHARING_VIOLATION;
+    case EMFILE:
+    case ENFILE:
+      return ERROR_TOO_MANY_OPEN_FILES;
     default:
       return ERROR_ACCESS_DENIED;
   }

@@ -2,6 +2,8 @@
 // exit status. Most cases run the built program as a child process.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 
 #include "app/BatchRun.h"
 #include "app/CommandLine.h"
+#include "app/TrainsFile.h"
 #include "state/AppState.h"
 #include "tests/app/ShellHarness.h"
 #include "tests/support/ChildProcess.h"
@@ -44,6 +47,13 @@ class BatchTest : public WorkingDirectoryTest {
   }
 };
 
+// The same column choice given count times, each a dialog generation of its own.
+std::vector<std::string> RepeatedColumnOptions(std::size_t count) {
+  std::vector<std::string> args;
+  for (std::size_t i = 0; i < count; ++i) args.insert(args.end(), {"--column", "Wait=03"});
+  return args;
+}
+
 struct BadOptionCase {
   const char* name;
   std::vector<std::string> args;
@@ -68,6 +78,7 @@ const BadOptionCase BadOptions[] = {
     {"UnknownOption", {"--folder", "with", "--colour"}},
     {"ColumnBeyondTheList", {"--column", "Wait=12"}},
     {"ColumnZero", {"--column", "Wait=00"}},
+    {"ColumnZeroWithoutLeadingZero", {"--column", "Wait=0"}},
     {"ColumnOfThreeDigits", {"--column", "Wait=011"}},
     {"ColumnNotANumber", {"--column", "Wait=+5"}},
     {"ColumnEmpty", {"--column", "Wait="}},
@@ -80,10 +91,14 @@ const BadOptionCase BadOptions[] = {
     {"PlainArgument", {"with"}},
     {"FolderWithABackslash", {"--folder", "with\\in", "--convert"}},
     {"FolderNotUtf8", {"--folder", "Z\xFCrich", "--convert"}},
+    {"MoreColumnOptionsThanTaken", RepeatedColumnOptions(kMostColumnOptions + 1)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, BadOptionTest, ::testing::ValuesIn(BadOptions),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file of the working directory, for a case's preparation.
+void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 struct RunCase {
   const char* name;
@@ -91,6 +106,7 @@ struct RunCase {
   int status;
   const char* out;
   const char* err;
+  std::function<void()> prepare = nullptr;  // the working directory made ready
 };
 
 // Names the case in test output.
@@ -100,6 +116,7 @@ class RunTest : public BatchTest, public ::testing::WithParamInterface<RunCase> 
 
 TEST_P(RunTest, PrintsTheStatusesAndExits) {
   const RunCase& c = GetParam();
+  if (c.prepare) c.prepare();
   Outcome outcome = Run(c.args);
   EXPECT_EQ(outcome.status, c.status);
   EXPECT_EQ(outcome.out, c.out);
@@ -161,6 +178,77 @@ const RunCase RunCases[] = {
      "kestrix: warning: TrainName, Wait and Notes are all in column 03; Notes is written last, "
      "so the column shows Notes\n"},
     {"SwappedColumnsShareNone", {"--column", "wait=5", "--column", "EnterTime=3"}, 0, "", ""},
+    {"ErrorThenDoneReplacingAWorkbook",
+     {"--convert", "--folder=without"},
+     0,
+     "Operation Done\n"
+     "Wrote without/trains.xlsx: 0 trains from ./trains.json; Wait 0 found, 0 not found; "
+     "Stock 0 found, 0 not found\n",
+     "kestrix: No trains.json File found\n",
+     [] { std::filesystem::copy_file("Empty.xlsx", "without/trains.xlsx"); }},
+    // Wait and Stock are counted each in its own column.
+    {"WaitAndStockCountedApart",
+     {"--folder", "with", "--convert"},
+     0,
+     "Operation Done\n"
+     "Wrote with/trains.xlsx: 2 trains from ./trains.json; Wait 2 found, 0 not found; "
+     "Stock 1 found, 1 not found\n",
+     "",
+     [] {
+       auto train = [](const char* name, const char* wait, const char* stock) {
+         return std::string("{\"name\": \"") + name +
+                "\", \"entry\": \"V\", \"timeIn\": \"06:00\", \"exit\": \"O\", \"timeOut\": \"06:40\", "
+                "\"type\": \"E\", \"wait\": \"" +
+                wait + "\", \"stock\": \"" + stock + "\", \"notes\": \"n\"}";
+       };
+       Write("trains.json", "{ \"Trains\": [" + train("A", "B", "Z") + ",\n" + train("B", "A", "A") + "]\n}");
+     }},
+    // Each hint names the real cause.
+    {"FileGivenAsTheFolder",
+     {"--folder", "trains.json", "--convert"},
+     1,
+     "",
+     "kestrix: No trains.json File found\n"
+     "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
+     "kestrix: hint: trains.json is a file, not a folder\n"},
+    {"TemplateThatIsAFolder",
+     {"--folder", "with", "--convert"},
+     1,
+     "",
+     "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
+     "kestrix: hint: Empty.xlsx in the working directory is a folder, not the template\n",
+     [] {
+       std::filesystem::remove("Empty.xlsx");
+       std::filesystem::create_directories("Empty.xlsx");
+     }},
+    {"WorkbookThatIsAFolder",
+     {"--folder", "with", "--convert"},
+     1,
+     "",
+     "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
+     "kestrix: hint: with/trains.xlsx is a folder: move it away to convert\n",
+     [] { std::filesystem::create_directories("with/trains.xlsx/inside"); }},
+    {"ReadOnlyWorkbook",
+     {"--folder", "with", "--convert"},
+     1,
+     "",
+     "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
+     "kestrix: hint: with/trains.xlsx is read-only: make it writable to convert\n",
+     [] {
+       std::filesystem::copy_file("Empty.xlsx", "with/trains.xlsx");
+       std::filesystem::permissions("with/trains.xlsx", std::filesystem::perms::owner_read);
+     }},
+    {"LeftoverLibreOfficeLock",
+     {"--folder", "with", "--convert"},
+     1,
+     "",
+     "kestrix: trains.xlsx is open in another program\n"
+     "kestrix: hint: with/.~lock.trains.xlsx# says so: close the program, or remove that file if no program has "
+     "it open\n",
+     [] {
+       std::filesystem::copy_file("Empty.xlsx", "with/trains.xlsx");
+       Write("with/.~lock.trains.xlsx#", "x");
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, RunTest, ::testing::ValuesIn(RunCases),
@@ -192,6 +280,20 @@ TEST_F(BatchTest, HelpSaysWhereTheFilesAre) {
                            "(any letter case), at first in columns 1 to 9 in that order; repeatable"})
     EXPECT_NE(joined.find(text), std::string::npos) << text << "\nin: " << joined;
   EXPECT_EQ(help.find('\\'), std::string::npos) << "paths use /";
+}
+
+// As many column options as are taken still convert, in memory that does not
+// grow with the line: 1000 generations hold about 20 MB.
+TEST_F(BatchTest, TheMostColumnOptionsTakenStillConvertInBoundedMemory) {
+  constexpr long kBoundKiB = 250 << 10;
+  std::vector<std::string> argv = {KESTRIX_PROGRAM};
+  for (const std::string& arg : RepeatedColumnOptions(kMostColumnOptions)) argv.push_back(arg);
+  argv.insert(argv.end(), {"--folder", "with", "--convert"});
+  const kxtest::Outcome outcome = kxtest::RunCommand(kxtest::Headless(argv));
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.out.rfind("Operation Done\nWrote with/trains.xlsx: 0 trains", 0), 0u) << outcome.out;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_LT(outcome.peakResidentKiB, kBoundKiB);
 }
 
 // The working directory's trains.json is the one converted; without it (or
@@ -275,6 +377,34 @@ TEST_F(BatchTest, AFolderNameWithABackslashIsRefusedUntouched) {
   EXPECT_FALSE(std::filesystem::exists("back/slash/trains.xlsx"));
 }
 
+// A write error on standard output fails the run, as in GNU tools.
+TEST_F(BatchTest, AnOutputThatCannotBeWrittenFailsTheRun) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, std::vector<std::string>{"--folder", "with", "--convert"}}) {
+    std::vector<std::string> argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full", KESTRIX_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const kxtest::Outcome outcome = kxtest::RunCommand(kxtest::Headless(argv));
+    EXPECT_EQ(outcome.exitCode, 1) << args[0];
+    EXPECT_EQ(outcome.err, "kestrix: cannot write standard output\n") << args[0];
+  }
+}
+
+// A limit of the address space leaves the dialogs' stack a smaller reservation.
+TEST_F(BatchTest, AnAddressSpaceLimitStillConverts) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than any such limit";
+#else
+  for (const char* kilobytes : {"1000000", "400000"}) {
+    const kxtest::Outcome outcome = kxtest::RunCommand(
+        kxtest::Headless({"/bin/sh", "-c", std::string("ulimit -v ") + kilobytes + " && exec \"$0\" \"$@\"",
+                          KESTRIX_PROGRAM, "--folder", "with", "--convert"}));
+    EXPECT_EQ(outcome.exitCode, 0) << kilobytes << ": " << outcome.err;
+    EXPECT_EQ(outcome.out.rfind("Operation Done\n", 0), 0u) << kilobytes;
+    std::filesystem::remove("with/trains.xlsx");
+  }
+#endif
+}
+
 // In this process, so that the state the actions left can be read: the
 // columns are picked while the lists are filled, before the folder, whatever
 // the order of the options.
@@ -296,6 +426,20 @@ TEST_F(InProcessBatchTest, ColumnsComeBeforeTheFolder) {
   EXPECT_STREQ(AppState.ColumnSettings.ColStock, "08");
   EXPECT_EQ(AppState.SimulationFolder, folder);
   EXPECT_EQ(AppState.FolderChosen, 1);
+}
+
+TEST_F(InProcessBatchTest, AStartUpWithoutMemoryForTheTrainsFails) {
+  AllocateTrainsBuffer = [](std::size_t) -> char* { return nullptr; };
+  const char* argv[] = {"kestrix", "--folder", "with", "--convert"};
+  CommandLineResult parsed = ParseCommandLine(4, argv);
+  ASSERT_TRUE(parsed.ok) << parsed.error;
+  char name[] = "kestrix";
+  char* programArgv[] = {name, nullptr};
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunBatch(parsed.line, 1, programArgv), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kestrix: Not enough memory to read trains.json\n");
+  EXPECT_NE(ReadFile("Kestrix.log").find("ERR"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists("with/trains.xlsx"));
 }
 
 }  // namespace

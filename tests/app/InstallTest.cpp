@@ -50,20 +50,26 @@ class InstallTest : public WorkingDirectoryTest {
   std::string root_;
 };
 
-const char* const kInstalled[] = {
-    "bin/kestrix",
-    "share/kestrix/Empty.xlsx",
-    "share/man/man1/kestrix.1",
-    "share/applications/kestrix.desktop",
-    "share/icons/hicolor/48x48/apps/kestrix.png",
-    "share/icons/hicolor/32x32/apps/kestrix.png",
-    "share/icons/hicolor/16x16/apps/kestrix.png",
-};
+const unsigned kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+std::string IconFile(unsigned size) {
+  const std::string name = std::to_string(size) + "x" + std::to_string(size);
+  return "share/icons/hicolor/" + name + "/apps/kestrix.png";
+}
+
+std::vector<std::string> Installed() {
+  std::vector<std::string> files = {"bin/kestrix", "share/kestrix/Empty.xlsx", "share/man/man1/kestrix.1",
+                                    "share/applications/kestrix.desktop",
+                                    "share/icons/hicolor/scalable/apps/kestrix.svg"};
+  for (unsigned size : kIconSizes) files.push_back(IconFile(size));
+  return files;
+}
 
 TEST_F(InstallTest, MakeInstallPassesPrefixAndDestdirToTheScript) {
   kxtest::Outcome plan = RunMerged({"make", "-n", "-C", source_, "install", "DESTDIR=/tmp/stage", "PREFIX=/opt/kx"});
   ASSERT_EQ(plan.exitCode, 0) << plan.out;
-  EXPECT_NE(plan.out.find("scripts/install-kestrix install build/kestrix \"/tmp/stage/opt/kx\""), std::string::npos)
+  EXPECT_NE(plan.out.find("scripts/install-kestrix install build/kestrix \"/tmp/stage/opt/kx\" \"/opt/kx\"\n"),
+            std::string::npos)
       << plan.out;
   kxtest::Outcome removal = RunMerged({"make", "-n", "-C", source_, "uninstall", "DESTDIR=/tmp/stage"});
   EXPECT_NE(removal.out.find("scripts/install-kestrix uninstall \"/tmp/stage/usr/local\""), std::string::npos)
@@ -71,26 +77,34 @@ TEST_F(InstallTest, MakeInstallPassesPrefixAndDestdirToTheScript) {
 }
 
 TEST_F(InstallTest, InstallsRunsTheExampleAndUninstalls) {
-  kxtest::Outcome install = RunMerged({Script(), "install", KESTRIX_PROGRAM, root_});
+  // A folder that was there before, empty, stays when the rest goes.
+  fs::create_directories(root_ + "/share/man");
+  // Staged: the files will lie under /usr/local.
+  kxtest::Outcome install = RunMerged({Script(), "install", KESTRIX_PROGRAM, root_, "/usr/local"});
   ASSERT_EQ(install.exitCode, 0) << install.out;
 
-  for (const char* file : kInstalled) EXPECT_TRUE(fs::is_regular_file(root_ + "/" + file)) << file;
+  for (const std::string& file : Installed()) EXPECT_TRUE(fs::is_regular_file(root_ + "/" + file)) << file;
   struct stat program {};
   ASSERT_EQ(stat((root_ + "/bin/kestrix").c_str(), &program), 0);
   EXPECT_NE(program.st_mode & S_IXOTH, 0u);
+  const kxtest::Outcome sections = RunMerged({"readelf", "-S", "-W", root_ + "/bin/kestrix"});
+  ASSERT_EQ(sections.exitCode, 0) << sections.out;
+  EXPECT_EQ(sections.out.find(".symtab"), std::string::npos) << "not stripped";
   EXPECT_EQ(ReadFile(root_ + "/share/kestrix/Empty.xlsx"), ReadFile(source_ + "/res/Empty.xlsx"));
   const std::string manual = ReadFile(root_ + "/share/man/man1/kestrix.1");
   for (const char* section : {".SH SYNOPSIS", ".SH OPTIONS", ".SH FILES", ".SH EXIT STATUS", ".SH EXAMPLES"})
     EXPECT_NE(manual.find(section), std::string::npos) << section;
+  EXPECT_NE(manual.find("\n.I /usr/local/share/kestrix/Empty.xlsx\n"), std::string::npos);
+  EXPECT_EQ(manual.find("@PREFIX@"), std::string::npos);
   const std::string entry = ReadFile(root_ + "/share/applications/kestrix.desktop");
-  for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=kestrix\n", "\nIcon=kestrix\n"})
+  for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=kestrix\n", "\nIcon=kestrix\n",
+                           "\nStartupWMClass=kestrix\n"})
     EXPECT_NE(entry.find(line), std::string::npos) << line;
-  for (unsigned size : {48u, 32u, 16u}) {
-    const std::string name = std::to_string(size) + "x" + std::to_string(size);
-    EXPECT_EQ(PngSize(ReadFile(root_ + "/share/icons/hicolor/" + name + "/apps/kestrix.png")),
-              (std::array<unsigned, 2>{size, size}))
-        << name;
-  }
+  for (unsigned size : kIconSizes)
+    EXPECT_EQ(PngSize(ReadFile(root_ + "/" + IconFile(size))), (std::array<unsigned, 2>{size, size})) << size;
+  const std::string picture = ReadFile(root_ + "/share/icons/hicolor/scalable/apps/kestrix.svg");
+  EXPECT_EQ(picture.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u) << picture;
+  EXPECT_NE(picture.find(" viewBox=\"0 0 48 48\""), std::string::npos) << picture;
 
   // A user's working directory: the example's trains and the installed template.
   fs::create_directories("veloran");
@@ -114,8 +128,15 @@ TEST_F(InstallTest, InstallsRunsTheExampleAndUninstalls) {
 
   kxtest::Outcome uninstall = RunMerged({Script(), "uninstall", root_});
   ASSERT_EQ(uninstall.exitCode, 0) << uninstall.out;
-  for (const char* file : kInstalled) EXPECT_FALSE(fs::exists(root_ + "/" + file)) << file;
-  EXPECT_FALSE(fs::exists(root_ + "/share/kestrix"));
+  // Left: the folder that was there, and the ones leading to it.
+  std::vector<std::string> left;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root_))
+    left.push_back(fs::relative(entry.path(), root_).string());
+  EXPECT_EQ(left, (std::vector<std::string>{"share", "share/man"}));
+  EXPECT_EQ(uninstall.out, "Removed kestrix from " + root_ + "\nRemoved the 22 folders it had made, now empty\n");
+  kxtest::Outcome again = RunMerged({Script(), "uninstall", root_});
+  EXPECT_EQ(again.exitCode, 0);
+  EXPECT_EQ(again.out, "Nothing of kestrix is installed in " + root_ + "\n");
 }
 
 }  // namespace

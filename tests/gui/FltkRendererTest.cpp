@@ -3,11 +3,15 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <gtest/gtest.h>
+// After GoogleTest: the tree's headers bring X11's macros (None), which would rename its names.
+#include <FL/Fl_Tree.H>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -187,6 +191,11 @@ TEST_F(FltkRendererTest, WindowIsCaptionedFixedInSizeWithTheIconImages) {
   const kxtest::WindowManagerView view = kxtest::ReadShownWindow();
   EXPECT_EQ(view.title, "Kestrix");
   EXPECT_TRUE(view.fixedSize);
+  // The class is the program file's name, its class name capitalised.
+  std::string program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+  EXPECT_EQ(view.instance, program);
+  program[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(program[0])));
+  EXPECT_EQ(view.wmClass, program);
   std::vector<std::pair<int, int>> expected;
   // One image per size: the window manager gets each size once.
   for (const platform::IconImage& image : platform::GetIconImages(icon_))
@@ -288,7 +297,8 @@ struct BrowserUser {
   std::string screenshot;  // where the browser's picture is saved before each step
   double tick = 0.05;
   int stepsTaken = 0;
-  int idleTicks = 0;  // ticks the browser stayed after the last step
+  int idleTicks = 0;                               // ticks the browser stayed after the last step
+  std::function<void(Fl_Window*)> look = nullptr;  // what the user looks at before the first step
 };
 
 void ActOnBrowser(void* data) {
@@ -302,6 +312,7 @@ void ActOnBrowser(void* data) {
     kxtest::FocusShownWindow();
     const RECT area{window->x(), window->y(), window->x() + window->w(), window->y() + window->h()};
     ScreenCapture::Take(user->display, area).SavePpm(user->screenshot);
+    if (user->stepsTaken == 0 && user->look) user->look(window);
     for (const std::string& step : user->steps[static_cast<std::size_t>(user->stepsTaken)]) {
       int x = 0, y = 0;
       if (std::sscanf(step.c_str(), "@%d,%d", &x, &y) == 2)
@@ -355,11 +366,13 @@ class FltkFolderBrowserTest : public FltkRendererTest, public ::testing::WithPar
     FltkRendererTest::TearDown();
   }
 
-  std::optional<std::string> Browse(std::vector<std::vector<std::string>> steps, int* stepsTaken = nullptr) {
+  std::optional<std::string> Browse(std::vector<std::vector<std::string>> steps, int* stepsTaken = nullptr,
+                                    HWND owner = nullptr, std::function<void(Fl_Window*)> look = {}) {
     BrowserUser user{std::move(steps), display_, (previous_ / "fltk-folder-browser.ppm").string(), 0.03};
+    user.look = std::move(look);
     Fl::add_timeout(user.tick, ActOnBrowser, &user);
     std::optional<std::string> answer =
-        renderer_->BrowseForFolder(nullptr, "Select Simulation folder", BIF_NEWDIALOGSTYLE | BIF_EDITBOX);
+        renderer_->BrowseForFolder(owner, "Select Simulation folder", BIF_NEWDIALOGSTYLE | BIF_EDITBOX);
     Fl::remove_timeout(ActOnBrowser, &user);
     // Every step found the browser on the screen.
     EXPECT_EQ(user.stepsTaken, static_cast<int>(user.steps.size()));
@@ -415,6 +428,34 @@ TEST_F(FltkFolderBrowserTest, StartsInTheFolderAnsweredLast) {
             std::optional<std::string>((work_ / "srv/simulations").string()));
   std::filesystem::remove(work_ / "srv/simulations");
   EXPECT_EQ(Browse({{"Return"}}), std::optional<std::string>(work_.string()));
+}
+
+// Over the dialog that opened it, as the shell places it, and, scrolled to a
+// folder deep in the tree, the tree's top row is whole.
+TEST_F(FltkFolderBrowserTest, OpensCentredOverItsOwnerWithTheTreesTopRowWhole) {
+  ShowMainDialog(/*redStatus=*/false);
+  Fl_Window* dialog = Fl::first_window();
+  ASSERT_NE(dialog, nullptr);
+  std::optional<POINT> dialogCentre, browserCentre;
+  int cutAtTop = -1;  // pixels of the top row above the tree's edge
+  auto look = [&](Fl_Window* browser) {
+    dialogCentre = POINT{dialog->x() + dialog->w() / 2, dialog->y() + dialog->h() / 2};
+    browserCentre = POINT{browser->x() + browser->w() / 2, browser->y() + browser->h() / 2};
+    for (int i = 0; i < browser->children(); ++i)
+      if (auto* tree = dynamic_cast<Fl_Tree*>(browser->child(i))) {
+        const int top = tree->y() + Fl::box_dy(tree->box());
+        for (Fl_Tree_Item* item = tree->first_visible_item(); item != nullptr && cutAtTop < 0;
+             item = tree->next_item(item, FL_Down, true))
+          if (item->y() + item->h() > top) cutAtTop = std::max(0, top - item->y());
+      }
+  };
+  const std::filesystem::path deep = work_ / "srv" / "sim";
+  ASSERT_EQ(Browse(Then(Typed("srv/sim"), {{"Return"}})), std::optional<std::string>(deep.string()));
+  EXPECT_EQ(Browse({{"Return"}}, nullptr, dialog_, look), std::optional<std::string>(deep.string()));
+  ASSERT_TRUE(dialogCentre && browserCentre);
+  EXPECT_LE(std::abs(browserCentre->x - dialogCentre->x), 1);
+  EXPECT_LE(std::abs(browserCentre->y - dialogCentre->y), 1);
+  EXPECT_EQ(cutAtTop, 0);
 }
 
 // Generations of the main dialog run modally through the real windows, each

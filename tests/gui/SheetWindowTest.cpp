@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,12 @@ struct ConversionUser {
   bool checkShot = false;  // a frame of the check on the first page was captured
   int boldInk = 0, plainInk = 0;
   int redWaits = 0, greenWaits = 0, waitsChecked = 0;
+  // A frame with the rows scrolled: where the header row and the first row
+  // beneath it lie, the header's ink, the columns' widths.
+  bool scrolledShot = false;
+  std::uint32_t scrolledFirstRow = 0;
+  int headerTop = 0, belowTop = 0, scrolledHeaderInk = 0;
+  std::vector<int> columnWidths;
 
   // After it.
   bool sheetGoneAfter = false;
@@ -277,14 +284,36 @@ struct ConversionUser {
 
     // A frame of the Wait check on the first page: every cell was written and
     // the selection is in the Wait column a few rows down, or in the Stock
-    // column, after the Wait column's check.
+    // column, after the Wait column's check. Later, one with the Wait column's
+    // rows scrolled beneath the frozen header row.
     unsigned long written = 0;
     unsigned row = 0;
     char column = 0;
     const std::string status = sheet->StatusText();
     if (std::sscanf(status.c_str(), "Cells written: %lu Selected: %c%u", &written, &column, &row) != 3) return;
+    auto cell = [&](std::uint32_t r, std::uint32_t c) {
+      const std::optional<platform::SheetWindow::Box> box = sheet->CellBox({r, c});
+      return box ? RECT{box->x + 1, box->y + 1, box->x + box->w - 2, box->y + box->h - 2} : RECT{};
+    };
+    if (written == static_cast<unsigned long>(kColumns * (kTrains + 1)) && column == 'C' && !scrolledShot &&
+        sheet->FirstRowShown() > 2) {
+      XSync(fl_display, False);
+      const ScreenCapture shot = ScreenCapture::Take(display, sheetRect);
+      SaveShot(shot, "sheet-window-scrolled");
+      scrolledShot = true;
+      scrolledFirstRow = sheet->FirstRowShown();
+      const RECT header = cell(1, kEnterColumn), below = cell(sheet->FirstRowShown(), kEnterColumn);
+      headerTop = header.top - 1;
+      belowTop = below.top - 1;
+      scrolledHeaderInk = CountWhere(shot, header, IsInk);
+      for (std::uint32_t c = 1; c <= kColumns; ++c) {
+        const std::optional<platform::SheetWindow::Box> box = sheet->CellBox({1, c});
+        columnWidths.push_back(box ? box->w : 0);
+      }
+      return;
+    }
     if (checkShot || written != static_cast<unsigned long>(kColumns * (kTrains + 1)) ||
-        (column != 'C' && column != 'H') || sheet->FirstRowShown() != 1 || sheet->FirstColumnShown() != 1 ||
+        (column != 'C' && column != 'H') || sheet->FirstRowShown() != 2 || sheet->FirstColumnShown() != 1 ||
         row > static_cast<unsigned>(kSlowRows + 1) || (column == 'C' && row < 6))
       return;
     XSync(fl_display, False);  // what the window drew has reached the server
@@ -294,10 +323,6 @@ struct ConversionUser {
                     std::max(dialogRect.right, sheetRect.right), std::max(dialogRect.bottom, sheetRect.bottom)};
     SaveShot(ScreenCapture::Take(display, both), "sheet-window-beside-dialog");
     checkShot = true;
-    auto cell = [&](std::uint32_t r, std::uint32_t c) {
-      const int x = SheetLayout::CellX(c, 1), y = SheetLayout::CellY(r, 1);
-      return RECT{x + 1, y + 1, x + SheetLayout::kColumnWidth - 2, y + SheetLayout::kRowHeight - 2};
-    };
     // "Enter" in the header row, bold, and in train 0's row, plain.
     boldInk = CountWhere(shot, cell(1, kEnterColumn), IsInk);
     plainInk = CountWhere(shot, cell(2, kEnterColumn), IsInk);
@@ -392,6 +417,18 @@ TEST_F(SheetWindowTest, ShowsTheSheetFillingBesideTheBusyDialogAndGoesWhenDone) 
   EXPECT_EQ(user.greenWaits + user.redWaits, user.waitsChecked);
   EXPECT_GT(user.greenWaits, 0);
   EXPECT_GT(user.redWaits, 0);
+
+  // Scrolled, the frozen header row stays at the top, the rows beneath it;
+  // the columns have the template's widths: Enter 22 characters, Type 8, at
+  // 7 pixels a character.
+  ASSERT_TRUE(user.scrolledShot) << "no frame showed the Wait column scrolled";
+  EXPECT_GT(user.scrolledFirstRow, 2u);
+  EXPECT_EQ(user.headerTop, SheetLayout::kColumnHeaderHeight);
+  EXPECT_EQ(user.belowTop, SheetLayout::kColumnHeaderHeight + SheetLayout::kRowHeight);
+  EXPECT_GT(user.scrolledHeaderInk, 10);
+  ASSERT_EQ(user.columnWidths.size(), static_cast<std::size_t>(kColumns));
+  EXPECT_EQ(user.columnWidths[kEnterColumn - 1] - user.columnWidths[1], (22 - 8) * 7);
+  EXPECT_EQ(user.columnWidths[kWaitColumn - 1], user.columnWidths[7]);  // Wait and Stock, 16 each
 
   // Gone once the application has quit.
   EXPECT_TRUE(user.sheetGoneAfter);

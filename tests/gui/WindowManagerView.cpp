@@ -4,6 +4,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 namespace kxtest {
 
@@ -37,6 +38,14 @@ WindowManagerView ReadShownWindow() {
       Property(window, "_NET_WM_NAME", XInternAtom(fl_display, "UTF8_STRING", False), &format);
   if (name.empty()) name = Property(window, "WM_NAME", XA_STRING, &format);
   for (unsigned long c : name) view.title += static_cast<char>(c);
+
+  XClassHint hint{};
+  if (XGetClassHint(fl_display, window, &hint)) {
+    view.instance = hint.res_name;
+    view.wmClass = hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+  }
 
   XSizeHints hints{};
   long supplied = 0;

@@ -269,18 +269,19 @@ TEST_F(ConvertEndToEndTest, NoSummaryWithoutAWorkbook) {
   EXPECT_EQ(run.summary, "");
 }
 
-// The sheet's layout as openpyxl reads it: column widths, frozen panes and the
-// filter (see tests/spreadsheet/read_workbook.py).
+// The sheet's layout as openpyxl reads it: column widths, frozen panes, the
+// filter and the print settings (see tests/spreadsheet/read_workbook.py).
 std::vector<std::string> Layout(const std::filesystem::path& path) {
   std::vector<std::string> lines;
   std::istringstream output(RunReader("tests/spreadsheet/read_workbook.py", path));
   for (std::string text; std::getline(output, text);)
-    for (const char* kind : {"width ", "frozen ", "filter "})
+    for (const char* kind : {"width ", "frozen ", "filter ", "print "})
       if (text.rfind(kind, 0) == 0) lines.push_back(text);
   return lines;
 }
 
-// The template's widths, frozen header row and filter reach the user's workbook.
+// The template's widths, frozen header row and print settings reach the
+// user's workbook, and its filter covers the rows written.
 TEST_F(ConvertEndToEndTest, TheTemplatesLayoutSurvivesTheConversion) {
   const char* source = std::getenv("KESTRIX_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
@@ -289,11 +290,14 @@ TEST_F(ConvertEndToEndTest, TheTemplatesLayoutSurvivesTheConversion) {
   folders.WriteTrains("[" + Train("IC12", "IC1", "IC12") + ",\n" + Train("IC14", "IC12", "X") + "]");
   EXPECT_THAT(Convert().statuses, ElementsAre("Operation Done"));
 
-  const std::vector<std::string> layout = Layout(shipped);
+  std::vector<std::string> layout = Layout(shipped);
   EXPECT_THAT(layout, ::testing::Contains("frozen Sheet1 A2"));
-  EXPECT_THAT(layout, ::testing::Contains("filter Sheet1 A1:K1"));
+  EXPECT_THAT(layout, ::testing::Contains("print Sheet1 landscape 1x0 $1:$1"));
   for (char column = 'A'; column <= 'K'; ++column)
     EXPECT_THAT(layout, ::testing::Contains(::testing::StartsWith(std::string("width Sheet1!") + column + " ")));
+  auto filter = std::find(layout.begin(), layout.end(), "filter Sheet1 A1:K1");
+  ASSERT_NE(filter, layout.end());
+  *filter = "filter Sheet1 A1:K3";  // the header and the two trains
   EXPECT_EQ(Layout(folders.Workbook()), layout);
   EXPECT_EQ(ReadWorkbook(folders.Workbook()).at("A3"), Cell("A3", "IC14", false, kBlack));
 }
@@ -454,6 +458,9 @@ const TextCase kTexts[] = {
     {"Windows1252", "S\xE4lmere \x80 \x93q\x94", "Sälmere € “q”"},
     {"BothInOneText", "S\xE4lmere/S\xC3\xA4lmere", "Sälmere/Sälmere"},
     {"UnicodeEscapes", "\\u0141\\u00F3d\\u017A \\uD83D\\uDE84 \\u20AC", "Łódź 🚄 €"},
+    // U+10000, U+1F3FF and U+10FFFF: low halves at both ends of their range.
+    {"SurrogatePairsAtTheEndsOfTheLowRange", "\\uD800\\uDC00 \\uD83C\\uDFFF \\uDBFF\\uDFFF",
+     "\xF0\x90\x80\x80 \xF0\x9F\x8F\xBF \xF4\x8F\xBF\xBF"},
     {"UnknownEscapeKept", "see C:\\Trains\\Veloran", "see C:\\Trains\\Veloran"},
     // The workbook holds control characters as _xHHHH_ escapes, which openpyxl shows as they are.
     {"ControlCharacters",

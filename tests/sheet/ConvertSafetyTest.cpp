@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +58,7 @@ class KestrixRun {
   void Kill() { child_.Signal(SIGKILL); }
   // Waits for the end: the exit status (-1 when killed).
   int Finish() { return child_.Wait().exitCode; }
+  long PeakResidentKiB() { return child_.Wait().peakResidentKiB; }
   std::vector<std::string> Statuses() {
     std::vector<std::string> lines;
     std::istringstream output(child_.Wait().out);
@@ -87,6 +90,7 @@ class KestrixRun {
 struct Outcome {
   std::vector<std::string> statuses;
   int exitCode;
+  long peakResidentKiB;
 };
 
 Outcome Convert(const fs::path& work, const fs::path& folder, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
@@ -94,6 +98,7 @@ Outcome Convert(const fs::path& work, const fs::path& folder, std::optional<rlim
   Outcome outcome;
   outcome.statuses = run.Statuses();
   outcome.exitCode = run.Finish();
+  outcome.peakResidentKiB = run.PeakResidentKiB();
   return outcome;
 }
 
@@ -166,6 +171,30 @@ class SafetyTest : public ::testing::Test {
   std::string previous_;
 };
 
+// The most memory a conversion may take, whatever its template and for any
+// train file under 50 MB, as the child's peak resident size: 300 MB for the
+// shipped build. AddressSanitizer's shadow, redzones and quarantine take up to
+// about twice as much.
+#ifdef __SANITIZE_ADDRESS__
+constexpr long kConversionMemoryKiB = 600 << 10;
+#else
+constexpr long kConversionMemoryKiB = 300 << 10;
+#endif
+
+// The train array of a trains.json of about `bytes` bytes: item repeated.
+std::string RepeatedArray(const std::string& item, std::size_t bytes) {
+  std::string array = "[" + item;
+  array.reserve(bytes + item.size() + 2);
+  while (array.size() < bytes) array.append(",").append(item);
+  return array + "]";
+}
+
+// trains.json made `bytes` long without writing them: a sparse file.
+void MakeTrainsJsonOfSize(const ConversionFolders& f, std::uintmax_t bytes) {
+  f.Write(f.Work() / "trains.json", "{ \"trains\": [");
+  fs::resize_file(f.Work() / "trains.json", bytes);
+}
+
 // One failure point: what it breaks, and the status it must end in.
 struct FailureCase {
   const char* name;
@@ -204,6 +233,7 @@ TEST_P(FailurePointTest, LeavesTheFolderAsItWas) {
   ASSERT_EQ(outcome.statuses.size(), 1u);
   EXPECT_THAT(outcome.statuses[0], StartsWith(failure.status));
   EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_LT(outcome.peakResidentKiB, kConversionMemoryKiB);
   // What the test itself put beside the workbook goes before the listing.
   for (const char* name : {".~lock.trains.xlsx#", "~$trains.xlsx", "trains.xlsx.lock"})
     fs::remove(folders.Folder() / name);
@@ -237,6 +267,14 @@ const FailureCase kFailures[] = {
        mkfifo((f.Work() / "trains.json").c_str(), 0644);
      },
      "No trains.json in the working directory"},
+    // Under 50 MB, the largest such file that is read; refused at its first train.
+    {"TrainsJsonOfPlainNumbers", [](const ConversionFolders& f) { f.WriteTrains(RepeatedArray("1", 49 << 20)); },
+     "Invalid trains.json: train 1 is not an object"},
+    {"TrainsJsonJustTooLarge",
+     [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f, std::uintmax_t{64 << 20} + 1); },
+     "trains.json is larger than 64 MB"},
+    {"TrainsJsonSparseAndHuge", [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f, std::uintmax_t{3} << 30); },
+     "trains.json is larger than 64 MB"},
     {"TemplateMissing", [](const ConversionFolders& f) { fs::remove(f.Work() / "Empty.xlsx"); },
      "Cannot copy Empty.xlsx to trains.xlsx"},
     {"TemplateNotAZip", [](const ConversionFolders& f) { f.Write(f.Work() / "Empty.xlsx", "not a zip"); },
@@ -289,6 +327,50 @@ INSTANTIATE_TEST_SUITE_P(Points, FailurePointTest, ::testing::ValuesIn(FailureCa
                                   (std::get<1>(info.param) ? "" : "WithoutAWorkbook");
                          });
 
+// A train file of just under 50 MB that is converted: its memory grows with
+// what the table keeps, not with what the file holds.
+struct LargeTrainFileCase {
+  const char* name;
+  std::function<std::string()> array;
+  const char* status;
+  int exitCode;
+  const char* firstTrain;  // the name in A2
+};
+
+void PrintTo(const LargeTrainFileCase& c, std::ostream* os) { *os << c.name; }
+
+class LargeTrainFileTest : public SafetyTest, public ::testing::WithParamInterface<LargeTrainFileCase> {};
+
+TEST_P(LargeTrainFileTest, ConvertsInBoundedMemory) {
+  const LargeTrainFileCase& c = GetParam();
+  folders.WriteTrains(c.array());
+  Outcome outcome = Convert(folders.Work(), folders.Folder());
+  EXPECT_THAT(outcome.statuses, ElementsAre(c.status));
+  EXPECT_EQ(outcome.exitCode, c.exitCode);
+  EXPECT_LT(outcome.peakResidentKiB, kConversionMemoryKiB);
+  std::vector<std::string> values;
+  ASSERT_TRUE(CellValues(folders.Workbook(), {"A2"}, values));
+  EXPECT_THAT(values, ElementsAre(c.firstTrain));
+}
+
+constexpr std::size_t kUnder50MB = 49 << 20;
+
+INSTANTIATE_TEST_SUITE_P(
+    TrainFiles, LargeTrainFileTest,
+    ::testing::Values(LargeTrainFileCase{"NamedTrains", [] { return RepeatedArray(Train("T", "T", "T"), kUnder50MB); },
+                                         "Operation Done: only the first 10000 trains converted", 1, "T"},
+                      LargeTrainFileCase{"OneTrainOfManyPairs",
+                                         [] {
+                                           std::string pairs = RepeatedArray("\"n\":[1]", kUnder50MB);
+                                           return "[{\"name\":\"MANY\"," + pairs.substr(1, pairs.size() - 2) + "}]";
+                                         },
+                                         "Operation Done", 0, "MANY"},
+                      LargeTrainFileCase{
+                          "OneTrainOfALongText",
+                          [] { return "[{\"name\":\"LONG\",\"notes\":\"" + std::string(kUnder50MB, 'n') + "\"}]"; },
+                          "Operation Done: 1 texts shortened", 1, "LONG"}),
+    [](const ::testing::TestParamInfo<LargeTrainFileCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SafetyTest, AFolderPathTheShellCannotGiveBackIsRefusedBeforeAnything) {
   // 260 characters and more: the path of no folder that the browser can return.
   for (std::size_t length : {260u, 300u, 4000u}) {
@@ -332,7 +414,8 @@ TEST_P(HostileTemplateTest, IsConvertedOrRefusedKeepingThePreviousWorkbook) {
 
   Outcome outcome = Convert(folders.Work(), folders.Folder());
   ASSERT_EQ(outcome.statuses.size(), 1u);
-  EXPECT_EQ(outcome.statuses[0], c.status);
+  EXPECT_THAT(outcome.statuses[0], StartsWith(c.status));
+  EXPECT_LT(outcome.peakResidentKiB, kConversionMemoryKiB);
   EXPECT_FALSE(fs::exists(climbed)) << "an entry was written outside the package";
   EXPECT_FALSE(fs::exists("/tmp/kx-absolute-entry.txt")) << "an entry was written outside the package";
   if (std::string(c.status) != "Operation Done") {
@@ -369,11 +452,19 @@ INSTANTIATE_TEST_SUITE_P(
                       // Neither the file behind the external entity nor the expansion gets in.
                       TemplateCase{"entities", "Operation Done", {{"K20", "&secret;"}, {"L20", "&h;"}}},
                       TemplateCase{"climbing-names", "Operation Done", {}},
+                      // The first sheet takes no cell: no train reaches the workbook.
+                      TemplateCase{"chart-first", "No train reached trains.xlsx: ", {}},
                       // As large as the limits let in: still converted.
                       TemplateCase{"most-cells", "Operation Done", {{"M21", "1"}, {"DG920", "99"}}},
                       TemplateCase{"most-empty-cells", "Operation Done", {}},
                       TemplateCase{"longest-texts", "Operation Done", {}},
-                      TemplateCase{"largest-parts", "Operation Done", {}}),
+                      TemplateCase{"largest-parts", "Operation Done", {}},
+                      TemplateCase{"shared-string-cells", "Cannot open trains.xlsx", {}},
+                      TemplateCase{
+                          "shared-string-many-cells", "Operation Done", {{"M20", "shared"}, {"DH219", "shared"}}},
+                      // The bytes inflated are counted, whatever the directory claims.
+                      TemplateCase{"understated-part", "Cannot open trains.xlsx", {}},
+                      TemplateCase{"understated-package", "Cannot open trains.xlsx", {}}),
     [](const ::testing::TestParamInfo<TemplateCase>& info) {
       std::string name;
       for (const char* p = info.param.kind; *p; ++p)
@@ -416,6 +507,7 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
   const std::string templateBytes = ConversionFolders::Read(folders.Work() / "Empty.xlsx");
   folders.WriteTrains(Trains("BIG", 10000));
   std::vector<std::string> seen;
+  std::string before = previous_;  // trains.xlsx as each run finds it
   for (int delay : {0, 30, 100, 250, 500, 900, 1400, 2000, 3000}) {
     bool endedByItself = false;
     {
@@ -425,7 +517,7 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
       endedByItself = run.Finish() == 0;
     }
     const std::string bytes = ConversionFolders::Read(folders.Workbook());
-    if (bytes == previous_) {
+    if (bytes == before) {
       seen.push_back("previous");
     } else if (bytes == templateBytes) {
       seen.push_back("template");
@@ -436,6 +528,15 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
       EXPECT_THAT(values, ElementsAre("Train", "BIG9999", "")) << "killed after " << delay << " ms";
       seen.push_back("finished");
     }
+    // A failing run after the kill keeps the workbook the kill left, the
+    // previous one where that was only the template copy.
+    const std::string kept = seen.back() == "template" ? before : bytes;
+    ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
+    EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre(StartsWith("Invalid trains.json")));
+    EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), kept) << "killed after " << delay << " ms, then failed";
+    EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
+    before = kept;
+    folders.WriteTrains(Trains("BIG", 10000));
     // A run that ended before its kill: the longer delays would only find the same.
     if (endedByItself) break;
   }
@@ -447,6 +548,99 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
   EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done"));
   ExpectNewWorkbook();  // and nothing else in the folder
 }
+
+// The folder made immutable, so that not even root changes a name in it; false
+// where the file system or the process cannot.
+bool SetImmutable(const fs::path& folder, bool immutable) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return done;
+}
+
+// Something that happens to the folder while a conversion fills the template
+// copy, and how it is undone before the next conversion.
+struct MidRunCase {
+  const char* name;
+  std::function<bool(const ConversionFolders&)> happen;  // false: cannot here
+  std::function<void(const ConversionFolders&)> undo;
+  const char* status;  // a prefix of the status
+};
+
+void PrintTo(const MidRunCase& c, std::ostream* os) { *os << c.name; }
+
+class MidRunTest : public SafetyTest, public ::testing::WithParamInterface<MidRunCase> {};
+
+TEST_P(MidRunTest, KeepsThePreviousWorkbookForTheNextConversion) {
+  const MidRunCase& c = GetParam();
+  const std::string templateBytes = ConversionFolders::Read(folders.Work() / "Empty.xlsx");
+  folders.WriteTrains(Trains("BIG", 10000));
+  Outcome outcome;
+  bool happened = false;
+  {
+    KestrixRun run(folders.Work(), {"--folder", folders.Folder().string(), "--convert"});
+    // Once the template copy is in place, while the rows are written.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ConversionFolders::Read(folders.Workbook()) != templateBytes && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    happened = c.happen(folders);
+    outcome.statuses = run.Statuses();
+    outcome.exitCode = run.Finish();
+  }
+  if (!happened) {
+    c.undo(folders);
+    GTEST_SKIP() << c.name << " cannot be made here";
+  }
+  ASSERT_EQ(outcome.statuses.size(), 1u);
+  EXPECT_THAT(outcome.statuses[0], StartsWith(c.status));
+  EXPECT_THAT(outcome.statuses[0], ::testing::EndsWith("(the previous workbook is trains.xlsx.previous)"));
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(ConversionFolders::Read(folders.Folder() / "trains.xlsx.previous"), previous_);
+  EXPECT_FALSE(fs::exists(folders.Folder() / "trains.xlsx.saving"));
+  c.undo(folders);
+
+  // The next conversion, failing too, puts the previous workbook back.
+  ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
+  EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre(StartsWith("Invalid trains.json")));
+  ExpectFolderAsBefore();
+}
+
+const MidRunCase kMidRunCases[] = {
+    {"TheFolderStopsBeingWritable", [](const ConversionFolders& f) { return SetImmutable(f.Folder(), true); },
+     [](const ConversionFolders& f) { SetImmutable(f.Folder(), false); }, "Cannot save trains.xlsx"},
+    // The final rename meets a folder that it cannot replace.
+    {"TheWorkbookBecomesAFolder",
+     [](const ConversionFolders& f) {
+       fs::remove(f.Workbook());
+       fs::create_directories(f.Workbook() / "inside");
+       return true;
+     },
+     [](const ConversionFolders& f) { fs::remove_all(f.Workbook()); }, "Cannot save trains.xlsx"},
+    {"LibreOfficeOpensIt",
+     [](const ConversionFolders& f) {
+       f.Write(f.Folder() / ".~lock.trains.xlsx#", "x");
+       return true;
+     },
+     [](const ConversionFolders& f) { fs::remove(f.Folder() / ".~lock.trains.xlsx#"); },
+     "trains.xlsx is open in another program"},
+    {"AnotherProgramLocksIt",
+     [](const ConversionFolders& f) {
+       Hold(f.Workbook(), false);
+       return true;
+     },
+     [](const ConversionFolders&) {
+       close(held.fd);
+       held.fd = -1;
+     },
+     "trains.xlsx is open in another program"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Happenings, MidRunTest, ::testing::ValuesIn(kMidRunCases),
+                         [](const ::testing::TestParamInfo<MidRunCase>& info) { return info.param.name; });
 
 TEST_F(SafetyTest, TwoConversionsIntoOneFolderNeverMixTheirWork) {
   // Two working directories with trains of their own, one simulation folder.

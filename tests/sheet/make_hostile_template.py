@@ -3,7 +3,9 @@ Empty.xlsx: make_hostile_template.py CASE OUT SOURCE_DIR [SECRET_FILE].
 The cases are the shapes that outside input can take: cells far down and far
 right, zip entries that inflate without bound, parts of millions of tiny
 elements, a sheet in UTF-16, a damaged entry, external and expanding entities,
-entry names that climb out of the package."""
+entry names that climb out of the package, shared strings named by many
+cells, a zip directory that understates what its entries inflate to, a chart
+sheet first."""
 import struct
 import sys
 import zipfile
@@ -66,6 +68,45 @@ def damage_first_crc(out, name):
         data[found:found + 4] = bad
         start = found + 4
     open(out, "wb").write(bytes(data))
+
+
+def understate_sizes(out, claimed):
+    """Makes the local header and the directory entry of every part whose name
+    starts with xl/media/ claim that it inflates to `claimed` bytes."""
+    data = bytearray(open(out, "rb").read())
+    for signature, size_at, name_length_at, name_at in ((b"PK\x03\x04", 22, 26, 30), (b"PK\x01\x02", 24, 28, 46)):
+        start = 0
+        while (found := data.find(signature, start)) >= 0:
+            name_length = struct.unpack_from("<H", data, found + name_length_at)[0]
+            if data[found + name_at:found + name_at + name_length].startswith(b"xl/media/"):
+                struct.pack_into("<I", data, found + size_at, claimed)
+            start = found + 4
+    open(out, "wb").write(bytes(data))
+
+
+def with_shared_strings(parts, strings):
+    """The parts with a shared string table holding the strings."""
+    items = "".join("<si><t>%s</t></si>" % text for text in strings)
+    parts["xl/sharedStrings.xml"] = (DECL + '<sst xmlns="' + MAIN + '" count="%d" uniqueCount="%d">%s</sst>'
+                                     % (len(strings), len(strings), items))
+    rels = parts["xl/_rels/workbook.xml.rels"].decode()
+    parts["xl/_rels/workbook.xml.rels"] = rels.replace(
+        "</Relationships>", '<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/'
+        'relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>')
+    types = parts["[Content_Types].xml"].decode()
+    parts["[Content_Types].xml"] = types.replace(
+        "</Types>", '<Override PartName="/xl/sharedStrings.xml" ContentType="application/'
+        'vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/></Types>')
+
+
+def shared_string_rows(first_row, cells):
+    """Rows from first_row on, 100 cells a row from column M, each naming shared string 0."""
+    rows = []
+    for r in range(first_row, first_row + (cells + 99) // 100):
+        count = min(100, cells - (r - first_row) * 100)
+        rows.append('<row r="%d">' % r + "".join(
+            '<c r="%s%d" t="s"><v>0</v></c>' % (column_letters(c + 13), r) for c in range(count)) + "</row>")
+    return "".join(rows)
 
 
 def main(case, out, source, secret=None, *_):
@@ -136,9 +177,41 @@ def main(case, out, source, secret=None, *_):
         parts[SHEET] = sheet("".join('<row r="%d"><c r="M%d" t="inlineStr"><is><t>%s</t></is></c></row>'
                                      % (r, r, text) for r in range(20, 24)))
         write(out, parts)
+    elif case == "chart-first":
+        # A chart sheet first, the worksheet second: the first sheet takes no cell.
+        rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+        parts["xl/chartsheets/sheet1.xml"] = (DECL + '<chartsheet xmlns="' + MAIN + '" xmlns:r="' + rel +
+                                              '"><sheetViews><sheetView workbookViewId="0"/></sheetViews></chartsheet>')
+        parts["xl/workbook.xml"] = parts["xl/workbook.xml"].decode().replace(
+            "<sheets>", '<sheets><sheet name="Chart1" sheetId="2" r:id="rId9"/>').encode()
+        parts["xl/_rels/workbook.xml.rels"] = parts["xl/_rels/workbook.xml.rels"].decode().replace(
+            "</Relationships>", '<Relationship Id="rId9" Type="' + rel + '/chartsheet" '
+            'Target="chartsheets/sheet1.xml"/></Relationships>').encode()
+        parts["[Content_Types].xml"] = parts["[Content_Types].xml"].decode().replace(
+            "</Types>", '<Override PartName="/xl/chartsheets/sheet1.xml" ContentType="application/'
+            'vnd.openxmlformats-officedocument.spreadsheetml.chartsheet+xml"/></Types>').encode()
+        write(out, parts)
     elif case == "largest-parts":
         # Parts just within the limits, kept as they are.
         write(out, parts, [("xl/media/padding%d.bin" % i, zeros((15 << 20))) for i in range(2)])
+    elif case == "shared-string-cells":
+        # One 4 MB shared string named by 200 cells: 8 KB of file, 1.6 GB as cells.
+        with_shared_strings(parts, ["s" * (4 << 20)])
+        parts[SHEET] = sheet(shared_string_rows(20, 200))
+        write(out, parts)
+    elif case == "shared-string-many-cells":
+        # A short shared string named by 20,000 cells: well within the limits.
+        with_shared_strings(parts, ["shared"])
+        parts[SHEET] = sheet(shared_string_rows(20, 20000))
+        write(out, parts)
+    elif case == "understated-part":
+        # A part that inflates to 17 MB, one more than a part may, while the directory claims 1 MB.
+        write(out, parts, [("xl/media/padding.bin", b"\0" * (17 << 20))])
+        understate_sizes(out, 1 << 20)
+    elif case == "understated-package":
+        # Three parts of 12 MB each, within a part's limit but beyond the package's, each claiming 1 MB.
+        write(out, parts, [("xl/media/padding%d.bin" % i, b"\0" * (12 << 20)) for i in range(3)])
+        understate_sizes(out, 1 << 20)
     else:
         sys.exit("unknown case " + case)
 

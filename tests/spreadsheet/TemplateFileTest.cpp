@@ -21,14 +21,16 @@ class TemplateFileTest : public SpreadsheetTest {
 };
 
 // Laid out for the trains: columns A to K wide enough for names, places and
-// times, the header row frozen, the filter on it.
+// times, the header row frozen, the filter on it; printed landscape, one page
+// wide, the header row on every page.
 TEST_F(TemplateFileTest, IsOneEmptySheetNamedSheet1ToOpenpyxl) {
   EXPECT_THAT(
       ReadWithOpenpyxl(Template()),
       ::testing::ElementsAre("sheets Sheet1", "selection Sheet1 A2", "width Sheet1!A 16.0", "width Sheet1!B 8.0",
                              "width Sheet1!C 16.0", "width Sheet1!D 22.0", "width Sheet1!E 11.0", "width Sheet1!F 22.0",
                              "width Sheet1!G 11.0", "width Sheet1!H 16.0", "width Sheet1!I 44.0", "width Sheet1!J 16.0",
-                             "width Sheet1!K 16.0", "frozen Sheet1 A2", "filter Sheet1 A1:K1", "title Trains"));
+                             "width Sheet1!K 16.0", "frozen Sheet1 A2", "filter Sheet1 A1:K1",
+                             "print Sheet1 landscape 1x0 $1:$1", "title Trains"));
 }
 
 TEST_F(TemplateFileTest, IsWhatItsScriptMakes) {

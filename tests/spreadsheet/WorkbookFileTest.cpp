@@ -278,5 +278,45 @@ TEST_F(TemplateTest, SaveKeepsWhatTheModelDidNotChange) {
                      }));
 }
 
+// The shipped template's filter, over the header A1:K1, after texts were put
+// into the cells named: the sheet's filter and the workbook's hidden name of it.
+struct FilterCase {
+  const char* label;
+  std::vector<const OLECHAR*> filled;
+  const char* filter;
+  const char* name;
+};
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.label; }
+
+class FilterGrowthTest : public WorkbookFileTest, public ::testing::WithParamInterface<FilterCase> {};
+
+TEST_P(FilterGrowthTest, TheFilterCoversTheRowsWrittenInItsColumns) {
+  const FilterCase& c = GetParam();
+  fs::copy_file(fs::path(std::getenv("KESTRIX_SOURCE_DIR")) / "res" / "Empty.xlsx", workbookPath_,
+                fs::copy_options::overwrite_existing);
+  {
+    Ref workbook(Open(workbookPath_));
+    for (const OLECHAR* reference : c.filled) PutText(workbook, reference, OLESTR("x"));
+  }
+  ASSERT_EQ(Quit(), S_OK);
+  EXPECT_THAT(ReadWithOpenpyxl(workbookPath_), ::testing::Contains(std::string("filter Sheet1 ") + c.filter));
+  std::vector<platform::spreadsheet::PackageEntry> parts;
+  ASSERT_EQ(platform::spreadsheet::ReadPackage(workbookPath_.string(), parts), S_OK);
+  std::string workbookXml;
+  for (const auto& part : parts)
+    if (part.name == "xl/workbook.xml") workbookXml = part.data;
+  EXPECT_NE(workbookXml.find(std::string("hidden=\"1\">") + c.name + "</definedName>"), std::string::npos)
+      << workbookXml;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Template, FilterGrowthTest,
+    ::testing::Values(
+        FilterCase{"RowsBelowTheHeader", {OLESTR("A1"), OLESTR("A2"), OLESTR("B3")}, "A1:K3", "Sheet1!$A$1:$K$3"},
+        FilterCase{"LastColumnWithAGap", {OLESTR("A2"), OLESTR("K7")}, "A1:K7", "Sheet1!$A$1:$K$7"},
+        FilterCase{"HeaderOnly", {OLESTR("A1"), OLESTR("K1")}, "A1:K1", "Sheet1!$A$1:$K$1"},
+        FilterCase{"OutsideItsColumns", {OLESTR("L9")}, "A1:K1", "Sheet1!$A$1:$K$1"}),
+    [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace kxtest

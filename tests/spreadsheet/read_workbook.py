@@ -10,6 +10,7 @@ one line per fact, for the tests to compare.
   width Other!C 25.0
   frozen Sheet1 A2                           (the top left cell below and right of the frozen panes)
   filter Sheet1 A1:K1
+  print Sheet1 landscape 1x0 1:1              (orientation, pages wide x high when fitted, rows repeated)
   height Other!2 30.0
   name Stations Other!$A$1:$A$3
   title Trains
@@ -52,6 +53,10 @@ def main(path):
             print(f"frozen {sheet.title} {sheet.freeze_panes}")
         if sheet.auto_filter.ref:
             print(f"filter {sheet.title} {sheet.auto_filter.ref}")
+        setup = sheet.page_setup
+        if setup.orientation or sheet.print_title_rows:
+            fit = f"{setup.fitToWidth}x{setup.fitToHeight}" if sheet.sheet_properties.pageSetUpPr.fitToPage else "-"
+            print(f"print {sheet.title} {setup.orientation} {fit} {sheet.print_title_rows}")
         for number, dimension in sorted(sheet.row_dimensions.items()):
             if dimension.ht is not None:
                 print(f"height {sheet.title}!{number} {dimension.ht}")

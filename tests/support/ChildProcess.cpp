@@ -144,8 +144,10 @@ void Exchange(int& input, std::string& pending, int& output, std::string& out, i
 
 void Reap(pid_t pid, Outcome& outcome) {
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  struct rusage usage = {};
+  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  outcome.peakResidentKiB = usage.ru_maxrss;
   outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }

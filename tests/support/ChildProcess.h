@@ -42,6 +42,9 @@ struct Outcome {
   int signal = 0;     // the signal that ended it, if one did
   std::string out;
   std::string err;
+  // Its largest resident size in KiB; as the child is forked from this
+  // process, never less than this process's resident size at the fork.
+  long peakResidentKiB = 0;
 };
 
 // The path of an executable program of that name on PATH; "" when there is none.

@@ -110,6 +110,12 @@ const ReadCase kReadCases[] = {
     {"UnicodeEscapeOfNulGivesANul", R"(["a\u0000b"])", Array{Value(std::string("a\0b", 3))}},
     {"SurrogatePairGivesOneFourByteCharacter", R"(["\uD83D\uDE84 \ud83d\ude00"])",
      Array{"\xF0\x9F\x9A\x84 \xF0\x9F\x98\x80"}},
+    // The low half at both ends of its range, after the high half at both ends of its own.
+    {"SurrogatePairsAtTheEndsOfTheRangesGiveTheirCharacter",
+     R"(["\uD800\uDC00|\uD83C\uDFFF|\uDBFF\uDFFF|\udbff\udc00"])",
+     Array{"\xF0\x90\x80\x80|\xF0\x9F\x8F\xBF|\xF4\x8F\xBF\xBF|\xF4\x8F\xB0\x80"}},
+    {"UnitsJustOutsideTheLowRangeMakeNoPair", R"(["\uD83D\uDBFF|\uD83D\uE000"])",
+     Array{"\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD\xEE\x80\x80"}},
     {"LoneSurrogatesGiveReplacementCharacters", R"(["\uD83Dx|\uDE84|\uD83D\uD83D\uDE84|\uD83D\n|\uDE84\uD83D|\uD83D"])",
      Array{"\xEF\xBF\xBDx|\xEF\xBF\xBD|\xEF\xBF\xBD\xF0\x9F\x9A\x84|\xEF\xBF\xBD\n|"
            "\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD"}},
