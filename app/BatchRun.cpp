@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/entry/Entry.h"
 #include "platform/mfc/CStatusBar.h"
@@ -13,6 +14,7 @@
 #include "sheet/ConversionReport.h"
 #include "sheet/ConvertCommand.h"
 #include "sheet/CrossCheck.h"
+#include "sheet/ReferenceReport.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
 #include "state/StatusTexts.h"
@@ -75,13 +77,14 @@ std::string HintsFor(const std::string& status, const CommandLine& line) {
 }
 
 // The line that sums up the latest conversion that wrote its workbook, such as
-// "Wrote sim/trains.xlsx: 12 trains from ./trains.json; Wait 9 found, 3 not
-// found; Stock 9 found, 3 not found"; empty when none did.
+// "Wrote sim/trains.xlsx: 12 trains from ./trains.json; Wait 7 found, 3 not
+// found, 2 empty; Stock 9 found, 1 not found, 2 empty" (no "0 empty"); empty
+// when none did.
 std::string ConversionSummary() {
   if (ConversionReport.Written == 0) return "";
   auto counts = [](const char* name, const ReferenceCounts& counts) {
     return std::string(name) + " " + std::to_string(counts.Found) + " found, " + std::to_string(counts.NotFound) +
-           " not found";
+           " not found" + (counts.Empty > 0 ? ", " + std::to_string(counts.Empty) + " empty" : "");
   };
   const int trains = ConversionReport.Trains;
   return "Wrote " + Shown(ConversionReport.Path) + ": " + std::to_string(trains) +
@@ -137,6 +140,10 @@ int RunBatch(const CommandLine& line, int argc, char** argv) {
   AfxWinMain(argc, argv);
   if (std::string summary = ConversionSummary(); !summary.empty()) {
     std::printf("%s\n", summary.c_str());
+    if (line.report != CommandLine::Report::None) {
+      const std::vector<ReportEntry> entries = ReferenceReport();
+      std::fputs((line.report == CommandLine::Report::Tsv ? ReportTsv(entries) : ReportText(entries)).c_str(), stdout);
+    }
     std::fflush(stdout);
   }
   return reporter.LastStatusWasError() ? 1 : 0;

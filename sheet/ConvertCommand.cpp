@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "platform/com/Com.h"
 #include "platform/win32/FileApi.h"
@@ -38,13 +39,16 @@ void SetStatus(bool isError, const char* format, ...) {
 // The status of a conversion that ran to its end; the most serious fault wins.
 void SetDoneStatus(const TrainLoadResult& loaded) {
   if (ExcelTally.FailedOperations > 0)
-    SetStatus(true, StatusFailedOperationsFormat, ExcelTally.FailedOperations);
+    SetStatus(true, StatusFailedOperationsFormat, ExcelTally.FailedOperations,
+              Noun(ExcelTally.FailedOperations, "operation", "operations"));
   else if (loaded.syntaxError)
-    SetStatus(true, StatusSyntaxErrorFormat, loaded.errorLine, static_cast<int>(TrainCount));
+    SetStatus(true, StatusSyntaxErrorFormat, loaded.errorLine, static_cast<int>(TrainCount),
+              Noun(TrainCount, "train", "trains"));
   else if (loaded.trainsLeftOut > 0)
     SetStatus(true, StatusTrainsLeftOutFormat, TrainTableRows);
-  else if (loaded.shortenedTexts > 0)
-    SetStatus(true, StatusTextsShortenedFormat, loaded.shortenedTexts);
+  else if (!loaded.shortened.empty())
+    SetStatus(true, StatusTextsShortenedFormat, static_cast<int>(loaded.shortened.size()),
+              Noun(static_cast<int>(loaded.shortened.size()), "text", "texts"));
   else
     SetStatus(false, StatusDone);
 }
@@ -76,6 +80,7 @@ bool ExportAndCheck() {
   }
   ConversionReport.Written = 1;
   SetDoneStatus(loaded);
+  ConversionReport.Shortened = std::move(loaded.shortened);
   return TrainCount > 0;
 }
 

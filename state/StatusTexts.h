@@ -20,9 +20,13 @@ constexpr char StatusCannotOpenWorkbook[] = "Cannot open trains.xlsx";
 constexpr char StatusInvalidTrainsFormat[] = "Invalid trains.json: %s";  // the reason
 constexpr char StatusCannotSave[] = "Cannot save trains.xlsx";
 
-// The convert command at its end; the most serious fault wins.
-constexpr char StatusFailedOperationsFormat[] = "Operation Done, but %d spreadsheet operations failed";
-constexpr char StatusSyntaxErrorFormat[] = "trains.json has an error at line %d: %d trains converted";
+// The convert command at its end; the most serious fault wins. Each count's
+// noun (%s) follows it in the singular or plural (Noun).
+constexpr char StatusFailedOperationsFormat[] = "Operation Done, but %d spreadsheet %s failed";
+constexpr char StatusSyntaxErrorFormat[] = "trains.json has an error at line %d: %d %s converted";
 constexpr char StatusTrainsLeftOutFormat[] = "Operation Done: only the first %d trains converted";
-constexpr char StatusTextsShortenedFormat[] = "Operation Done: %d texts shortened";
+constexpr char StatusTextsShortenedFormat[] = "Operation Done: %d %s shortened";
+
+// "train" for a count of 1, "trains" for any other.
+constexpr const char* Noun(int count, const char* one, const char* many) { return count == 1 ? one : many; }
 constexpr char StatusDone[] = "Operation Done";

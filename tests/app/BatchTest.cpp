@@ -185,11 +185,14 @@ TEST_F(BatchTest, HelpSaysWhereTheFilesAre) {
   std::string joined;
   for (char c : help)
     if (c != ' ' || joined.empty() || joined.back() != ' ') joined += c;
-  for (const char* text : {"reads trains.json and the template Empty.xlsx from the working directory",
-                           "DIR/trains.xlsx", "DIR's own trains.json is only tested for presence",
-                           "1 to 11, or 01 to 11", "on standard error as \"kestrix: ...\"",
-                           "ATTR is TrainName, Type, Wait, Enter, EnterTime, Exit, ExitTime, Stock or Notes "
-                           "(any letter case), at first in columns 1 to 9 in that order; repeatable"})
+  for (const char* text :
+       {"reads trains.json and the template Empty.xlsx from the working directory", "DIR/trains.xlsx",
+        "A working directory without trains.json has DIR's read instead, one without Empty.xlsx "
+        "the installed template copied",
+        "at most 10000 trains are converted", "A text holds at most 255 bytes in TrainName", "--report[=tsv]",
+        "1 to 11, or 01 to 11", "on standard error as \"kestrix: ...\"",
+        "ATTR is TrainName, Type, Wait, Enter, EnterTime, Exit, ExitTime, Stock or Notes "
+        "(any letter case), at first in columns 1 to 9 in that order; repeatable"})
     EXPECT_NE(joined.find(text), std::string::npos) << text << "\nin: " << joined;
   EXPECT_EQ(help.find('\\'), std::string::npos) << "paths use /";
 }
@@ -296,6 +299,31 @@ TEST_F(InProcessBatchTest, ColumnsComeBeforeTheFolder) {
   EXPECT_STREQ(AppState.ColumnSettings.ColStock, "08");
   EXPECT_EQ(AppState.SimulationFolder, folder);
   EXPECT_EQ(AppState.FolderChosen, 1);
+}
+
+// What a mistyped line gets told, in the form the usage text shows.
+TEST_F(InProcessBatchTest, BadOptionsAreToldInTheUsagesTerms) {
+  const struct {
+    std::vector<const char*> args;
+    const char* error;
+  } cases[] = {
+      {{"--column", "TrainNme=1"}, "unknown column attribute 'TrainNme'; did you mean TrainName?"},
+      {{"--column", "stok=8"}, "unknown column attribute 'stok'; did you mean Stock?"},
+      {{"--column", "Colour=1"}, "unknown column attribute 'Colour'"},
+      {{"--column", "Wait"}, "--column wants ATTR=N, not 'Wait'"},
+      {{"--report=xml"}, "--report takes text or tsv, not 'xml'"},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"kestrix"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    CommandLineResult parsed = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_FALSE(parsed.ok) << c.error;
+    EXPECT_EQ(parsed.error, c.error);
+  }
+  EXPECT_NE(std::string(UsageText()).find("[--column ATTR=N]..."), std::string::npos);
+
+  const char* shortHelp[] = {"kestrix", "-h"};
+  EXPECT_EQ(ParseCommandLine(2, shortHelp).line.mode, CommandLine::Mode::Help);
 }
 
 }  // namespace
