@@ -6,7 +6,6 @@
 
 #include "platform/entry/Entry.h"
 #include "platform/mfc/CStatusBar.h"
-#include "platform/version/Version.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
@@ -42,19 +41,6 @@ int Lookup(const std::string& path) {
   return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 2 : 1;
 }
 
-// The template that `make install` puts beside the program: PREFIX/bin/kestrix
-// has it in PREFIX/share/kestrix. Empty when there is none.
-std::string InstalledTemplate() {
-  char program[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
-  if (length == 0 || length >= sizeof program) return "";
-  std::string folder(program, length);
-  folder.erase(folder.find_last_of("/\\") + 1);  // ".../bin/"
-  if (folder.size() < 5 || folder.compare(folder.size() - 5, 5, "/bin/") != 0) return "";
-  std::string candidate = folder.substr(0, folder.size() - 4) + "share/kestrix/Empty.xlsx";
-  return Lookup(candidate) == 1 ? candidate : "";
-}
-
 std::string Hint(const std::string& text) { return "kestrix: hint: " + text + "\n"; }
 
 // For the error status text, the hint lines ("kestrix: hint: ...", each ending
@@ -63,12 +49,6 @@ std::string HintsFor(const std::string& status, const CommandLine& line) {
   if (status == StatusNoFolder && !line.chooseFolder)
     return Hint("no simulation folder was chosen: give it with --folder DIR");
   if (status == StatusCannotCopyTemplate) {
-    if (Lookup(TemplateWorkbook) != 1) {
-      std::string hints = Hint("the working directory holds no Empty.xlsx, the template to copy");
-      std::string installed = InstalledTemplate();
-      if (!installed.empty()) hints += Hint("copy the installed one, " + Shown(installed) + ", there");
-      return hints;
-    }
     const std::string folder = Shown(AppState.SimulationFolder);
     if (Lookup(AppState.SimulationFolder) != 2) return Hint("there is no folder " + folder);
     return Hint("the folder " + folder + " cannot be written");
@@ -87,8 +67,13 @@ std::string ConversionSummary() {
            " not found" + (counts.Empty > 0 ? ", " + std::to_string(counts.Empty) + " empty" : "");
   };
   const int trains = ConversionReport.Trains;
-  return "Wrote " + Shown(ConversionReport.Path) + ": " + std::to_string(trains) +
-         (trains == 1 ? " train" : " trains") + " from ./" + Shown(AppState.TrainsFileName) + "; " +
+  const std::string copied =
+      ConversionReport.Template[0] != '\0' ? std::string(" (a copy of ") + Shown(ConversionReport.Template) + ")" : "";
+  // A bare name is in the working directory.
+  const std::string trainsFile = Shown(AppState.TrainsFileName);
+  return "Wrote " + Shown(ConversionReport.Path) + copied + ": " + std::to_string(trains) +
+         (trains == 1 ? " train" : " trains") + " from " +
+         (trainsFile.find('/') == std::string::npos ? "./" + trainsFile : trainsFile) + "; " +
          counts("Wait", CrossCheckCounts.Wait) + "; " + counts("Stock", CrossCheckCounts.Stock);
 }
 

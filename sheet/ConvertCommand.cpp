@@ -1,9 +1,11 @@
 #include "sheet/ConvertCommand.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "platform/com/Com.h"
@@ -15,12 +17,14 @@
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelOperations.h"
 #include "sheet/ExcelTally.h"
+#include "sheet/InstalledTemplate.h"
 #include "sheet/PreviousWorkbook.h"
 #include "sheet/PutCell.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
 #include "state/StatusTexts.h"
 #include "traindata/TrainTable.h"
+#include "traindata/TrainsFile.h"
 
 namespace {
 
@@ -53,6 +57,48 @@ void SetDoneStatus(const TrainLoadResult& loaded) {
     SetStatus(false, StatusDone);
 }
 
+// The working directory's template, or else the installed one (then named in
+// the report); empty when neither is there.
+std::string TemplateToCopy() {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(TemplateWorkbook, &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    FindClose(search);
+    return TemplateWorkbook;
+  }
+  const std::string installed = InstalledTemplate();
+  if (installed.empty()) return "";
+  std::snprintf(ConversionReport.Template, sizeof ConversionReport.Template, "%s", installed.c_str());
+  return installed;
+}
+
+// Started where no trains.json lies: the chosen folder's is unwrapped as
+// start-up unwraps the working directory's, at every conversion, so that each
+// folder gives its own trains; TrainsFileMissing says whether there was one.
+// False, with the status set, when its text could not be held.
+bool ReadFolderTrains() {
+  std::snprintf(AppState.TrainsFileName, sizeof AppState.TrainsFileName, "%s\\trains.json", AppState.SimulationFolder);
+  char* previous = AppState.TrainsJsonText;
+  std::int32_t size = 0;
+  if (!UnwrapTrainsJson(size)) {
+    SetStatus(true, StatusTrainsFileTooLarge, static_cast<int>(size));
+    return false;
+  }
+  delete[] previous;
+  return true;
+}
+
+// Says in the status what stood in for a file missing from the working directory.
+void NameTheFilesUsed() {
+  const bool trains = AppState.TrainsFromFolder != 0;
+  const bool installed = ConversionReport.Template[0] != '\0';
+  if (!trains && !installed) return;
+  const std::size_t length = std::strlen(AppState.StatusText);
+  std::snprintf(AppState.StatusText + length, sizeof AppState.StatusText - length, " (%s%s%s)",
+                trains ? "the folder's trains.json" : "", trains && installed ? ", " : "",
+                installed ? "the installed Empty.xlsx" : "");
+}
+
 // Fills the open workbook and has the application save it on quitting; true
 // when train rows reached the saved workbook.
 bool ExportAndCheck() {
@@ -80,6 +126,7 @@ bool ExportAndCheck() {
   }
   ConversionReport.Written = 1;
   SetDoneStatus(loaded);
+  NameTheFilesUsed();
   ConversionReport.Shortened = std::move(loaded.shortened);
   return TrainCount > 0;
 }
@@ -109,6 +156,7 @@ void ConvertTrains() {
     SetStatus(true, StatusFolderTooLong);
     return;
   }
+  if (AppState.TrainsFromFolder != 0 && !ReadFolderTrains()) return;
   // Nothing to convert: the folder's trains.xlsx is left as it was.
   if (AppState.TrainsFileMissing != 0) {
     SetStatus(true, StatusNoTrainsFile);
@@ -132,7 +180,13 @@ void ConvertTrains() {
     SetCopyStatus(GetLastError());
     return;
   }
-  if (!CopyFileA(TemplateWorkbook, path, FALSE)) {
+  const std::string templateFile = TemplateToCopy();
+  if (templateFile.empty()) {
+    previous.Drop();  // trains.xlsx was not replaced
+    SetStatus(true, StatusNoTemplate);
+    return;
+  }
+  if (!CopyFileA(templateFile.c_str(), path, FALSE)) {
     const DWORD error = GetLastError();
     previous.Drop();  // trains.xlsx was not replaced
     SetCopyStatus(error);

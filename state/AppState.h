@@ -45,6 +45,10 @@ struct AppStateRecord {
   // shorter than its lead-in and tail: the convert command then says so
   // instead of reading an empty text.
   int TrainsFileMissing;
+  // 1 when start-up found none in the working directory (started from the
+  // desktop menu, say): each conversion then reads the chosen folder's
+  // trains.json into TrainsJsonText, and TrainsFileName names it.
+  int TrainsFromFolder;
   ColumnSettingsRecord ColumnSettings;
   // The combo boxes of the generation initialised last, in the order of the
   // column table (state/ColumnTable.h).

@@ -9,10 +9,12 @@ constexpr char StatusNoTrainsFileInFolder[] = "No trains.json File found\n";
 // The convert command, refusing to start.
 constexpr char StatusNoFolder[] = "Invalid SCH folder or File";
 constexpr char StatusFolderTooLong[] = "Folder path too long";
-constexpr char StatusNoTrainsFile[] = "No trains.json in the working directory";
+constexpr char StatusNoTrainsFile[] = "No trains.json in the working directory or in the folder";
+constexpr char StatusTrainsFileTooLarge[] = "No memory for the %d bytes of the folder's trains.json";
 constexpr char StatusInUseByConversion[] = "trains.xlsx is in use by another conversion";
 constexpr char StatusOpenInAnotherProgram[] = "trains.xlsx is open in another program";
 constexpr char StatusCannotCopyTemplate[] = "Cannot copy Empty.xlsx to trains.xlsx";
+constexpr char StatusNoTemplate[] = "No Empty.xlsx in the working directory, and none installed";
 
 // The convert command, failing on the way.
 constexpr char StatusCannotStartApplication[] = "Cannot start the spreadsheet application";

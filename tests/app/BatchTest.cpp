@@ -197,9 +197,10 @@ TEST_F(BatchTest, HelpSaysWhereTheFilesAre) {
   EXPECT_EQ(help.find('\\'), std::string::npos) << "paths use /";
 }
 
-// The working directory's trains.json is the one converted; without it (or
-// with one too short for its lead-in and tail) the folder's workbook stays.
+// Without a trains.json (or with one too short for its lead-in and tail) in
+// the working directory and in the folder, the folder's workbook stays.
 TEST_F(BatchTest, NoTrainsFileInTheWorkingDirectoryLeavesTheWorkbook) {
+  WriteFile("with/trains.json", "[");
   for (const char* bytes : {"", "{ \"Trains\": ]"}) {
     SCOPED_TRACE(bytes);
     std::filesystem::remove("trains.json");
@@ -208,20 +209,18 @@ TEST_F(BatchTest, NoTrainsFileInTheWorkingDirectoryLeavesTheWorkbook) {
     Outcome outcome = Run({"--folder", "with", "--convert"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "kestrix: No trains.json in the working directory\n");
+    EXPECT_EQ(outcome.err, "kestrix: No trains.json in the working directory or in the folder\n");
     EXPECT_EQ(ReadFile("with/trains.xlsx"), "the old workbook");
   }
 }
 
-TEST_F(BatchTest, WithoutTheTemplateTheHintSaysSo) {
+TEST_F(BatchTest, WithoutTheTemplateTheStatusSaysSo) {
   std::filesystem::remove("Empty.xlsx");
   Outcome outcome = Run({"--folder", "with", "--convert"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out, "");
   // The built program has no installed template beside it.
-  EXPECT_EQ(outcome.err,
-            "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
-            "kestrix: hint: the working directory holds no Empty.xlsx, the template to copy\n");
+  EXPECT_EQ(outcome.err, "kestrix: No Empty.xlsx in the working directory, and none installed\n");
 }
 
 TEST_F(BatchTest, InvalidTrainsNameTheTrainInTheUsersTerms) {

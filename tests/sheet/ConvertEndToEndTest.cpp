@@ -388,7 +388,8 @@ TEST_F(ConvertEndToEndTest, WithoutTheTemplateAnExistingWorkbookStaysAsItWas) {
   std::filesystem::remove(folders.Work() / "Empty.xlsx");
   ConversionFolders::Write(folders.Workbook(), "the old workbook");
   RunResult run = Convert();
-  EXPECT_THAT(run.statuses, ElementsAre("Cannot copy Empty.xlsx to trains.xlsx"));
+  // The built program has no installed template beside it.
+  EXPECT_THAT(run.statuses, ElementsAre("No Empty.xlsx in the working directory, and none installed"));
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), "the old workbook");
 }

@@ -227,18 +227,24 @@ void Hold(const fs::path& path, bool recordLock) {
 constexpr rlim_t kSaveLimit = 24000;
 
 const FailureCase kFailures[] = {
-    {"TrainsJsonMissing", [](const ConversionFolders& f) { fs::remove(f.Work() / "trains.json"); },
-     "No trains.json in the working directory"},
+    // The folder's trains.json, read in the working directory's place, too short for its lead-in and tail.
+    {"TrainsJsonMissing",
+     [](const ConversionFolders& f) {
+       fs::remove(f.Work() / "trains.json");
+       f.Write(f.Folder() / "trains.json", "[]");
+     },
+     "No trains.json in the working directory or in the folder"},
     {"TrainsJsonInvalid", [](const ConversionFolders& f) { f.Write(f.Work() / "trains.json", "{ \"trains\": [1]\n}"); },
      "Invalid trains.json: "},
     {"TrainsJsonAFifo",
      [](const ConversionFolders& f) {
        fs::remove(f.Work() / "trains.json");
        mkfifo((f.Work() / "trains.json").c_str(), 0644);
+       f.Write(f.Folder() / "trains.json", "[]");
      },
-     "No trains.json in the working directory"},
+     "No trains.json in the working directory or in the folder"},
     {"TemplateMissing", [](const ConversionFolders& f) { fs::remove(f.Work() / "Empty.xlsx"); },
-     "Cannot copy Empty.xlsx to trains.xlsx"},
+     "No Empty.xlsx in the working directory, and none installed"},
     {"TemplateNotAZip", [](const ConversionFolders& f) { f.Write(f.Work() / "Empty.xlsx", "not a zip"); },
      "Cannot open trains.xlsx"},
     {"TemplateAFifo",
