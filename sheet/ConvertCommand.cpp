@@ -58,7 +58,7 @@ void SetDoneStatus(const TrainLoadResult& loaded) {
 }
 
 // The working directory's template, or else the installed one (then named in
-// the report); empty when neither is there.
+// ConversionReport.Template); empty when neither is there.
 std::string TemplateToCopy() {
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(TemplateWorkbook, &found);
