@@ -36,12 +36,12 @@ void CheckReferenceColumn(const char* setting, bool skipEmpty) {
     std::memcpy(reference, CellText, sizeof reference);
     const bool empty = reference[0] == '\0';
     if (empty) ++counts.Empty;
-    bool green = false;
     if (skipEmpty && empty) {
       counts.RedRows.push_back(row);
       continue;
     }
     const std::size_t referenceLength = std::strlen(reference);
+    bool green = false;
 
     for (int nameRow = 2; nameRow <= lastRow; ++nameRow) {
       MakeCellAddress(nameColumn, nameRow);
