@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/TrainsFile.h"
 #include "sheet/CellAddress.h"
 #include "sheet/ConversionReport.h"
 #include "sheet/CrossCheck.h"
@@ -11,6 +10,7 @@
 #include "sheet/ExcelTally.h"
 #include "state/AppState.h"
 #include "traindata/TrainTable.h"
+#include "traindata/TrainsFile.h"
 
 namespace kxtest {
 
