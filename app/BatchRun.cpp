@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/entry/Entry.h"
 #include "platform/mfc/CStatusBar.h"
-#include "platform/version/Version.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
@@ -13,6 +13,7 @@
 #include "sheet/ConversionReport.h"
 #include "sheet/ConvertCommand.h"
 #include "sheet/CrossCheck.h"
+#include "sheet/ReferenceReport.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
 #include "state/StatusTexts.h"
@@ -41,33 +42,11 @@ int Lookup(const std::string& path) {
   return (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 3 : 1;
 }
 
-// The template that `make install` puts beside the program: PREFIX/bin/kestrix
-// has it in PREFIX/share/kestrix. Empty when there is none.
-std::string InstalledTemplate() {
-  char program[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
-  if (length == 0 || length >= sizeof program) return "";
-  std::string folder(program, length);
-  folder.erase(folder.find_last_of("/\\") + 1);  // ".../bin/"
-  if (folder.size() < 5 || folder.compare(folder.size() - 5, 5, "/bin/") != 0) return "";
-  std::string candidate = folder.substr(0, folder.size() - 4) + "share/kestrix/Empty.xlsx";
-  return Lookup(candidate) % 2 == 1 ? candidate : "";
-}
-
 std::string Hint(const std::string& text) { return "kestrix: hint: " + text + "\n"; }
 
 // Why the template could not be copied to the folder's trains.xlsx.
 std::string CopyHints() {
-  switch (Lookup(TemplateWorkbook)) {
-    case 0: {
-      std::string hints = Hint("the working directory holds no Empty.xlsx, the template to copy");
-      std::string installed = InstalledTemplate();
-      if (!installed.empty()) hints += Hint("copy the installed one, " + Shown(installed) + ", there");
-      return hints;
-    }
-    case 2:
-      return Hint("Empty.xlsx in the working directory is a folder, not the template");
-  }
+  if (Lookup(TemplateWorkbook) == 2) return Hint("Empty.xlsx in the working directory is a folder, not the template");
   const std::string folder = Shown(AppState.SimulationFolder);
   switch (Lookup(AppState.SimulationFolder)) {
     case 0:
@@ -114,17 +93,23 @@ std::string HintsFor(const std::string& status, const CommandLine& line) {
 }
 
 // The line that sums up the latest conversion that wrote its workbook, such as
-// "Wrote sim/trains.xlsx: 12 trains from ./trains.json; Wait 9 found, 3 not
-// found; Stock 9 found, 3 not found"; empty when none did.
+// "Wrote sim/trains.xlsx: 12 trains from ./trains.json; Wait 7 found, 3 not
+// found, 2 empty; Stock 9 found, 1 not found, 2 empty" (no "0 empty"); empty
+// when none did.
 std::string ConversionSummary() {
   if (ConversionReport.Written == 0) return "";
   auto counts = [](const char* name, const ReferenceCounts& counts) {
     return std::string(name) + " " + std::to_string(counts.Found) + " found, " + std::to_string(counts.NotFound) +
-           " not found";
+           " not found" + (counts.Empty > 0 ? ", " + std::to_string(counts.Empty) + " empty" : "");
   };
   const int trains = ConversionReport.Trains;
-  return "Wrote " + Shown(ConversionReport.Path) + ": " + std::to_string(trains) +
-         (trains == 1 ? " train" : " trains") + " from ./" + Shown(AppState.TrainsFileName) + "; " +
+  const std::string copied =
+      ConversionReport.Template[0] != '\0' ? std::string(" (a copy of ") + Shown(ConversionReport.Template) + ")" : "";
+  // A bare name is in the working directory.
+  const std::string trainsFile = Shown(AppState.TrainsFileName);
+  return "Wrote " + Shown(ConversionReport.Path) + copied + ": " + std::to_string(trains) +
+         (trains == 1 ? " train" : " trains") + " from " +
+         (trainsFile.find('/') == std::string::npos ? "./" + trainsFile : trainsFile) + "; " +
          counts("Wait", CrossCheckCounts.Wait) + "; " + counts("Stock", CrossCheckCounts.Stock);
 }
 
@@ -183,6 +168,10 @@ int RunBatch(const CommandLine& line, int argc, char** argv) {
   }
   if (std::string summary = ConversionSummary(); !summary.empty()) {
     std::printf("%s\n", summary.c_str());
+    if (line.report != CommandLine::Report::None) {
+      const std::vector<ReportEntry> entries = ReferenceReport();
+      std::fputs((line.report == CommandLine::Report::Tsv ? ReportTsv(entries) : ReportText(entries)).c_str(), stdout);
+    }
     std::fflush(stdout);
   }
   return reporter.LastStatusWasError() ? 1 : 0;

@@ -3,12 +3,16 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/win32/Path.h"
 #include "state/ColumnTable.h"
+#include "state/TrainAttributes.h"
+#include "traindata/TrainTable.h"
 
 namespace {
 
@@ -16,6 +20,40 @@ int ColumnOfAttribute(const std::string& name) {
   for (int column = 0; column < ColumnCount; ++column)
     if (strcasecmp(name.c_str(), ColumnTable[column].attribute) == 0) return column;
   return -1;
+}
+
+// The edits (insert, delete, replace a letter, any letter case) between two names.
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> previous(b.size() + 1), current(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    current[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const bool same =
+          std::tolower(static_cast<unsigned char>(a[i - 1])) == std::tolower(static_cast<unsigned char>(b[j - 1]));
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
+    }
+    std::swap(previous, current);
+  }
+  return previous[b.size()];
+}
+
+// The error for an attribute that is none, with the nearest one when a typo
+// (at most a third of its letters, and at least one) away.
+std::string UnknownAttribute(const std::string& name) {
+  const char* nearest = nullptr;
+  std::size_t best = 0;
+  for (int column = 0; column < ColumnCount; ++column) {
+    const std::size_t distance = EditDistance(name, ColumnTable[column].attribute);
+    if (nearest == nullptr || distance < best) {
+      nearest = ColumnTable[column].attribute;
+      best = distance;
+    }
+  }
+  std::string error = "unknown column attribute '" + name + "'";
+  if (best <= std::max<std::size_t>(1, std::strlen(nearest) / 3))
+    error += "; did you mean " + std::string(nearest) + "?";
+  return error;
 }
 
 // The lists offer "01" to "11"; the option takes the number with or without
@@ -59,12 +97,21 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
       if (i + 1 >= argc) return fail(option + " needs a value");
       value = argv[++i];
     }
-    if (!takesValue && value) return fail(option + " takes no value");
+    // --report takes its format only after "=", so that it never swallows the next option.
+    if (!takesValue && value && option != "--report") return fail(option + " takes no value");
 
-    if (option == "--help") {
+    if (option == "--help" || option == "-h") {
       help = true;
     } else if (option == "--version") {
       version = true;
+    } else if (option == "--report") {
+      if (!value || *value == "text")
+        line.report = CommandLine::Report::Text;
+      else if (*value == "tsv")
+        line.report = CommandLine::Report::Tsv;
+      else
+        return fail("--report takes text or tsv, not '" + *value + "'");
+      batch = true;
     } else if (option == "--convert") {
       batch = true;
       line.convert = true;
@@ -78,11 +125,11 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
       line.folder = *value;
     } else if (option == "--column") {
       std::size_t equals = value->find('=');
-      if (equals == std::string::npos) return fail("--column wants ATTR=NN, not '" + *value + "'");
+      if (equals == std::string::npos) return fail("--column wants ATTR=N, not '" + *value + "'");
       std::string attribute = value->substr(0, equals);
       std::string item = value->substr(equals + 1);
       int column = ColumnOfAttribute(attribute);
-      if (column < 0) return fail("unknown column attribute '" + attribute + "'");
+      if (column < 0) return fail(UnknownAttribute(attribute));
       std::string listItem = ListItem(item);
       if (listItem.empty()) return fail("column number '" + item + "' is not 1 to 11");
       if (line.columns.size() == kMostColumnOptions)
@@ -135,17 +182,11 @@ std::vector<std::string> SharedColumnWarnings(const CommandLine& line) {
 
 namespace {
 
-// The --column option's description under its name, the attributes in the
-// column table's order, wrapped at 80 characters below a 20-character indent.
-std::string ColumnOptionText() {
+// The words after the start text, wrapped at 80 characters, each further line
+// indented as far as the start text reaches.
+std::string Wrapped(std::string text, const std::string& words) {
   constexpr std::size_t kWidth = 80;
-  const std::string indent(20, ' ');
-  std::string words = "put ATTR in column N (1 to 11, or 01 to 11); ATTR is";
-  for (int column = 0; column < ColumnCount; ++column)
-    words += std::string(column == 0 ? " " : column + 1 == ColumnCount ? " or " : ", ") + ColumnTable[column].attribute;
-  words += " (any letter case), at first in columns 1 to " + std::to_string(ColumnCount) + " in that order; repeatable";
-
-  std::string text = "  --column ATTR=N   ";
+  const std::string indent(text.size(), ' ');
   std::size_t lineStart = 0;
   for (std::size_t begin = 0; begin < words.size();) {
     std::size_t end = std::min(words.find(' ', begin), words.size());
@@ -163,30 +204,78 @@ std::string ColumnOptionText() {
   return text + "\n";
 }
 
+// "A", "A and B", "A, B and C".
+std::string Listed(const std::vector<std::string>& names, const char* last) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == names.size() ? std::string(" ") + last + " " : ", ") + names[i];
+  return text;
+}
+
+// The --column option's description under its name, the attributes in the
+// column table's order.
+std::string ColumnOptionText() {
+  std::vector<std::string> attributes;
+  for (const ColumnSpec& column : ColumnTable) attributes.push_back(column.attribute);
+  return Wrapped("  --column ATTR=N   ", "put ATTR in column N (1 to 11, or 01 to 11); ATTR is " +
+                                             Listed(attributes, "or") +
+                                             " (any letter case), at first in columns 1 to " +
+                                             std::to_string(ColumnCount) + " in that order; repeatable");
+}
+
+// The limits of the train table: its rows, and the longest text of each field
+// (its width less the NUL), the attributes of one width together.
+std::string LimitsText() {
+  std::vector<std::pair<int, std::vector<std::string>>> longest;
+  auto add = [&longest](int chars, const char* attribute) {
+    auto same = std::find_if(longest.begin(), longest.end(), [chars](const auto& l) { return l.first == chars; });
+    if (same == longest.end()) same = longest.insert(longest.end(), {chars, {}});
+    same->second.push_back(attribute);
+  };
+#define KX_FIELD_LIMIT(field, key, width, setting, attribute, ...) add((width)-1, attribute);
+  KX_TRAIN_ATTRIBUTES(KX_FIELD_LIMIT)
+#undef KX_FIELD_LIMIT
+  std::string words = "at most " + std::to_string(TrainTableRows) +
+                      " trains are converted, those after them are left out. A text holds at most";
+  for (std::size_t i = 0; i < longest.size(); ++i)
+    words += std::string(i == 0                    ? " "
+                         : i + 1 == longest.size() ? " and "
+                                                   : ", ") +
+             std::to_string(longest[i].first) + (longest[i].first == 1 ? " byte in " : " bytes in ") +
+             Listed(longest[i].second, "and");
+  return Wrapped("Limits: ", words + "; a longer one is cut to fit and counted as shortened.");
+}
+
 }  // namespace
 
 const char* UsageText() {
   static const std::string text =
       "usage: kestrix                               the dialog (needs an X display)\n"
-      "       kestrix [--column ATTR=N]... [--folder DIR] [--convert]\n"
-      "       kestrix --help | --version\n"
+      "       kestrix [--column ATTR=N]... [--folder DIR] [--convert] [--report[=tsv]]\n"
+      "       kestrix -h | --help | --version\n"
       "\n"
       "Kestrix reads trains.json and the template Empty.xlsx from the working\n"
       "directory, copies the template to DIR/trains.xlsx, fills it with a header row\n"
       "and one row per train, and marks every Wait and Stock cell green (a train's\n"
-      "name begins with it) or red. DIR's own trains.json is only tested for presence.\n"
+      "name begins with it) or red. A working directory without trains.json has\n"
+      "DIR's read instead, one without Empty.xlsx the installed template copied.\n"
       "\n" +
       ColumnOptionText() +
       "  --folder DIR      choose DIR as the simulation folder\n"
-      "  --convert         write DIR/trains.xlsx from ./trains.json, then check the\n"
+      "  --convert         write DIR/trains.xlsx from trains.json, then check the\n"
       "                    Wait and Stock cells\n"
-      "  --help            print this text\n"
+      "  --report[=tsv]    after the summary, one line per red Wait or Stock cell (with\n"
+      "                    the nearest train name) and per shortened text; =tsv gives\n"
+      "                    tab-separated fields under a header line\n"
+      "  -h, --help        print this text\n"
       "  --version         print the program's version\n"
       "\n"
       "The column choices come first, then the folder, then the conversion, then Exit.\n"
       "Each status is printed once: on standard output, or on standard error as\n"
       "\"kestrix: ...\" when it is an error; a conversion ends with a summary line.\n"
       "Exit status: 0, 1 when the last status was an error, 2 for a bad option or\n"
-      "when the dialog finds no display.\n";
+      "when the dialog finds no display.\n"
+      "\n" +
+      LimitsText();
   return text.c_str();
 }

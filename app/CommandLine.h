@@ -18,6 +18,9 @@ struct CommandLine {
   bool chooseFolder = false;
   std::string folder;
   bool convert = false;
+  // --report: after the summary, the red references and shortened texts (sheet/ReferenceReport.h).
+  enum class Report { None, Text, Tsv };
+  Report report = Report::None;
 };
 
 struct CommandLineResult {

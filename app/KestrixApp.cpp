@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "app/ReadVersion.h"
-#include "app/TrainsFile.h"
 #include "app/WriteLog.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
+#include "traindata/TrainsFile.h"
 #include "ui/KestrixDlg.h"
 
 BEGIN_MESSAGE_MAP(CKestrixApp, CWinApp)
@@ -44,6 +44,7 @@ BOOL CKestrixApp::InitInstance() {
     WriteLog("ERR", AppState.MessageBuffer);
     return FALSE;
   }
+  AppState.TrainsFromFolder = AppState.TrainsFileMissing;
 
   CopyText(AppState.SimulationFolder, NoFolderChosen);
   AppState.StatusText[0] = '\0';

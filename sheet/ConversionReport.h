@@ -2,10 +2,16 @@
 // Only the command writes it; nothing of the command acts on it.
 #pragma once
 
+#include <vector>
+
+#include "traindata/TrainTable.h"
+
 struct ConversionReportRecord {
-  int Written;     // 1 when the workbook was filled and saved to its end
-  char Path[260];  // the workbook's path, as the command formatted it
-  int Trains;      // the data rows written
+  int Written;                           // 1 when the workbook was filled and saved to its end
+  char Path[260];                        // the workbook's path, as the command formatted it
+  char Template[260];                    // the installed template copied, empty for the working directory's
+  int Trains;                            // the data rows written
+  std::vector<ShortenedText> Shortened;  // the texts cut to fit the train table
 };
 
 // Zero at start; the convert command empties it at the start of each run.

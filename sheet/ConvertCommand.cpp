@@ -1,10 +1,13 @@
 #include "sheet/ConvertCommand.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <string>
+#include <utility>
 
 #include "platform/com/Com.h"
 #include "platform/win32/FileApi.h"
@@ -15,12 +18,14 @@
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelOperations.h"
 #include "sheet/ExcelTally.h"
+#include "sheet/InstalledTemplate.h"
 #include "sheet/PreviousWorkbook.h"
 #include "sheet/PutCell.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
 #include "state/StatusTexts.h"
 #include "traindata/TrainTable.h"
+#include "traindata/TrainsFile.h"
 
 namespace {
 
@@ -39,15 +44,60 @@ void SetStatus(bool isError, const char* format, ...) {
 // The status of a conversion that ran to its end; the most serious fault wins.
 void SetDoneStatus(const TrainLoadResult& loaded) {
   if (ExcelTally.FailedOperations > 0)
-    SetStatus(true, StatusFailedOperationsFormat, ExcelTally.FailedOperations);
+    SetStatus(true, StatusFailedOperationsFormat, ExcelTally.FailedOperations,
+              Noun(ExcelTally.FailedOperations, "operation", "operations"));
   else if (loaded.syntaxError)
-    SetStatus(true, StatusSyntaxErrorFormat, loaded.errorLine, static_cast<int>(TrainCount));
+    SetStatus(true, StatusSyntaxErrorFormat, loaded.errorLine, static_cast<int>(TrainCount),
+              Noun(TrainCount, "train", "trains"));
   else if (loaded.trainsLeftOut > 0)
     SetStatus(true, StatusTrainsLeftOutFormat, TrainTableRows);
-  else if (loaded.shortenedTexts > 0)
-    SetStatus(true, StatusTextsShortenedFormat, loaded.shortenedTexts);
+  else if (!loaded.shortened.empty())
+    SetStatus(true, StatusTextsShortenedFormat, static_cast<int>(loaded.shortened.size()),
+              Noun(static_cast<int>(loaded.shortened.size()), "text", "texts"));
   else
     SetStatus(false, StatusDone);
+}
+
+// The working directory's template, or else the installed one (then named in
+// ConversionReport.Template); empty when neither is there.
+std::string TemplateToCopy() {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(TemplateWorkbook, &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    FindClose(search);
+    return TemplateWorkbook;
+  }
+  const std::string installed = InstalledTemplate();
+  if (installed.empty()) return "";
+  std::snprintf(ConversionReport.Template, sizeof ConversionReport.Template, "%s", installed.c_str());
+  return installed;
+}
+
+// Started where no trains.json lies: the chosen folder's is unwrapped as
+// start-up unwraps the working directory's, at every conversion, so that each
+// folder gives its own trains; TrainsFileMissing says whether there was one.
+// False, with the status set, when its text could not be held.
+bool ReadFolderTrains() {
+  std::snprintf(AppState.TrainsFileName, sizeof AppState.TrainsFileName, "%s\\trains.json", AppState.SimulationFolder);
+  char* previous = AppState.TrainsJsonText;
+  std::int32_t size = 0;
+  if (!UnwrapTrainsJson(size)) {
+    SetStatus(true, StatusTrainsTooLargeForMemory);
+    return false;
+  }
+  delete[] previous;
+  return true;
+}
+
+// Says in the status what stood in for a file missing from the working directory.
+void NameTheFilesUsed() {
+  const bool trains = AppState.TrainsFromFolder != 0;
+  const bool installed = ConversionReport.Template[0] != '\0';
+  if (!trains && !installed) return;
+  const std::size_t length = std::strlen(AppState.StatusText);
+  std::snprintf(AppState.StatusText + length, sizeof AppState.StatusText - length, " (%s%s%s)",
+                trains ? "the folder's trains.json" : "", trains && installed ? ", " : "",
+                installed ? "the installed Empty.xlsx" : "");
 }
 
 // Fills the open workbook and has the application save it on quitting; true
@@ -87,11 +137,14 @@ bool ExportAndCheck() {
     return false;
   }
   if (TrainCount > 0 && rowsWritten == 0) {
-    SetStatus(true, StatusNoTrainWrittenFormat, ExcelTally.FailedOperations);
+    SetStatus(true, StatusNoTrainWrittenFormat, ExcelTally.FailedOperations,
+              Noun(ExcelTally.FailedOperations, "operation", "operations"));
     return false;
   }
   ConversionReport.Written = 1;
   SetDoneStatus(loaded);
+  NameTheFilesUsed();
+  ConversionReport.Shortened = std::move(loaded.shortened);
   return TrainCount > 0;
 }
 
@@ -122,6 +175,7 @@ void ConvertTrains() {
     SetStatus(true, StatusFolderTooLong);
     return;
   }
+  if (AppState.TrainsFromFolder != 0 && !ReadFolderTrains()) return;
   // Nothing to convert: the folder's trains.xlsx is left as it was.
   if (AppState.TrainsFileMissing != 0) {
     SetStatus(true, StatusNoTrainsFile);
@@ -144,12 +198,18 @@ void ConvertTrains() {
       SetCopyStatus(lock.Error());
     return;
   }
-  PreviousWorkbook previous(path, TemplateWorkbook);
+  // Chosen first: a template copy that a killed conversion left is known by it.
+  const std::string templateFile = TemplateToCopy();
+  if (templateFile.empty()) {
+    SetStatus(true, StatusNoTemplate);
+    return;
+  }
+  PreviousWorkbook previous(path, templateFile.c_str());
   if (!previous.SetAside()) {
     SetCopyStatus(GetLastError());
     return;
   }
-  if (!CopyFileA(TemplateWorkbook, path, FALSE)) {
+  if (!CopyFileA(templateFile.c_str(), path, FALSE)) {
     const DWORD error = GetLastError();
     previous.Drop();  // trains.xlsx was not replaced
     SetCopyStatus(error);

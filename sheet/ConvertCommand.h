@@ -4,9 +4,11 @@
 // AppState's status for the next dialog.
 #pragma once
 
-// The template, in the working directory, that each conversion copies to trains.xlsx.
+// The template, in the working directory, that each conversion copies to
+// trains.xlsx; where there is none, the installed one (sheet/InstalledTemplate.h).
 constexpr char TemplateWorkbook[] = ".\\Empty.xlsx";
 
 // Runs the command up to its status (StatusText, StatusIsError, FolderChosen 0);
-// the dialog's handler then reopens the dialog.
+// the dialog's handler then reopens the dialog. With TrainsFromFolder it first
+// unwraps the chosen folder's trains.json into TrainsJsonText.
 void ConvertTrains();

@@ -25,7 +25,8 @@ void CheckReferenceColumn(const char* setting, bool skipEmpty) {
   // The reference is kept whole as read (all that CellText holds), so that a
   // long reference is green only when a name begins with all of it.
   char reference[CellTextWidth];
-  CrossCheckCounts.LastPass = ReferenceCounts{0, lastRow > 1 ? lastRow - 1 : 0};
+  ReferenceCounts& counts = CrossCheckCounts.LastPass;
+  counts = ReferenceCounts{};
 
   for (int row = 2; row <= lastRow; ++row) {
     MakeCellAddress(referenceColumn, row);
@@ -33,8 +34,14 @@ void CheckReferenceColumn(const char* setting, bool skipEmpty) {
     ReadCell(CellAddress);
     SelectCell(row, referenceColumn);
     std::memcpy(reference, CellText, sizeof reference);
-    if (skipEmpty && reference[0] == '\0') continue;
+    const bool empty = reference[0] == '\0';
+    if (empty) ++counts.Empty;
+    if (skipEmpty && empty) {
+      counts.RedRows.push_back(row);
+      continue;
+    }
     const std::size_t referenceLength = std::strlen(reference);
+    bool green = false;
 
     for (int nameRow = 2; nameRow <= lastRow; ++nameRow) {
       MakeCellAddress(nameColumn, nameRow);
@@ -49,10 +56,11 @@ void CheckReferenceColumn(const char* setting, bool skipEmpty) {
       if (std::memcmp(CellText, reference, referenceLength) == 0) {
         MakeCellAddress(referenceColumn, row);
         FormatCell(CellAddress, CrossCheckGreen, true);
-        ++CrossCheckCounts.LastPass.Found;
-        --CrossCheckCounts.LastPass.NotFound;
+        green = true;
         break;
       }
     }
+    if (!green) counts.RedRows.push_back(row);
+    if (!empty) ++(green ? counts.Found : counts.NotFound);
   }
 }

@@ -3,13 +3,20 @@
 // does), by what the sheet holds.
 #pragma once
 
+#include <vector>
+
 constexpr long CrossCheckRed = 255;
 constexpr long CrossCheckGreen = 65280;
 
-// How many reference cells of a pass ended green (found) and red (not found).
+// How the reference cells of a pass ended: an empty one counts as Empty
+// whatever its colour (green in the Wait pass when a name is there, red in the
+// Stock pass), every other one as Found (green) or NotFound (red). RedRows
+// holds the rows of the red cells, empty ones included, in row order.
 struct ReferenceCounts {
   int Found;
   int NotFound;
+  int Empty;
+  std::vector<int> RedRows;
 };
 
 // Counted beside the check's own calls, for the batch mode's summary line:

@@ -54,6 +54,10 @@ struct AppStateRecord {
   // 1 when start-up found a trains.json larger than LargestTrainsFile, left
   // unread: the convert command then says so.
   int TrainsFileTooLarge;
+  // 1 when start-up found none in the working directory (started from the
+  // desktop menu, say): each conversion then reads the chosen folder's
+  // trains.json into TrainsJsonText, and TrainsFileName names it.
+  int TrainsFromFolder;
   ColumnSettingsRecord ColumnSettings;
   // The combo boxes of the generation initialised last, in the order of the
   // column table (state/ColumnTable.h).

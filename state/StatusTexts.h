@@ -3,18 +3,22 @@
 // recognises them for its hints.
 #pragma once
 
+// "train" for a count of 1, "trains" for any other.
+constexpr const char* Noun(int count, const char* one, const char* many) { return count == 1 ? one : many; }
+
 // The folder test of the dialog that opens after a folder choice.
 constexpr char StatusNoTrainsFileInFolder[] = "No trains.json File found\n";
 
 // The convert command, refusing to start.
 constexpr char StatusNoFolder[] = "Invalid SCH folder or File";
 constexpr char StatusFolderTooLong[] = "Folder path too long";
-constexpr char StatusNoTrainsFile[] = "No trains.json in the working directory";
+constexpr char StatusNoTrainsFile[] = "No trains.json in the working directory or in the folder";
 constexpr char StatusTrainsFileTooLargeFormat[] = "trains.json is larger than %d MB";  // LargestTrainsFile
 constexpr char StatusInUseByConversion[] = "trains.xlsx is in use by another conversion";
 constexpr char StatusOpenInAnotherProgram[] = "trains.xlsx is open in another program";
 constexpr char StatusCannotCopyTemplate[] = "Cannot copy Empty.xlsx to trains.xlsx";
 constexpr char StatusTooManyOpenFiles[] = "Cannot copy Empty.xlsx to trains.xlsx: too many files are open";
+constexpr char StatusNoTemplate[] = "No Empty.xlsx in the working directory, and none installed";
 
 // The convert command, failing on the way.
 constexpr char StatusCannotStartApplication[] = "Cannot start the spreadsheet application";
@@ -22,14 +26,16 @@ constexpr char StatusCannotOpenWorkbook[] = "Cannot open trains.xlsx";
 constexpr char StatusInvalidTrainsFormat[] = "Invalid trains.json: %s";  // the reason
 constexpr char StatusTrainsTooLargeForMemory[] = "Not enough memory to read trains.json";
 constexpr char StatusCannotSave[] = "Cannot save trains.xlsx";
-constexpr char StatusNoTrainWrittenFormat[] = "No train reached trains.xlsx: %d spreadsheet operations failed";
+// A count's noun (%s) follows it in the singular or plural (Noun).
+constexpr char StatusNoTrainWrittenFormat[] = "No train reached trains.xlsx: %d spreadsheet %s failed";
 // Added to the failure's status when the folder refused to take the previous
 // workbook back: where it is kept.
 constexpr char StatusPreviousKeptAside[] = " (the previous workbook is trains.xlsx.previous)";
 
-// The convert command at its end; the most serious fault wins.
-constexpr char StatusFailedOperationsFormat[] = "Operation Done, but %d spreadsheet operations failed";
-constexpr char StatusSyntaxErrorFormat[] = "trains.json has an error at line %d: %d trains converted";
+// The convert command at its end; the most serious fault wins. Each count's
+// noun (%s) follows it in the singular or plural (Noun).
+constexpr char StatusFailedOperationsFormat[] = "Operation Done, but %d spreadsheet %s failed";
+constexpr char StatusSyntaxErrorFormat[] = "trains.json has an error at line %d: %d %s converted";
 constexpr char StatusTrainsLeftOutFormat[] = "Operation Done: only the first %d trains converted";
-constexpr char StatusTextsShortenedFormat[] = "Operation Done: %d texts shortened";
+constexpr char StatusTextsShortenedFormat[] = "Operation Done: %d %s shortened";
 constexpr char StatusDone[] = "Operation Done";

@@ -54,8 +54,10 @@ TrainLoadResult LoadTrainTable() {
     TrainRow& row = TrainTable[i];
     // Each field by its name, so that every copy has its width as a constant
     // (bench/traindata/LoadTrainTableBench.cpp).
-#define KX_COPY_FIELD(field, ...) +CopyField(row.field, record.field)
-    result.shortenedTexts += 0 KX_TRAIN_ATTRIBUTES(KX_COPY_FIELD);
+#define KX_COPY_FIELD(field, key, width, setting, attribute, header, comboId, column) \
+  if (CopyField(row.field, record.field))                                             \
+    result.shortened.push_back({static_cast<int>(i), column - 1, record.field.size()});
+    KX_TRAIN_ATTRIBUTES(KX_COPY_FIELD)
 #undef KX_COPY_FIELD
   }
   TrainCount = static_cast<std::int32_t>(n);

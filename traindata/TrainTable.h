@@ -2,7 +2,9 @@
 // of fixed-width NUL-terminated texts, read by the export and the cross-check.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "state/TrainRow.h"
 
@@ -13,13 +15,20 @@ constexpr int TrainTableRows = 10000;
 extern TrainRow TrainTable[TrainTableRows];
 extern std::int32_t TrainCount;
 
+// A text too long for its field, stored cut to its last whole character.
+struct ShortenedText {
+  int row;             // its row in TrainTable
+  int column;          // its attribute, as an index into the column table (state/ColumnTable.h)
+  std::size_t length;  // its length in bytes in trains.json
+};
+
 // What a LoadTrainTable met on the way, for the caller to report.
 struct TrainLoadResult {
-  int shortenedTexts = 0;    // texts too long for their field, stored cut to its last whole character
-  int trainsLeftOut = 0;     // trains beyond the table's TrainTableRows rows
-  bool syntaxError = false;  // the text ended or broke off before the array closed
-  int errorLine = 0;         // 1-based line and column of that error in trains.json,
-  int errorColumn = 0;       // counted from the start of the file (its lead-in included)
+  std::vector<ShortenedText> shortened;  // in row order, a row's texts in the train record's order
+  int trainsLeftOut = 0;                 // trains beyond the table's TrainTableRows rows
+  bool syntaxError = false;              // the text ended or broke off before the array closed
+  int errorLine = 0;                     // 1-based line and column of that error in trains.json,
+  int errorColumn = 0;                   // counted from the start of the file (its lead-in included)
 };
 
 // Reads the trains of AppState.TrainsJsonText (ReadTrainsJson) and copies them

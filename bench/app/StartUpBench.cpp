@@ -10,13 +10,13 @@
 #include <fstream>
 #include <string>
 
-#include "app/TrainsFile.h"
 #include "bench/support/BenchTrains.h"
 #include "platform/entry/Entry.h"
 #include "platform/headless/ScriptedUser.h"
 #include "platform/win32/Window.h"
 #include "state/AppState.h"
 #include "tests/support/TempFolder.h"
+#include "traindata/TrainsFile.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "app/BatchRun.h"
 #include "app/CommandLine.h"
-#include "app/TrainsFile.h"
 #include "state/AppState.h"
 #include "tests/app/ShellHarness.h"
 #include "tests/support/ChildProcess.h"
+#include "traindata/TrainsFile.h"
 
 namespace {
 
@@ -273,11 +273,14 @@ TEST_F(BatchTest, HelpSaysWhereTheFilesAre) {
   std::string joined;
   for (char c : help)
     if (c != ' ' || joined.empty() || joined.back() != ' ') joined += c;
-  for (const char* text : {"reads trains.json and the template Empty.xlsx from the working directory",
-                           "DIR/trains.xlsx", "DIR's own trains.json is only tested for presence",
-                           "1 to 11, or 01 to 11", "on standard error as \"kestrix: ...\"",
-                           "ATTR is TrainName, Type, Wait, Enter, EnterTime, Exit, ExitTime, Stock or Notes "
-                           "(any letter case), at first in columns 1 to 9 in that order; repeatable"})
+  for (const char* text :
+       {"reads trains.json and the template Empty.xlsx from the working directory", "DIR/trains.xlsx",
+        "A working directory without trains.json has DIR's read instead, one without Empty.xlsx "
+        "the installed template copied",
+        "at most 10000 trains are converted", "A text holds at most 255 bytes in TrainName", "--report[=tsv]",
+        "1 to 11, or 01 to 11", "on standard error as \"kestrix: ...\"",
+        "ATTR is TrainName, Type, Wait, Enter, EnterTime, Exit, ExitTime, Stock or Notes "
+        "(any letter case), at first in columns 1 to 9 in that order; repeatable"})
     EXPECT_NE(joined.find(text), std::string::npos) << text << "\nin: " << joined;
   EXPECT_EQ(help.find('\\'), std::string::npos) << "paths use /";
 }
@@ -296,9 +299,10 @@ TEST_F(BatchTest, TheMostColumnOptionsTakenStillConvertInBoundedMemory) {
   EXPECT_LT(outcome.peakResidentKiB, kBoundKiB);
 }
 
-// The working directory's trains.json is the one converted; without it (or
-// with one too short for its lead-in and tail) the folder's workbook stays.
+// Without a trains.json (or with one too short for its lead-in and tail) in
+// the working directory and in the folder, the folder's workbook stays.
 TEST_F(BatchTest, NoTrainsFileInTheWorkingDirectoryLeavesTheWorkbook) {
+  WriteFile("with/trains.json", "[");
   for (const char* bytes : {"", "{ \"Trains\": ]"}) {
     SCOPED_TRACE(bytes);
     std::filesystem::remove("trains.json");
@@ -307,20 +311,18 @@ TEST_F(BatchTest, NoTrainsFileInTheWorkingDirectoryLeavesTheWorkbook) {
     Outcome outcome = Run({"--folder", "with", "--convert"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "kestrix: No trains.json in the working directory\n");
+    EXPECT_EQ(outcome.err, "kestrix: No trains.json in the working directory or in the folder\n");
     EXPECT_EQ(ReadFile("with/trains.xlsx"), "the old workbook");
   }
 }
 
-TEST_F(BatchTest, WithoutTheTemplateTheHintSaysSo) {
+TEST_F(BatchTest, WithoutTheTemplateTheStatusSaysSo) {
   std::filesystem::remove("Empty.xlsx");
   Outcome outcome = Run({"--folder", "with", "--convert"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out, "");
   // The built program has no installed template beside it.
-  EXPECT_EQ(outcome.err,
-            "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
-            "kestrix: hint: the working directory holds no Empty.xlsx, the template to copy\n");
+  EXPECT_EQ(outcome.err, "kestrix: No Empty.xlsx in the working directory, and none installed\n");
 }
 
 TEST_F(BatchTest, InvalidTrainsNameTheTrainInTheUsersTerms) {
@@ -440,6 +442,31 @@ TEST_F(InProcessBatchTest, AStartUpWithoutMemoryForTheTrainsFails) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kestrix: Not enough memory to read trains.json\n");
   EXPECT_NE(ReadFile("Kestrix.log").find("ERR"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists("with/trains.xlsx"));
+}
+
+// What a mistyped line gets told, in the form the usage text shows.
+TEST_F(InProcessBatchTest, BadOptionsAreToldInTheUsagesTerms) {
+  const struct {
+    std::vector<const char*> args;
+    const char* error;
+  } cases[] = {
+      {{"--column", "TrainNme=1"}, "unknown column attribute 'TrainNme'; did you mean TrainName?"},
+      {{"--column", "stok=8"}, "unknown column attribute 'stok'; did you mean Stock?"},
+      {{"--column", "Colour=1"}, "unknown column attribute 'Colour'"},
+      {{"--column", "Wait"}, "--column wants ATTR=N, not 'Wait'"},
+      {{"--report=xml"}, "--report takes text or tsv, not 'xml'"},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"kestrix"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    CommandLineResult parsed = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_FALSE(parsed.ok) << c.error;
+    EXPECT_EQ(parsed.error, c.error);
+  }
+  EXPECT_NE(std::string(UsageText()).find("[--column ATTR=N]..."), std::string::npos);
+
+  const char* shortHelp[] = {"kestrix", "-h"};
+  EXPECT_EQ(ParseCommandLine(2, shortHelp).line.mode, CommandLine::Mode::Help);
 }
 
 }  // namespace

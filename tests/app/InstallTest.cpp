@@ -110,20 +110,13 @@ TEST_F(InstallTest, InstallsRunsTheExampleAndUninstalls) {
   fs::create_directories("veloran");
   fs::copy_file(source_ + "/examples/veloran/trains.json", "trains.json");
   fs::copy_file(source_ + "/examples/veloran/trains.json", "veloran/trains.json");
-  kxtest::Outcome missing = RunMerged({root_ + "/bin/kestrix", "--folder", "veloran", "--convert"});
-  EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_EQ(missing.out,
-            "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
-            "kestrix: hint: the working directory holds no Empty.xlsx, the template to copy\n"
-            "kestrix: hint: copy the installed one, " +
-                root_ + "/share/kestrix/Empty.xlsx, there\n");
   fs::copy_file(root_ + "/share/kestrix/Empty.xlsx", "Empty.xlsx");
   kxtest::Outcome run = RunMerged({root_ + "/bin/kestrix", "--folder", "veloran", "--convert"});
   EXPECT_EQ(run.exitCode, 0) << run.out;
   EXPECT_EQ(run.out,
             "Operation Done\n"
-            "Wrote veloran/trains.xlsx: 12 trains from ./trains.json; Wait 9 found, 3 not found; "
-            "Stock 9 found, 3 not found\n");
+            "Wrote veloran/trains.xlsx: 12 trains from ./trains.json; Wait 7 found, 3 not found, 2 empty; "
+            "Stock 9 found, 1 not found, 2 empty\n");
   EXPECT_TRUE(fs::is_regular_file("veloran/trains.xlsx"));
 
   kxtest::Outcome uninstall = RunMerged({Script(), "uninstall", root_});

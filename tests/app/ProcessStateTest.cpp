@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TrainsFile.h"
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/Com.h"
 #include "platform/headless/ScriptedUser.h"
@@ -22,6 +21,7 @@
 #include "state/AppState.h"
 #include "tests/support/ProcessState.h"
 #include "traindata/TrainTable.h"
+#include "traindata/TrainsFile.h"
 
 namespace {
 

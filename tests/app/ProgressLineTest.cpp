@@ -98,9 +98,9 @@ TEST_P(ProgressLineTest, ShowsTheConversionInPlaceAndLeavesTheStatusesAsBefore) 
 
   // What stays on the terminal is the status and the summary alone, as without the line.
   const Screen screen = Show(outcome.out);
-  const std::vector<std::string> shown = {
-      "Operation Done",
-      "Wrote sim/trains.xlsx: 3 trains from ./trains.json; Wait 3 found, 0 not found; Stock 0 found, 3 not found"};
+  const std::vector<std::string> shown = {"Operation Done",
+                                          "Wrote sim/trains.xlsx: 3 trains from ./trains.json; Wait 3 found, 0 not "
+                                          "found; Stock 0 found, 0 not found, 3 empty"};
   EXPECT_EQ(screen.lines, shown) << outcome.out;
 
   const std::string last = "\r\033[K";  // the line erased

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/TrainsFile.h"
 #include "platform/entry/Entry.h"
 #include "platform/mfc/CStatusBar.h"
 #include "platform/win32/ComboBox.h"
@@ -17,6 +16,7 @@
 #include "res/Resource.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
+#include "traindata/TrainsFile.h"
 
 namespace {
 

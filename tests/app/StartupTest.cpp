@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TrainsFile.h"
 #include "platform/mfc/Afx.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
 #include "tests/app/ShellHarness.h"
+#include "traindata/TrainsFile.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TrainsFile.h"
 #include "state/AppState.h"
 #include "tests/app/ShellHarness.h"
+#include "traindata/TrainsFile.h"
 
 namespace {
 

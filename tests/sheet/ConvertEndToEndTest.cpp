@@ -237,28 +237,62 @@ TEST_F(ConvertEndToEndTest, TheSummaryCountsTheColoursOfTheExample) {
   EXPECT_THAT(run.statuses, ElementsAre("Operation Done"));
 
   const auto cells = ReadWorkbook(folders.Workbook());
-  int counts[2][2] = {};  // [Wait, Stock][green, red]
+  int counts[2][3] = {};  // [Wait, Stock][green, red, empty]
   for (int row = 2; row <= 13; ++row)
     for (int pass = 0; pass < 2; ++pass) {
       const std::vector<std::string> fields = Fields(cells.at((pass == 0 ? "C" : "H") + std::to_string(row)));
       ASSERT_TRUE(fields[3] == kGreen || fields[3] == kRed) << fields[0];
-      ++counts[pass][fields[3] == kGreen ? 0 : 1];
+      ++counts[pass][fields[1].empty() ? 2 : fields[3] == kGreen ? 0 : 1];
     }
   EXPECT_EQ(cells.count("A14"), 0u);
-  // The example's README lists nine green and three red in each column.
-  EXPECT_EQ(counts[0][0], 9);
-  EXPECT_EQ(counts[1][1], 3);
-  EXPECT_EQ(run.summary, "Wrote sim/trains.xlsx: 12 trains from ./trains.json; Wait " + std::to_string(counts[0][0]) +
-                             " found, " + std::to_string(counts[0][1]) + " not found; Stock " +
-                             std::to_string(counts[1][0]) + " found, " + std::to_string(counts[1][1]) + " not found");
+  // The example's README: one broken Stock reference and two empty Stock cells.
+  EXPECT_EQ(counts[1][1], 1);
+  EXPECT_EQ(counts[1][2], 2);
+  auto said = [&counts](const char* name, int pass) {
+    return std::string(name) + " " + std::to_string(counts[pass][0]) + " found, " + std::to_string(counts[pass][1]) +
+           " not found, " + std::to_string(counts[pass][2]) + " empty";
+  };
+  EXPECT_EQ(run.summary,
+            "Wrote sim/trains.xlsx: 12 trains from ./trains.json; " + said("Wait", 0) + "; " + said("Stock", 1));
+}
+
+// --report: every red cell with its row, train, column and text, a broken
+// reference with the name nearest to it, and every shortened text.
+TEST_F(ConvertEndToEndTest, TheReportNamesEveryRedReferenceAndShortenedText) {
+  const std::string longNote(300, 'n');
+  folders.WriteTrains("[" + Train("RE4 Saltmere", "", "RE4") + "," + Train("RE5", "re4", "") + "," +
+                      Train("S3", "IC123", "RE4") + "," + Train("S31", "S3", "S4") + "," +
+                      "{\"name\": \"X1\", \"wait\": \"RE5\", \"stock\": \"RE\", \"notes\": \"" + longNote + "\"}]");
+  const std::vector<std::string> text = {
+      "Operation Done: 1 text shortened",
+      "row 3 RE5: Wait \"re4\" matches no train; nearest \"RE4 Saltmere\" (letter case differs)",
+      "row 3 RE5: Stock is empty",
+      "row 4 S3: Wait \"IC123\" matches no train; no train name is near it",
+      "row 5 S31: Stock \"S4\" matches no train; nearest \"S3\" (first character the same)",
+      "row 6 X1: Notes shortened from 300 to 255 bytes"};
+  RunResult run = Convert({"--report"});
+  EXPECT_EQ(run.statuses, text);
+  EXPECT_EQ(run.summary, "Wrote " + folders.Workbook().string() +
+                             ": 5 trains from ./trains.json; Wait 2 found, 2 not found, 1 empty; "
+                             "Stock 3 found, 1 not found, 1 empty");
+
+  const std::vector<std::string> tsv = {"Operation Done: 1 text shortened",
+                                        "row\ttrain\tcolumn\tproblem\ttext\tnearest\thow",
+                                        "3\tRE5\tWait\tnot found\tre4\tRE4 Saltmere\tletter case differs",
+                                        "3\tRE5\tStock\tempty\t\t\t",
+                                        "4\tS3\tWait\tnot found\tIC123\t\t",
+                                        "5\tS31\tStock\tnot found\tS4\tS3\tfirst character the same",
+                                        "6\tX1\tNotes\tshortened\t" + std::string(255, 'n') + "\t\tfrom 300 bytes"};
+  EXPECT_EQ(Convert({"--report=tsv"}).statuses, tsv);
 }
 
 TEST_F(ConvertEndToEndTest, OneTrainIsOneTrainInTheSummary) {
   folders.WriteTrains("[" + Train("IC12", "IC1", "") + "]");
   RunResult run = Convert();
   EXPECT_THAT(run.statuses, ElementsAre("Operation Done"));
-  EXPECT_EQ(run.summary, "Wrote " + folders.Workbook().string() +
-                             ": 1 train from ./trains.json; Wait 1 found, 0 not found; Stock 0 found, 1 not found");
+  EXPECT_EQ(run.summary,
+            "Wrote " + folders.Workbook().string() +
+                ": 1 train from ./trains.json; Wait 1 found, 0 not found; Stock 0 found, 0 not found, 1 empty");
 }
 
 // A conversion that writes no workbook sums nothing up.
@@ -358,7 +392,8 @@ TEST_F(ConvertEndToEndTest, WithoutTheTemplateAnExistingWorkbookStaysAsItWas) {
   std::filesystem::remove(folders.Work() / "Empty.xlsx");
   ConversionFolders::Write(folders.Workbook(), "the old workbook");
   RunResult run = Convert();
-  EXPECT_THAT(run.statuses, ElementsAre("Cannot copy Empty.xlsx to trains.xlsx"));
+  // The built program has no installed template beside it.
+  EXPECT_THAT(run.statuses, ElementsAre("No Empty.xlsx in the working directory, and none installed"));
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), "the old workbook");
 }
@@ -478,7 +513,7 @@ TEST_P(TextPathTest, ReachesTheCellAsWritten) {
   const TextCase& c = GetParam();
   folders.WriteTrains("[{\"name\": \"" + c.json + "\"}]");
   RunResult run = Convert();
-  EXPECT_THAT(run.statuses, ElementsAre(c.shortened ? "Operation Done: 1 texts shortened" : "Operation Done"));
+  EXPECT_THAT(run.statuses, ElementsAre(c.shortened ? "Operation Done: 1 text shortened" : "Operation Done"));
   EXPECT_EQ(ReadWorkbook(folders.Workbook()).at("A2"), Cell("A2", c.cell, false, kBlack));
 }
 

@@ -189,10 +189,10 @@ std::string RepeatedArray(const std::string& item, std::size_t bytes) {
   return array + "]";
 }
 
-// trains.json made `bytes` long without writing them: a sparse file.
-void MakeTrainsJsonOfSize(const ConversionFolders& f, std::uintmax_t bytes) {
-  f.Write(f.Work() / "trains.json", "{ \"trains\": [");
-  fs::resize_file(f.Work() / "trains.json", bytes);
+// The trains.json in `folder` made `bytes` long without writing them: a sparse file.
+void MakeTrainsJsonOfSize(const ConversionFolders& f, const fs::path& folder, std::uintmax_t bytes) {
+  f.Write(folder / "trains.json", "{ \"trains\": [");
+  fs::resize_file(folder / "trains.json", bytes);
 }
 
 // One failure point: what it breaks, and the status it must end in.
@@ -257,26 +257,40 @@ void Hold(const fs::path& path, bool recordLock) {
 constexpr rlim_t kSaveLimit = 24000;
 
 const FailureCase kFailures[] = {
-    {"TrainsJsonMissing", [](const ConversionFolders& f) { fs::remove(f.Work() / "trains.json"); },
-     "No trains.json in the working directory"},
+    // The folder's trains.json, read in the working directory's place, too short for its lead-in and tail.
+    {"TrainsJsonMissing",
+     [](const ConversionFolders& f) {
+       fs::remove(f.Work() / "trains.json");
+       f.Write(f.Folder() / "trains.json", "[]");
+     },
+     "No trains.json in the working directory or in the folder"},
     {"TrainsJsonInvalid", [](const ConversionFolders& f) { f.Write(f.Work() / "trains.json", "{ \"trains\": [1]\n}"); },
      "Invalid trains.json: "},
     {"TrainsJsonAFifo",
      [](const ConversionFolders& f) {
        fs::remove(f.Work() / "trains.json");
        mkfifo((f.Work() / "trains.json").c_str(), 0644);
+       f.Write(f.Folder() / "trains.json", "[]");
      },
-     "No trains.json in the working directory"},
+     "No trains.json in the working directory or in the folder"},
     // Under 50 MB, the largest such file that is read; refused at its first train.
     {"TrainsJsonOfPlainNumbers", [](const ConversionFolders& f) { f.WriteTrains(RepeatedArray("1", 49 << 20)); },
      "Invalid trains.json: train 1 is not an object"},
     {"TrainsJsonJustTooLarge",
-     [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f, std::uintmax_t{64 << 20} + 1); },
+     [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f, f.Work(), std::uintmax_t{64 << 20} + 1); },
      "trains.json is larger than 64 MB"},
-    {"TrainsJsonSparseAndHuge", [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f, std::uintmax_t{3} << 30); },
+    {"TrainsJsonSparseAndHuge",
+     [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f, f.Work(), std::uintmax_t{3} << 30); },
+     "trains.json is larger than 64 MB"},
+    // Read in the working directory's place, the folder's is held to the same limit.
+    {"FolderTrainsJsonTooLarge",
+     [](const ConversionFolders& f) {
+       fs::remove(f.Work() / "trains.json");
+       MakeTrainsJsonOfSize(f, f.Folder(), std::uintmax_t{64 << 20} + 1);
+     },
      "trains.json is larger than 64 MB"},
     {"TemplateMissing", [](const ConversionFolders& f) { fs::remove(f.Work() / "Empty.xlsx"); },
-     "Cannot copy Empty.xlsx to trains.xlsx"},
+     "No Empty.xlsx in the working directory, and none installed"},
     {"TemplateNotAZip", [](const ConversionFolders& f) { f.Write(f.Work() / "Empty.xlsx", "not a zip"); },
      "Cannot open trains.xlsx"},
     {"TemplateAFifo",
@@ -368,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LargeTrainFileCase{
                           "OneTrainOfALongText",
                           [] { return "[{\"name\":\"LONG\",\"notes\":\"" + std::string(kUnder50MB, 'n') + "\"}]"; },
-                          "Operation Done: 1 texts shortened", 1, "LONG"}),
+                          "Operation Done: 1 text shortened", 1, "LONG"}),
     [](const ::testing::TestParamInfo<LargeTrainFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SafetyTest, AFolderPathTheShellCannotGiveBackIsRefusedBeforeAnything) {

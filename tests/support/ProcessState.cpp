@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-// Windows builds the layers below the dialog: there, no start-up to reset.
-#if __has_include("app/TrainsFile.h")
-#include "app/TrainsFile.h"
-#define KX_HAS_START_UP 1
-#endif
 #include "sheet/CellAddress.h"
 #include "sheet/ConversionReport.h"
 #include "sheet/CrossCheck.h"
@@ -15,16 +10,15 @@
 #include "sheet/ExcelTally.h"
 #include "state/AppState.h"
 #include "traindata/TrainTable.h"
+#include "traindata/TrainsFile.h"
 
 namespace kxtest {
 
 namespace {
 
-#ifdef KX_HAS_START_UP
 // Read before any test can replace it: the hook holds a constant initialiser,
 // set before any code runs.
 const TrainsBufferAllocator kStartAllocator = AllocateTrainsBuffer;
-#endif
 
 }  // namespace
 
@@ -37,9 +31,7 @@ void ResetProcessState() {
   // that set the text themselves take it the same way.
   delete[] AppState.TrainsJsonText;
   AppState = AppStateRecord{};
-#ifdef KX_HAS_START_UP
   AllocateTrainsBuffer = kStartAllocator;
-#endif
 
   std::fill(std::begin(TrainTable), std::end(TrainTable), TrainRow{});
   TrainCount = 0;

@@ -72,7 +72,10 @@ TEST_P(TrainAttributeTest, StoredWithinItsWidthAndWrittenInItsColumn) {
   SetTrainsJsonText(OneTrain(a.key, "\"" + std::string(a.width, 'x') + "\""));
   TrainLoadResult result = LoadTrainTable();
   ASSERT_EQ(TrainCount, 1);
-  EXPECT_EQ(result.shortenedTexts, 1);
+  ASSERT_EQ(result.shortened.size(), 1u);
+  EXPECT_EQ(result.shortened[0].row, 0);
+  EXPECT_EQ(result.shortened[0].column, a.column - 1);
+  EXPECT_EQ(result.shortened[0].length, static_cast<std::size_t>(a.width));
   const char* field = reinterpret_cast<const char*>(&TrainTable[0]) + a.offset;
   EXPECT_EQ(std::string(field, a.width), std::string(a.width - 1, 'x') + '\0');
 

@@ -80,7 +80,7 @@ TEST_F(LoadTrainTableTest, EmptyArrayLeavesTheTableAllZero) {
   TrainLoadResult result = LoadTrainTable();
   EXPECT_EQ(TrainCount, 0);
   EXPECT_TRUE(TableIsAllZero());
-  EXPECT_EQ(result.shortenedTexts, 0);
+  EXPECT_EQ(result.shortened.size(), 0u);
   EXPECT_EQ(result.trainsLeftOut, 0);
   EXPECT_FALSE(result.syntaxError);
 }
@@ -91,7 +91,7 @@ TEST_F(LoadTrainTableTest, LongestTextsStoredWholeWithTheirNulLast) {
   SetTrainsJsonText(ArrayOf({TrainJson(texts)}));
   TrainLoadResult result = LoadTrainTable();
   ASSERT_EQ(TrainCount, 1);
-  EXPECT_EQ(result.shortenedTexts, 0);
+  EXPECT_EQ(result.shortened.size(), 0u);
   for (std::size_t i = 0; i < std::size(kFields); ++i) {
     const char* field = FieldOf(TrainTable[0], kFields[i]);
     EXPECT_EQ(std::string(field, kFields[i].width), texts[i] + '\0') << kFields[i].key;
@@ -106,7 +106,7 @@ TEST_F(LoadTrainTableTest, LongerTextsShortenedToTheirFieldAndCounted) {
     SetTrainsJsonText(ArrayOf({TrainJson(texts), TrainJson(texts)}));
     TrainLoadResult result = LoadTrainTable();
     ASSERT_EQ(TrainCount, 2);
-    EXPECT_EQ(result.shortenedTexts, 18);
+    EXPECT_EQ(result.shortened.size(), 18u);
     for (const TrainRow& row : {TrainTable[0], TrainTable[1]})
       for (const Field& f : kFields)
         EXPECT_EQ(std::string(FieldOf(row, f), f.width), std::string(f.width - 1, 'a') + '\0') << f.key;
@@ -232,7 +232,7 @@ TEST_P(FieldCutTest, EndsOnAWholeCharacterAndCountsTheText) {
   SetTrainsJsonText(ArrayOf({TrainJson(texts)}));
   TrainLoadResult result = LoadTrainTable();
   ASSERT_EQ(TrainCount, 1);
-  EXPECT_EQ(result.shortenedTexts, 1);
+  EXPECT_EQ(result.shortened.size(), 1u);
   const Field& f = kFields[c.field];
   EXPECT_EQ(std::string(FieldOf(TrainTable[0], f)), c.stored);
 }

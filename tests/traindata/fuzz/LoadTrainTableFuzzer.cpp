@@ -12,6 +12,7 @@
 
 #include "platform/win32/Resource.h"
 #include "state/AppState.h"
+#include "state/TrainAttributes.h"
 #include "traindata/TrainTable.h"
 
 namespace {
@@ -59,7 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t countBefore = TrainCount;
   try {
     TrainLoadResult result = LoadTrainTable();
-    if (result.shortenedTexts < 0 || result.trainsLeftOut < 0) Fail("a negative count");
+    if (result.trainsLeftOut < 0) Fail("a negative count");
+    for (const ShortenedText& text : result.shortened)
+      if (text.row < 0 || text.row >= TrainCount || text.column < 0 || text.column >= TrainAttributeCount)
+        Fail("a shortened text outside the table");
     if (result.syntaxError && (result.errorLine < 1 || result.errorColumn < 1)) {
       Fail("a syntax error without its position");
     }

@@ -1,4 +1,4 @@
-#include "app/TrainsFile.h"
+#include "traindata/TrainsFile.h"
 
 #include <climits>
 #include <cstdio>

@@ -1,0 +1,19 @@
+#include "sheet/InstalledTemplate.h"
+
+#include "platform/version/Version.h"
+#include "platform/win32/FileApi.h"
+
+std::string InstalledTemplate() {
+  char program[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
+  if (length == 0 || length >= sizeof program) return "";
+  std::string folder(program, length);
+  folder.erase(folder.find_last_of("/\\") + 1);  // ".../bin/"
+  if (folder.size() < 5 || folder.compare(folder.size() - 5, 5, "/bin/") != 0) return "";
+  std::string candidate = folder.substr(0, folder.size() - 4) + "share/kestrix/Empty.xlsx";
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(candidate.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return "";
+  FindClose(search);
+  return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? candidate : "";
+}
