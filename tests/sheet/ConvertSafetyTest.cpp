@@ -583,6 +583,9 @@ struct MidRunCase {
   std::function<bool(const ConversionFolders&)> happen;  // false: cannot here
   std::function<void(const ConversionFolders&)> undo;
   const char* status;  // a prefix of the status
+  // A prefix of the status when it happened before the run read the template
+  // copy (the test sees the copy, not the read): the other failure it can be.
+  const char* earlyStatus = nullptr;
 };
 
 void PrintTo(const MidRunCase& c, std::ostream* os) { *os << c.name; }
@@ -610,7 +613,10 @@ TEST_P(MidRunTest, KeepsThePreviousWorkbookForTheNextConversion) {
     GTEST_SKIP() << c.name << " cannot be made here";
   }
   ASSERT_EQ(outcome.statuses.size(), 1u);
-  EXPECT_THAT(outcome.statuses[0], StartsWith(c.status));
+  if (c.earlyStatus)
+    EXPECT_THAT(outcome.statuses[0], AnyOf(StartsWith(c.status), StartsWith(c.earlyStatus)));
+  else
+    EXPECT_THAT(outcome.statuses[0], StartsWith(c.status));
   EXPECT_THAT(outcome.statuses[0], ::testing::EndsWith("(the previous workbook is trains.xlsx.previous)"));
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(ConversionFolders::Read(folders.Folder() / "trains.xlsx.previous"), previous_);
@@ -633,7 +639,8 @@ const MidRunCase kMidRunCases[] = {
        fs::create_directories(f.Workbook() / "inside");
        return true;
      },
-     [](const ConversionFolders& f) { fs::remove_all(f.Workbook()); }, "Cannot save trains.xlsx"},
+     [](const ConversionFolders& f) { fs::remove_all(f.Workbook()); }, "Cannot save trains.xlsx",
+     "Cannot open trains.xlsx"},
     {"LibreOfficeOpensIt",
      [](const ConversionFolders& f) {
        f.Write(f.Folder() / ".~lock.trains.xlsx#", "x");
