@@ -2,47 +2,37 @@
 // spreadsheet application registered as a COM class object of this process:
 // the working directory holds trains.json and Empty.xlsx, and the folder
 // given receives trains.xlsx. Prints the status; exit status 1 on an error.
+#include <cstdint>
 #include <cstdio>
-#include <string>
 
 #include "platform/com/Com.h"
 #include "platform/spreadsheet/Install.h"
 #include "sheet/ConvertCommand.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
+#include "traindata/TrainsFile.h"
 
 namespace {
 
-// The train array of trains.json in text mode: less its 12-byte lead-in and 2-character tail.
-bool ReadTrainArray(std::string& text) {
-  std::FILE* file = std::fopen("trains.json", "r");
-  if (!file) return false;
-  char buffer[4096];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-  std::fclose(file);
-  if (text.size() < 14) return false;
-  text = text.substr(12, text.size() - 14);
-  return true;
+template <std::size_t Width>
+void CopyText(char (&target)[Width], const char* text) {
+  std::snprintf(target, Width, "%s", text);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string trains;
-  if (argc != 2 || !ReadTrainArray(trains)) {
+  // The train text as start-up takes it.
+  CopyText(AppState.TrainsFileName, "trains.json");
+  std::int32_t size = 0;
+  if (argc != 2 || !UnwrapTrainsJson(size) || AppState.TrainsFileMissing) {
     std::fprintf(stderr, "usage: convert_example FOLDER, in a folder holding trains.json and Empty.xlsx\n");
     return 2;
   }
-  AppState.TrainsJsonText = trains.data();
-  AppState.TrainsJsonLength = static_cast<int>(trains.size());
-  AppState.TrainsLeadInLines = 0;
-  AppState.TrainsLeadInColumns = 12;
-  std::snprintf(AppState.SimulationFolder, sizeof AppState.SimulationFolder, "%s", argv[1]);
+  CopyText(AppState.SimulationFolder, argv[1]);
   AppState.FolderChosen = 1;
   for (int column = 0; column < ColumnCount; ++column)
-    std::snprintf(AppState.ColumnSettings.*ColumnTable[column].setting, ColumnSettingWidth, "%s",
-                  ColumnTable[column].defaultSetting);
+    CopyText(AppState.ColumnSettings.*ColumnTable[column].setting, ColumnTable[column].defaultSetting);
 
   // The class object is registered in this thread's apartment, which the
   // command's own initialisation then joins.
