@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -632,12 +633,16 @@ TEST_P(MidRunTest, KeepsThePreviousWorkbookForTheNextConversion) {
 const MidRunCase kMidRunCases[] = {
     {"TheFolderStopsBeingWritable", [](const ConversionFolders& f) { return SetImmutable(f.Folder(), true); },
      [](const ConversionFolders& f) { SetImmutable(f.Folder(), false); }, "Cannot save trains.xlsx"},
-    // The final rename meets a folder that it cannot replace.
+    // The final rename meets a folder that it cannot replace. The names are
+    // exchanged in one step: a run whose open fails must not find trains.xlsx
+    // missing and put its previous workbook back before the folder is there.
     {"TheWorkbookBecomesAFolder",
      [](const ConversionFolders& f) {
-       fs::remove(f.Workbook());
-       fs::create_directories(f.Workbook() / "inside");
-       return true;
+       const fs::path made = f.Folder() / "made-folder";
+       fs::create_directories(made / "inside");
+       const bool exchanged = renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, f.Workbook().c_str(), RENAME_EXCHANGE) == 0;
+       fs::remove_all(made);  // the template copy, or the folder where it could not be done
+       return exchanged;
      },
      [](const ConversionFolders& f) { fs::remove_all(f.Workbook()); }, "Cannot save trains.xlsx",
      "Cannot open trains.xlsx"},
