@@ -34,12 +34,10 @@ std::string Shown(const std::string& path) {
 
 // What the name finds: 0 nothing, 1 a file, 2 a folder, 3 a read-only file.
 int Lookup(const std::string& path) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(path.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return 0;
-  FindClose(search);
-  if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return 2;
-  return (found.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 3 : 1;
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return 2;
+  return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? 3 : 1;
 }
 
 std::string Hint(const std::string& text) { return "kestrix: hint: " + text + "\n"; }

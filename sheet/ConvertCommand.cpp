@@ -61,12 +61,7 @@ void SetDoneStatus(const TrainLoadResult& loaded) {
 // The working directory's template, or else the installed one (then named in
 // ConversionReport.Template); empty when neither is there.
 std::string TemplateToCopy() {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(TemplateWorkbook, &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    FindClose(search);
-    return TemplateWorkbook;
-  }
+  if (GetFileAttributesA(TemplateWorkbook) != INVALID_FILE_ATTRIBUTES) return TemplateWorkbook;
   const std::string installed = InstalledTemplate();
   if (installed.empty()) return "";
   std::snprintf(ConversionReport.Template, sizeof ConversionReport.Template, "%s", installed.c_str());

@@ -11,9 +11,6 @@ std::string InstalledTemplate() {
   folder.erase(folder.find_last_of("/\\") + 1);  // ".../bin/"
   if (folder.size() < 5 || folder.compare(folder.size() - 5, 5, "/bin/") != 0) return "";
   std::string candidate = folder.substr(0, folder.size() - 4) + "share/kestrix/Empty.xlsx";
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(candidate.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return "";
-  FindClose(search);
-  return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? candidate : "";
+  const DWORD attributes = GetFileAttributesA(candidate.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ? candidate : "";
 }

@@ -18,7 +18,6 @@ namespace {
 HRESULT FromErrno(int error) {
   switch (error) {
     case ENOENT:
-      return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
     case ENOTDIR:
       return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
     case EACCES:

@@ -4,8 +4,9 @@
 // other parts byte for byte, and within a changed sheet every element but its
 // cells, dimension and selection.
 // Unlike Excel, which widens a filter over a header row when it is next
-// applied, a save widens it at once: the filter of a changed sheet grows down to the last row holding a value in its
-// columns, and the workbook's hidden name of that filter (_xlnm._FilterDatabase) with it.
+// applied, a save widens it at once: the filter of a changed sheet grows down
+// to the last row holding a value in its columns, and the workbook's hidden
+// name of that filter (_xlnm._FilterDatabase) with it.
 #pragma once
 
 #include <map>

@@ -143,13 +143,17 @@ Search* FindSearch(HANDLE handle) {
   return Searches().count(search) ? search : nullptr;
 }
 
+DWORD AttributesOf(const struct stat& st) {
+  const DWORD kind = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+  return (st.st_mode & S_IWUSR) == 0 ? kind | FILE_ATTRIBUTE_READONLY : kind;
+}
+
 bool Describe(const std::string& folder, const std::string& ansiName, const char* posixName, WIN32_FIND_DATAA* data) {
   std::string path = (folder == "/" ? "" : folder) + "/" + posixName;
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || ansiName.size() >= MAX_PATH) return false;
   std::memset(data, 0, sizeof *data);
-  data->dwFileAttributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
-  if ((st.st_mode & S_IWUSR) == 0) data->dwFileAttributes |= FILE_ATTRIBUTE_READONLY;
+  data->dwFileAttributes = AttributesOf(st);
   // POSIX keeps no creation time; the last change of the contents stands in.
   data->ftCreationTime = FileTimeOf(st.st_mtim);
   data->ftLastAccessTime = FileTimeOf(st.st_atim);
@@ -263,6 +267,20 @@ BOOL DeleteFileA(LPCSTR lpFileName) {
   std::string path = platform::PosixPath(lpFileName);
   if (::unlink(path.c_str()) != 0) return Fail(ErrorFor(errno, path));
   return TRUE;
+}
+
+DWORD GetFileAttributesA(LPCSTR lpFileName) {
+  if (lpFileName == nullptr) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  const std::string path = platform::PosixPath(lpFileName);
+  struct stat st;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+    SetLastError(path.empty() ? ERROR_PATH_NOT_FOUND : ErrorFor(errno, path));
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  return AttributesOf(st);
 }
 
 HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {

@@ -1,9 +1,10 @@
-// Win32 file operations: copy, link, move, delete and the file search.
+// Win32 file operations: copy, link, move, delete, attributes and the file search.
 #pragma once
 
 #include "platform/win32/Types.h"
 
 #define INVALID_HANDLE_VALUE ((HANDLE)(std::intptr_t)-1)
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
 
 #define FILE_ATTRIBUTE_READONLY 0x00000001
 #define FILE_ATTRIBUTE_HIDDEN 0x00000002
@@ -66,6 +67,14 @@ BOOL CreateHardLinkA(LPCSTR lpFileName, LPCSTR lpExistingFileName, LPSECURITY_AT
 BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 
 BOOL DeleteFileA(LPCSTR lpFileName);
+
+// The attributes of the file or folder of exactly that name, as FindFirstFileA
+// describes it (a symbolic link followed): FILE_ATTRIBUTE_DIRECTORY or
+// FILE_ATTRIBUTE_ARCHIVE, with FILE_ATTRIBUTE_READONLY where its owner may not
+// write it. No such name: INVALID_FILE_ATTRIBUTES with ERROR_FILE_NOT_FOUND, or
+// ERROR_PATH_NOT_FOUND when its folder does not exist.
+// Differs from Windows: letter case counts, as the file system compares names.
+DWORD GetFileAttributesA(LPCSTR lpFileName);
 
 // The pattern's last component may hold '*' and '?' and is matched without
 // regard to letter case against the names in its folder ("." and ".." included,

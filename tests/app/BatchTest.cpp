@@ -163,6 +163,14 @@ const RunCase RunCases[] = {
      "kestrix: No trains.json File found\n"
      "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
      "kestrix: hint: there is no folder missing\n"},
+    // The name is looked up as it stands, not as a pattern that "with" matches.
+    {"MissingFolderNamedLikeAPattern",
+     {"--folder", "wit?", "--convert"},
+     1,
+     "",
+     "kestrix: No trains.json File found\n"
+     "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
+     "kestrix: hint: there is no folder wit?\n"},
     // Not even root may create a file there.
     {"FolderThatCannotBeWritten",
      {"--folder", "/proc", "--convert"},

@@ -157,6 +157,35 @@ TEST_F(FileApi, FindFirstFileReportsWhatIsMissing) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
 }
 
+TEST_F(FileApi, GetFileAttributesTellsWhatIsAtExactlyThatName) {
+  std::filesystem::create_directory("sim");
+  Write("sim/trains.xlsx", "workbook");
+  Write("readonly.xlsx", "kept");
+  ::chmod("readonly.xlsx", 0444);
+  std::filesystem::create_symlink("sim", "link");
+  struct Case {
+    const char* name;
+    DWORD attributes;
+    DWORD error;  // when the attributes are INVALID_FILE_ATTRIBUTES
+  } cases[] = {
+      {"sim", FILE_ATTRIBUTE_DIRECTORY, 0},
+      {".\\sim\\trains.xlsx", FILE_ATTRIBUTE_ARCHIVE, 0},
+      {"readonly.xlsx", FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY, 0},
+      {"link\\trains.xlsx", FILE_ATTRIBUTE_ARCHIVE, 0},
+      // A name, never a pattern: no name of the folder is "si?" or "*".
+      {"si?", INVALID_FILE_ATTRIBUTES, ERROR_FILE_NOT_FOUND},
+      {"sim\\*", INVALID_FILE_ATTRIBUTES, ERROR_FILE_NOT_FOUND},
+      {"sim\\trains.json", INVALID_FILE_ATTRIBUTES, ERROR_FILE_NOT_FOUND},
+      {"missing\\trains.xlsx", INVALID_FILE_ATTRIBUTES, ERROR_PATH_NOT_FOUND},
+      {"readonly.xlsx\\trains.xlsx", INVALID_FILE_ATTRIBUTES, ERROR_PATH_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    SetLastError(0);
+    EXPECT_EQ(GetFileAttributesA(c.name), c.attributes) << c.name;
+    EXPECT_EQ(GetLastError(), c.error) << c.name;
+  }
+}
+
 TEST_F(FileApi, CopyRefusesWhatIsNoRegularFileAtOnce) {
   ASSERT_EQ(::mkfifo("fifo.xlsx", 0644), 0);  // no writer: an ordinary open would wait forever
   EXPECT_FALSE(CopyFileA("fifo.xlsx", "out.xlsx", FALSE));
