@@ -7,7 +7,6 @@
 #include "platform/entry/Entry.h"
 #include "platform/mfc/CStatusBar.h"
 #include "platform/win32/FileApi.h"
-#include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
 #include "res/Resource.h"
 #include "sheet/ConversionReport.h"
@@ -126,14 +125,14 @@ void StatusReporter::Watch(platform::ScriptedUser& user) {
 
 void StatusReporter::Report(HWND dialog) {
   sawDialog_ = true;
-  HWND bar = GetDlgItem(dialog, AFX_IDW_STATUS_BAR);
-  std::vector<platform::StatusBarPart> parts = platform::GetStatusBarParts(bar);
-  if (parts.empty() || parts[0].text.empty()) return;
-
-  std::string text = parts[0].text;
-  if (!text.empty() && text.back() == '\n') text.pop_back();
+  // The dialog's own status bar, the permanent window object of its bar.
+  auto* bar = dynamic_cast<CStatusBar*>(CWnd::FromHandle(GetDlgItem(dialog, AFX_IDW_STATUS_BAR)));
+  if (bar == nullptr) return;
+  std::string text(bar->GetPaneText(0));
+  if (text.empty()) return;
+  if (text.back() == '\n') text.pop_back();
   if (!text.empty() && text.back() == '\r') text.pop_back();
-  bool error = platform::GetStatusBarBkColor(bar) == StatusErrorBackground;
+  bool error = bar->GetBkColor() == StatusErrorBackground;
   // One stream per line, flushed, so that the two read in order when joined.
   if (error) {
     std::fprintf(stderr, "kestrix: %s\n%s", text.c_str(), HintsFor(text, line_).c_str());

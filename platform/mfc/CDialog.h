@@ -1,9 +1,10 @@
 // A dialog from a template resource, run modally. DoModal creates the
-// windows, calls OnInitDialog, shows the dialog through the renderer and runs
-// its own modal loop until EndDialog. DoModal nests without limit: a handler
-// may end its dialog and run another one modally from inside itself; when the
-// inner one ends and its DoModal returns, the outer loop sees that it was
-// ended too and returns in turn.
+// windows hidden, calls OnInitDialog, shows the dialog through the renderer
+// (on Windows, without one, the system shows it) and runs its own modal loop
+// until EndDialog. DoModal nests without limit: a handler may end its dialog
+// and run another one modally from inside itself; when the inner one ends and
+// its DoModal returns, the outer loop sees that it was ended too and returns
+// in turn.
 #pragma once
 
 #include "platform/mfc/CWnd.h"
@@ -17,8 +18,12 @@ class CDialog : public CWnd {
   virtual INT_PTR DoModal();
   // Default: UpdateData(FALSE); TRUE.
   virtual BOOL OnInitDialog();
-  // Ends the modal loop with that result and hides the dialog at once; the
-  // loop stops when control returns to it.
+  // Ends the modal loop with that result, hides the dialog and destroys its
+  // windows at once; the loop stops when control returns to it.
+  // Differs from MFC, which keeps an ended dialog's windows until its DoModal
+  // returns: an ended dialog is never shown or read again, and a nest of
+  // ended generations would otherwise hold the windows of every one of them
+  // (Windows allows a process 10,000 window handles).
   void EndDialog(int nResult);
 
   // IDOK: UpdateData(TRUE), then EndDialog(IDOK).
@@ -33,6 +38,10 @@ class CDialog : public CWnd {
   CWnd* m_pParentWnd;
 
  private:
+  // Windows: the dialog procedure, which attaches the dialog to its window
+  // as the system creates it.
+  friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
+
   BOOL m_bShown;
 
   DECLARE_MESSAGE_MAP()

@@ -10,7 +10,7 @@ constexpr DWORD kBarStyles = 0x0000FFFF;  // the CBRS_* bits
 
 }  // namespace
 
-CStatusBar::CStatusBar() : m_dwStyle(0) {}
+CStatusBar::CStatusBar() : m_dwStyle(0), m_crBkColor(CLR_DEFAULT) {}
 
 CStatusBar::~CStatusBar() = default;
 
@@ -47,22 +47,33 @@ BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL) {
       SendMessage(SB_SETTEXTA, static_cast<WPARAM>(nIndex) | type, reinterpret_cast<LPARAM>(lpszNewText)));
 }
 
+CString CStatusBar::GetPaneText(int nIndex) const {
+  CString text;
+  const int length = LOWORD(::SendMessageA(m_hWnd, SB_GETTEXTLENGTHA, static_cast<WPARAM>(nIndex), 0));
+  ::SendMessageA(m_hWnd, SB_GETTEXTA, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(text.GetBuffer(length)));
+  text.ReleaseBuffer();
+  return text;
+}
+
 LRESULT CStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == SB_SETBKCOLOR) m_crBkColor = static_cast<COLORREF>(lParam);
   if (message != WM_SIZEPARENT) return CWnd::WindowProc(message, wParam, lParam);
   OnSizeParent(reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam));
   return 0;
 }
 
 void CStatusBar::OnSizeParent(AFX_SIZEPARENTPARAMS* layout) {
-  if (!IsWindowVisible(m_hWnd)) return;
+  // Its own style, not IsWindowVisible: the dialog may not be shown yet.
+  if ((GetWindowLongPtrA(m_hWnd, GWL_STYLE) & WS_VISIBLE) == 0) return;
   RECT& rest = layout->rect;
   const int width = rest.right - rest.left;
+  const int height = platform::StatusBarHeight(m_hWnd);
   if (m_dwStyle & CBRS_ALIGN_TOP) {
-    MoveWindow(m_hWnd, rest.left, rest.top, width, platform::kStatusBarHeight, TRUE);
-    rest.top += platform::kStatusBarHeight;
+    MoveWindow(m_hWnd, rest.left, rest.top, width, height, TRUE);
+    rest.top += height;
   } else {
-    MoveWindow(m_hWnd, rest.left, rest.bottom - platform::kStatusBarHeight, width, platform::kStatusBarHeight, TRUE);
-    rest.bottom -= platform::kStatusBarHeight;
+    MoveWindow(m_hWnd, rest.left, rest.bottom - height, width, height, TRUE);
+    rest.bottom -= height;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "platform/mfc/CString.h"
 #include "platform/mfc/CWnd.h"
 
 #define AFX_IDW_STATUS_BAR 0xE801
@@ -36,6 +37,11 @@ class CStatusBar : public CWnd {
   BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
   void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
   BOOL SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate = TRUE);
+  CString GetPaneText(int nIndex) const;
+  // Differs from MFC, which has no such call: the background colour last
+  // given to the bar with SB_SETBKCOLOR (CLR_DEFAULT before), for what
+  // reports the bar's message (Windows' control cannot be asked for it).
+  COLORREF GetBkColor() const { return m_crBkColor; }
 
   DWORD GetBarStyle() const { return m_dwStyle; }
 
@@ -51,5 +57,6 @@ class CStatusBar : public CWnd {
   void UpdateParts();
 
   DWORD m_dwStyle;
+  COLORREF m_crBkColor;
   std::vector<Pane> m_panes;
 };

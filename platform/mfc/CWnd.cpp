@@ -4,9 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/mfc/ModalInput.h"
-#include "platform/win32/Renderer.h"
-
 namespace {
 
 struct HandleMaps {
@@ -176,16 +173,6 @@ HWND CWnd::Detach() {
   m_pfnSuper = nullptr;
   m_hWnd = nullptr;
   return hWnd;
-}
-
-int CWnd::RunModalLoop() {
-  platform::Renderer& renderer = platform::GetRenderer();
-  while (!m_bModalEnded) {
-    platform::InputEvent input = renderer.WaitForInput(m_hWnd);
-    afx_detail::DeliverInput(m_hWnd, input);
-    if (!m_bModalEnded) renderer.UpdateDialog(m_hWnd);
-  }
-  return m_nModalResult;
 }
 
 void CWnd::EndModalLoop(int nResult) {

@@ -20,4 +20,6 @@ Renderer& GetRenderer() {
   return *g_renderer;
 }
 
+Renderer* FindRenderer() { return g_renderer; }
+
 }  // namespace platform

@@ -58,5 +58,8 @@ class Renderer {
 void SetRenderer(Renderer* renderer);
 // Aborts with a message when no renderer was set.
 Renderer& GetRenderer();
+// The renderer set, or nullptr. On Windows none is the usual case: the
+// system shows the dialogs and takes the user's input itself.
+Renderer* FindRenderer();
 
 }  // namespace platform

@@ -24,5 +24,6 @@ std::vector<StatusBarPart> GetStatusBarParts(HWND statusBar);
 
 // The height of a status bar laid along its parent's bottom edge.
 constexpr int kStatusBarHeight = 20;
+inline int StatusBarHeight(HWND) { return kStatusBarHeight; }
 
 }  // namespace platform

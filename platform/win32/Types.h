@@ -46,6 +46,9 @@ typedef HINSTANCE HMODULE;
 // A window procedure.
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
+// The calling convention of callbacks: the platform's one.
+#define CALLBACK
+
 #define TRUE 1
 #define FALSE 0
 

@@ -1,0 +1,4 @@
+// Icons from the program's resources: Windows' own (user32).
+#pragma once
+
+#include <windows.h>

@@ -1,0 +1,4 @@
+// System metrics: Windows' own (user32).
+#pragma once
+
+#include <windows.h>
