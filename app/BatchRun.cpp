@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/entry/Display.h"
 #include "platform/entry/Entry.h"
 #include "platform/mfc/CStatusBar.h"
 #include "platform/win32/FileApi.h"
@@ -92,8 +93,9 @@ std::string HintsFor(const std::string& status, const CommandLine& line) {
 // The line that sums up the latest conversion that wrote its workbook, such as
 // "Wrote sim/trains.xlsx: 12 trains from ./trains.json; Wait 7 found, 3 not
 // found, 2 empty; Stock 9 found, 1 not found, 2 empty" (no "0 empty"); empty
-// when none did.
-std::string ConversionSummary() {
+// when none did. The workbook's folder is named as the user named it: the
+// folder browser answers with its full path where the system's runs.
+std::string ConversionSummary(const CommandLine& line) {
   if (ConversionReport.Written == 0) return "";
   auto counts = [](const char* name, const ReferenceCounts& counts) {
     return std::string(name) + " " + std::to_string(counts.Found) + " found, " + std::to_string(counts.NotFound) +
@@ -104,9 +106,11 @@ std::string ConversionSummary() {
       ConversionReport.Template[0] != '\0' ? std::string(" (a copy of ") + Shown(ConversionReport.Template) + ")" : "";
   // A bare name is in the working directory.
   const std::string trainsFile = Shown(AppState.TrainsFileName);
-  return "Wrote " + Shown(ConversionReport.Path) + copied + ": " + std::to_string(trains) +
-         (trains == 1 ? " train" : " trains") + " from " +
-         (trainsFile.find('/') == std::string::npos ? "./" + trainsFile : trainsFile) + "; " +
+  std::string path = ConversionReport.Path;
+  const std::string folder = AppState.SimulationFolder;
+  if (line.chooseFolder && path.compare(0, folder.size(), folder) == 0) path = line.folder + path.substr(folder.size());
+  return "Wrote " + Shown(path) + copied + ": " + std::to_string(trains) + (trains == 1 ? " train" : " trains") +
+         " from " + (trainsFile.find('/') == std::string::npos ? "./" + trainsFile : trainsFile) + "; " +
          counts("Wait", CrossCheckCounts.Wait) + "; " + counts("Stock", CrossCheckCounts.Stock);
 }
 
@@ -150,6 +154,10 @@ int RunBatch(const CommandLine& line, int argc, char** argv) {
     std::fprintf(stderr, "kestrix: %s\n", StatusFolderTooLong);
     return 1;
   }
+  if (std::string why; !platform::WindowsAvailable(&why)) {
+    std::fprintf(stderr, "kestrix: %s\n", why.c_str());
+    return 2;
+  }
   platform::ScriptedUser user;
   ScriptBatchRun(line, user);
   StatusReporter reporter(line);
@@ -163,7 +171,7 @@ int RunBatch(const CommandLine& line, int argc, char** argv) {
     std::fprintf(stderr, "kestrix: %s\n", StatusTrainsTooLargeForMemory);
     return 1;
   }
-  if (std::string summary = ConversionSummary(); !summary.empty()) {
+  if (std::string summary = ConversionSummary(line); !summary.empty()) {
     std::printf("%s\n", summary.c_str());
     if (line.report != CommandLine::Report::None) {
       const std::vector<ReportEntry> entries = ReferenceReport();

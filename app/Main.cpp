@@ -1,13 +1,12 @@
 // The program's entry: the dialog with a display, the batch mode without one.
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "app/BatchRun.h"
 #include "app/CommandLine.h"
 #include "app/ReadVersion.h"
+#include "platform/entry/Display.h"
 #include "platform/entry/Entry.h"
-#include "platform/fltk/FltkRenderer.h"
 #include "platform/spreadsheet/Install.h"
 #include "state/AppState.h"
 
@@ -52,15 +51,13 @@ int Run(int argc, char** argv) {
   }
 
   std::string why;
-  std::unique_ptr<platform::FltkRenderer> renderer = platform::FltkRenderer::Open(&why);
-  if (renderer == nullptr) {
+  if (!platform::OpenDisplay(&why)) {
     std::fprintf(stderr,
                  "kestrix: %s; without a display use the batch options "
                  "--column ATTR=N, --folder DIR and --convert (see kestrix --help)\n",
                  why.c_str());
     return 2;
   }
-  platform::SetRenderer(renderer.get());
   return AfxWinMain(argc, argv);
 }
 

@@ -1,5 +1,6 @@
 // The process entry of a framework program: the program's main() parses its
-// options, chooses the renderer (platform::SetRenderer) and calls AfxWinMain.
+// options, readies the display (platform/entry/Display.h) or sets a renderer of
+// its own (platform::SetRenderer), and calls AfxWinMain.
 #pragma once
 
 // Runs the application object's InitInstance on a user-interface thread whose

@@ -1,7 +1,6 @@
 #include "platform/headless/ProgressLine.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include "platform/headless/Terminal.h"
 
 namespace platform {
 namespace {
@@ -9,21 +8,12 @@ namespace {
 // Erases from the cursor to the end of the line (ECMA-48 EL).
 constexpr const char* kEraseLine = "\033[K";
 
-void WriteToStderr(const std::string& bytes) {
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = ::write(STDERR_FILENO, bytes.data() + written, bytes.size() - written);
-    if (n <= 0) return;  // a terminal that went away loses the progress, nothing else
-    written += static_cast<std::size_t>(n);
-  }
-}
-
 // The text cut to fit one line of the terminal less its last column, so
 // that it never wraps (a wrapped line could not be rewritten in place).
 std::string FittedToTerminal(const std::string& text) {
-  winsize size{};
-  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col < 2) return text;
-  const std::size_t columns = size.ws_col - 1u;
+  const int width = StderrColumns();
+  if (width < 2) return text;
+  const std::size_t columns = std::size_t(width) - 1u;
   std::size_t shown = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a UTF-8 sequence
@@ -53,7 +43,7 @@ class ProgressLine final : public spreadsheet::ApplicationView {
 }  // namespace
 
 std::unique_ptr<spreadsheet::ApplicationView> ProgressLineViews::Open() {
-  if (!::isatty(STDERR_FILENO)) return nullptr;
+  if (!StderrIsTerminal()) return nullptr;
   return std::make_unique<ProgressLine>();
 }
 

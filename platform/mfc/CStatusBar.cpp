@@ -1,5 +1,6 @@
 #include "platform/mfc/CStatusBar.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/win32/StatusBar.h"

@@ -1,0 +1,20 @@
+// The display the program's windows go to, chosen by main() before
+// AfxWinMain runs: on Windows the system's own.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Readies the system's display for the dialog: no renderer stands in for it,
+// and a visible spreadsheet application gets a window of its own. A console
+// that Windows made for the program alone (started from the desktop) is let
+// go. False, with the reason in why, when no window can be made.
+bool OpenDisplay(std::string* why);
+
+// Whether windows can be made at all, which the batch mode needs too (its
+// dialogs stay hidden): not where the system has no desktop, as under Wine
+// without an X display.
+bool WindowsAvailable(std::string* why);
+
+}  // namespace platform
