@@ -1,24 +1,18 @@
 // The program's version block. The numbers come from the build's project
 // version (KESTRIX_VERSION_*, set in res/CMakeLists.txt), the one place they
-// are kept. The block goes into its own ELF section of the executable, where
-// GetFileVersionInfoA finds it in the file on disk.
+// are kept; the strings from their table (res/VersionStrings.def). The block
+// goes into its own ELF section of the executable, where GetFileVersionInfoA
+// finds it in the file on disk.
 #include "platform/version/VersionBlock.h"
-
-#define KX_TEXT2(x) #x
-#define KX_TEXT(x) KX_TEXT2(x)
-#define KX_VERSION_TEXT                                                              \
-  u"" KX_TEXT(KESTRIX_VERSION_MAJOR) "." KX_TEXT(KESTRIX_VERSION_MINOR) "." KX_TEXT( \
-      KESTRIX_VERSION_PATCH) "." KX_TEXT(KESTRIX_VERSION_TWEAK)
 
 namespace {
 
+#define KX_EXECUTABLE_SUFFIX ""
+
 constexpr platform::VersionString kStrings[] = {
-    {u"FileDescription", u"Kestrix: Veloran train list to spreadsheet"},
-    {u"FileVersion", KX_VERSION_TEXT},
-    {u"InternalName", u"Kestrix"},
-    {u"OriginalFilename", u"kestrix"},
-    {u"ProductName", u"Kestrix"},
-    {u"ProductVersion", KX_VERSION_TEXT},
+#define KX_VERSION_STRING(key, value) {u"" key, u"" value},
+#include "res/VersionStrings.def"
+#undef KX_VERSION_STRING
 };
 
 constexpr platform::VersionInfo kInfo = {
