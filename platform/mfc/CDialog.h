@@ -34,6 +34,13 @@ class CDialog : public CWnd {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
+  // Runs the command's handler. On Windows it runs from the dialog's modal
+  // loop, right after the control's notification has returned, not inside it:
+  // a handler that opens the next dialog generation then nests one modal loop
+  // and no window procedure, so that a long nest does not pile up the
+  // system's nested callbacks (Wine stops calling window procedures 64 deep).
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
   UINT m_nIDHelp;
   CWnd* m_pParentWnd;
 

@@ -42,3 +42,5 @@ void CDialog::EndDialog(int nResult) {
   }
   DestroyWindow();
 }
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) { return CWnd::OnCommand(wParam, lParam); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/mfc/CDialog.h"
+#include "platform/mfc/DeferredCommand.h"
 #include "platform/win32/Renderer.h"
 
 namespace {
@@ -81,4 +82,9 @@ void CDialog::EndDialog(int nResult) {
     if (platform::Renderer* renderer = platform::FindRenderer()) renderer->HideDialog(m_hWnd);
   }
   DestroyWindow();
+}
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  PostMessageA(m_hWnd, afx_detail::kDeferredCommand, wParam, lParam);
+  return TRUE;
 }

@@ -2,12 +2,17 @@
 // a renderer's input where one stands in for the display.
 #include "platform/mfc/CWnd.h"
 #include "platform/mfc/ModalInput.h"
+#include "platform/mfc/DeferredCommand.h"
 #include "platform/win32/Renderer.h"
 
 int CWnd::RunModalLoop() {
   while (!m_bModalEnded) {
     if (platform::Renderer* renderer = platform::FindRenderer()) {
       afx_detail::DeliverInput(m_hWnd, renderer->WaitForInput(m_hWnd));
+      MSG command;
+      while (!m_bModalEnded &&
+             PeekMessageA(&command, m_hWnd, afx_detail::kDeferredCommand, afx_detail::kDeferredCommand, PM_REMOVE))
+        CWnd::OnCommand(command.wParam, command.lParam);
       if (!m_bModalEnded) renderer->UpdateDialog(m_hWnd);
       continue;
     }
@@ -19,7 +24,9 @@ int CWnd::RunModalLoop() {
       EndModalLoop(-1);
       break;
     }
-    if (!IsDialogMessageA(m_hWnd, &msg)) {
+    if (msg.hwnd == m_hWnd && msg.message == afx_detail::kDeferredCommand) {
+      CWnd::OnCommand(msg.wParam, msg.lParam);
+    } else if (!IsDialogMessageA(m_hWnd, &msg)) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
