@@ -24,7 +24,11 @@ using ComClassFactory = std::function<HRESULT(REFIID riid, void** ppv)>;
 // CoInitializeEx, balanced when the class is revoked), so that
 // CoCreateInstance by clsid hands back this process's object itself; progId
 // names it for RevokeComClass only, as the registry's class keys say which
-// CLSID a program identifier names. The result is CoRegisterClassObject's.
+// CLSID a program identifier names. Where the calling thread's activation
+// context names progId (registration-free COM), CLSIDFromProgID gives the
+// context's alias of the class, which may differ from clsid: the class
+// object is then registered under that alias too, so that CoCreateInstance
+// finds it by either. The result is CoRegisterClassObject's.
 HRESULT RegisterComClass(std::basic_string_view<OLECHAR> progId, const CLSID& clsid, DWORD contexts,
                          ComClassFactory factory);
 

@@ -1,7 +1,9 @@
-// The convert command on Windows as the convert button runs it, against our
-// spreadsheet application registered as a COM class object of this process:
-// the working directory holds trains.json and Empty.xlsx, and the folder
-// given receives trains.xlsx. Prints the status; exit status 1 on an error.
+// The convert command on Windows as the convert button runs it, against
+// "Excel.Application": the system's where it is registered, otherwise our
+// spreadsheet application as a COM class object of this process. The working
+// directory holds trains.json and Empty.xlsx, and the folder given receives
+// trains.xlsx. Prints which served it, then the status; exit status 1 on an
+// error.
 #include <cstdint>
 #include <cstdio>
 
@@ -43,6 +45,12 @@ int main(int argc, char** argv) {
                  static_cast<unsigned long>(installed));
     return 1;
   }
+  CLSID named{};
+  if (FAILED(CLSIDFromProgID(OLESTR("Excel.Application"), &named))) {
+    std::fprintf(stderr, "Excel.Application names no class in this process\n");
+    return 1;
+  }
+  std::printf("Excel.Application: %s\n", installed == S_OK ? "served in this process" : "the system's");
   ConvertTrains();
   std::printf("%s\n", AppState.StatusText);
   CoUninitialize();

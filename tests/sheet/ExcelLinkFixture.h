@@ -19,13 +19,16 @@ namespace kxtest {
 
 // The class that "Excel.Application" names where the program runs: our
 // spreadsheet application's. The server takes its place, as registering a
-// class replaces the one of the same CLSID (on Windows the registry, not the
-// test, says which CLSID the program identifier names).
+// class replaces the one of the same CLSID (on Windows the program's
+// activation context, not the test, says which CLSID the program identifier
+// names).
 inline constexpr CLSID kTestExcelClsid = kSpreadsheetApplicationClass;
 
-// Registers the server as "Excel.Application", its application object named
+// Installs our spreadsheet application, as start-up does, then registers the
+// server in its place as "Excel.Application", its application object named
 // "Application", and scripts the gets of the object model.
 inline void RegisterAsExcel(RecordingServer& server) {
+  InstallSpreadsheetApplication();
   server.Register(OLESTR("Excel.Application"), kTestExcelClsid, CLSCTX_LOCAL_SERVER, "Application");
   server.ReturnObject("Application", "Workbooks", "Workbooks");
   server.ReturnObject("Workbooks", "Open", "Workbook");

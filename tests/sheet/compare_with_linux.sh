@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Converts the example on Windows (under Wine) and with the Linux build, each in
-# a working directory of its own laid out as a user's, and compares the two
-# workbooks as openpyxl reads them, cell by cell (value, bold, colour, font).
-# Usage: compare_with_linux.sh SOURCE_DIR LINUX_KESTRIX PYTHON LAUNCHER... WINDOWS_CONVERTER
+# Converts the example (or the trains file given) on Windows (under Wine) and
+# with the Linux build, each in a working directory of its own laid out as a
+# user's, and compares the two workbooks as openpyxl reads them, cell by cell
+# (value, bold, colour, font).
+# Usage: compare_with_linux.sh [--trains FILE] SOURCE_DIR LINUX_KESTRIX PYTHON LAUNCHER... WINDOWS_CONVERTER
 set -euo pipefail
+trains=
+if [ "$1" = --trains ]; then
+  trains=$2
+  shift 2
+fi
 source=$1 linux=$2 python=$3
 shift 3
+trains=${trains:-$source/examples/veloran/trains.json}
 if [ -z "$linux" ] || [ ! -x "$linux" ]; then
   echo "no Linux kestrix to compare with (KESTRIX_LINUX_PROGRAM: '$linux')" >&2
   exit 1
@@ -14,8 +21,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kx-windows-compare-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 for side in windows linux; do
   mkdir -p "$work/$side/veloran"
-  cp "$source/examples/veloran/trains.json" "$work/$side/trains.json"
-  cp "$source/examples/veloran/trains.json" "$work/$side/veloran/trains.json"
+  cp "$trains" "$work/$side/trains.json"
+  cp "$trains" "$work/$side/veloran/trains.json"
   cp "$source/res/Empty.xlsx" "$work/$side/Empty.xlsx"
 done
 (cd "$work/windows" && env "$@" "$work/windows/veloran") </dev/null

@@ -1,5 +1,7 @@
 #include "platform/com/ClassRegistry.h"
 
+#include <windows.h>
+
 #include <mutex>
 #include <new>
 #include <string>
@@ -48,8 +50,19 @@ struct RegisteredClass {
   std::basic_string<OLECHAR> progId;
   CLSID clsid;
   DWORD cookie;
-  bool initialized;  // holds one COM initialisation of its thread
+  DWORD aliasCookie;  // 0 without an alias
+  bool initialized;   // holds one COM initialisation of its thread
 };
+
+// The CLSID that the calling thread's activation context gives progId when it
+// is another than clsid: a registration-free class is looked up by that alias.
+bool ContextAlias(const std::basic_string<OLECHAR>& progId, const CLSID& clsid, CLSID* alias) {
+  ACTCTX_SECTION_KEYED_DATA found{};
+  found.cbSize = sizeof found;
+  if (!FindActCtxSectionStringW(0, nullptr, ACTIVATION_CONTEXT_SECTION_COM_PROGID_REDIRECTION, progId.c_str(), &found))
+    return false;
+  return SUCCEEDED(CLSIDFromProgID(progId.c_str(), alias)) && *alias != clsid;
+}
 
 struct Registry {
   std::mutex lock;
@@ -65,6 +78,7 @@ void Revoke(std::vector<RegisteredClass>& classes, auto matches) {
   std::erase_if(classes, [&](const RegisteredClass& c) {
     if (!matches(c)) return false;
     CoRevokeClassObject(c.cookie);
+    if (c.aliasCookie) CoRevokeClassObject(c.aliasCookie);
     if (c.initialized) CoUninitialize();
     return true;
   });
@@ -85,9 +99,16 @@ HRESULT RegisterComClass(std::basic_string_view<OLECHAR> progId, const CLSID& cl
   const bool initialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   DWORD cookie = 0;
   HRESULT result = CoRegisterClassObject(clsid, object, contexts, REGCLS_MULTIPLEUSE, &cookie);
+  std::basic_string<OLECHAR> name(progId);
+  CLSID alias;
+  DWORD aliasCookie = 0;
+  if (SUCCEEDED(result) && ContextAlias(name, clsid, &alias)) {
+    result = CoRegisterClassObject(alias, object, contexts, REGCLS_MULTIPLEUSE, &aliasCookie);
+    if (FAILED(result)) CoRevokeClassObject(cookie);
+  }
   object->Release();  // COM holds it while it is registered
   if (SUCCEEDED(result)) {
-    registry.classes.push_back({std::basic_string<OLECHAR>(progId), clsid, cookie, initialized});
+    registry.classes.push_back({std::move(name), clsid, cookie, aliasCookie, initialized});
   } else if (initialized) {
     CoUninitialize();
   }

@@ -1,0 +1,123 @@
+// Our spreadsheet application as an out-of-process automation server, as Excel
+// is one: COM starts it with -Embedding for a LocalServer32 class. It serves
+// the applications asked for until each has been released, then exits. For
+// the test that drives it, it appends one line per application to the log
+// file given (--log FILE): whether the application had quit when its client
+// released it.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "platform/com/ClassRegistry.h"
+#include "platform/com/Com.h"
+#include "platform/spreadsheet/ApplicationFactory.h"
+#include "platform/spreadsheet/Install.h"
+
+namespace {
+
+const char* logPath = nullptr;
+unsigned liveApplications = 0;
+bool servedOne = false;
+
+// The application object as its client holds it: the client's last release
+// ends the application's service.
+class ServedApplication final : public IDispatch {
+ public:
+  explicit ServedApplication(IDispatch* application) : application_(application) { ++liveApplications; }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    if (riid == IID_IUnknown || riid == IID_IDispatch) {
+      *ppv = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) End();
+    return left;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return application_->GetTypeInfoCount(count); }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
+    return application_->GetTypeInfo(index, locale, info);
+  }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override {
+    return application_->GetIDsOfNames(riid, names, count, locale, ids);
+  }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters,
+                                   VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override {
+    return application_->Invoke(member, riid, locale, flags, parameters, result, exception, argumentError);
+  }
+
+ private:
+  // An application that has quit answers every call RPC_E_DISCONNECTED.
+  bool Quit() {
+    UINT count = 0;
+    return application_->GetTypeInfoCount(&count) == RPC_E_DISCONNECTED;
+  }
+
+  void End() {
+    if (FILE* log = logPath ? std::fopen(logPath, "a") : nullptr) {
+      std::fprintf(log, "served an application, which %s\n", Quit() ? "quit" : "did not quit");
+      std::fclose(log);
+    }
+    application_->Release();
+    delete this;
+    if (--liveApplications == 0) PostQuitMessage(0);
+  }
+
+  ~ServedApplication() = default;
+  IDispatch* application_;
+  ULONG references_ = 1;
+};
+
+HRESULT Serve(REFIID riid, void** ppv) {
+  void* started = nullptr;
+  HRESULT hr = StartSpreadsheetApplication(IID_IDispatch, &started);
+  if (FAILED(hr)) return hr;
+  ServedApplication* served = new (std::nothrow) ServedApplication(static_cast<IDispatch*>(started));
+  if (!served) {
+    static_cast<IDispatch*>(started)->Release();
+    return E_OUTOFMEMORY;
+  }
+  servedOne = true;
+  hr = served->QueryInterface(riid, ppv);
+  served->Release();
+  return hr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool embedding = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc)
+      logPath = argv[++i];
+    else if (_stricmp(argv[i], "-Embedding") == 0 || _stricmp(argv[i], "/Embedding") == 0)
+      embedding = true;
+  }
+  if (!embedding) {
+    std::fprintf(stderr, "usage: spreadsheet_server [--log FILE] -Embedding (COM starts it)\n");
+    return 2;
+  }
+  CoInitialize(nullptr);
+  HRESULT hr =
+      platform::RegisterComClass(OLESTR("Excel.Application"), kSpreadsheetApplicationClass, CLSCTX_LOCAL_SERVER, Serve);
+  if (FAILED(hr)) return 1;
+  // A client that never comes must not keep the server: a minute without one ends it.
+  SetTimer(nullptr, 0, 60000, nullptr);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (message.message == WM_TIMER && !servedOne) break;
+    DispatchMessageW(&message);
+  }
+  platform::RevokeAllComClasses();
+  CoUninitialize();
+  return servedOne ? 0 : 1;
+}
