@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/spreadsheet/ApplicationView.h"
-#include "platform/win32/Types.h"
+#include "platform/spreadsheet/WindowPlacement.h"
 
 namespace platform {
 
@@ -20,10 +20,7 @@ class SheetWindowViews : public spreadsheet::ApplicationViews {
   std::unique_ptr<spreadsheet::ApplicationView> Open() override;
 };
 
-// Where a window of the preferred size goes beside the window `beside`
-// within the work area: right of it, else left, below or above, whichever
-// side has the most room, shrunk to that room down to a least size (and
-// only then over it). Without a window to go beside, centred.
-RECT PlaceBeside(const RECT* beside, const RECT& workArea, int preferredWidth, int preferredHeight);
+// Where the window goes (platform/spreadsheet/WindowPlacement.h).
+using spreadsheet::PlaceBeside;
 
 }  // namespace platform

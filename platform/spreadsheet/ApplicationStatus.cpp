@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/ApplicationStatus.h"
 
+#include "platform/spreadsheet/NativePath.h"
+
 namespace platform::spreadsheet {
 
 ApplicationStatus StatusOf(SpreadsheetApplication& application) {
@@ -7,9 +9,7 @@ ApplicationStatus StatusOf(SpreadsheetApplication& application) {
   status.activity = application.GetActivity();
   Workbook* workbook = application.ActiveWorkbook();
   if (!workbook) return status;
-  const std::string& path = workbook->Path();
-  const std::size_t slash = path.find_last_of('/');
-  status.workbookName = slash == std::string::npos ? path : path.substr(slash + 1);
+  status.workbookName = NativeFileName(workbook->Path());
   if (workbook->SheetCount() == 0) return status;
   status.sheet = &workbook->Sheet(0);
   status.selection = status.sheet->Selection();

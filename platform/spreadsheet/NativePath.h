@@ -9,4 +9,8 @@ namespace platform::spreadsheet {
 
 std::string NativePath(const std::string& windowsPath);
 
+// The last part of a name the file system takes: after the last '/', on
+// Windows after the last '/' or backslash.
+std::string NativeFileName(const std::string& nativePath);
+
 }  // namespace platform::spreadsheet

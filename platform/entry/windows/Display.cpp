@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/gdi/SheetWindowViews.h"
+
 namespace platform {
 
 bool WindowsAvailable(std::string* why) {
@@ -16,6 +18,9 @@ bool WindowsAvailable(std::string* why) {
 
 bool OpenDisplay(std::string* why) {
   if (!WindowsAvailable(why)) return false;
+  // Deliberately never destroyed: the dialogs it serves last until the process ends.
+  static platform::gdi::SheetWindowViews views;
+  spreadsheet::SetApplicationViews(&views);
   // Started from the desktop, the program is alone on the console Windows
   // made for it: that window goes. A console shared with a shell stays.
   DWORD processes[2];
