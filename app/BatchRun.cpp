@@ -133,9 +133,10 @@ void StatusReporter::Report(HWND dialog) {
   auto* bar = dynamic_cast<CStatusBar*>(CWnd::FromHandle(GetDlgItem(dialog, AFX_IDW_STATUS_BAR)));
   if (bar == nullptr) return;
   std::string text(bar->GetPaneText(0));
+  // Without the text's line end, however the bar keeps it (Windows' shows a
+  // line feed as a blank).
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
   if (text.empty()) return;
-  if (text.back() == '\n') text.pop_back();
-  if (!text.empty() && text.back() == '\r') text.pop_back();
   bool error = bar->GetBkColor() == StatusErrorBackground;
   // One stream per line, flushed, so that the two read in order when joined.
   if (error) {
