@@ -69,6 +69,7 @@ struct Shown {
   std::string status;
   COLORREF colour;
   int visibleDialogs;
+  int earlierDialogsLeft;  // earlier generations whose windows still exist
 };
 
 class NestedDialogsTest : public kxtest::PlatformStateTest {
@@ -80,11 +81,15 @@ class NestedDialogsTest : public kxtest::PlatformStateTest {
     user_.OnDialogShown([this](HWND dialog) {
       HWND bar = GetDlgItem(dialog, AFX_IDW_STATUS_BAR);
       int visible = 0;
+      int left = 0;
       if (shown_.size() < 10) {
-        for (const Shown& s : shown_) visible += IsWindowVisible(s.dialog);
+        for (const Shown& s : shown_) {
+          visible += IsWindowVisible(s.dialog);
+          left += IsWindow(s.dialog);
+        }
       }
       shown_.push_back(Shown{dialog, platform::GetStatusBarParts(bar).at(0).text, platform::GetStatusBarBkColor(bar),
-                             visible + IsWindowVisible(dialog)});
+                             visible + IsWindowVisible(dialog), left});
     });
   }
   void TearDown() override { platform::SetRenderer(nullptr); }
@@ -106,6 +111,8 @@ TEST_F(NestedDialogsTest, FiveGenerationsEndWithOneExitAndAStatusShowsOnce) {
     EXPECT_EQ(shown_[i].status, statusShown ? "No trains.json File found\n" : "");
     EXPECT_EQ(shown_[i].colour, statusShown ? COLORREF{0x000000FF} : COLORREF{CLR_DEFAULT});
     EXPECT_EQ(shown_[i].visibleDialogs, 1);  // only the innermost is shown
+    // An ended generation's windows went with it: the nest holds one generation's.
+    EXPECT_EQ(shown_[i].earlierDialogsLeft, 0);
     EXPECT_FALSE(IsWindow(shown_[i].dialog));
   }
   // The press after Exit was never acted on: the nest had ended.

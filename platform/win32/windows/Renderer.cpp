@@ -57,15 +57,16 @@ std::string FullFolderPath(const std::string& path) {
 // The browser's answer while it is being acted out.
 struct PendingAnswer {
   HWND browser = nullptr;
-  std::string folder;  // full path; empty for a cancel
-  int triesLeft = 0;
+  std::string folder;      // full path; empty for a cancel
+  ULONGLONG giveUpAt = 0;  // GetTickCount64
 };
 PendingAnswer g_pending;
 
 // How often, and how long, the selection is tried: the browser fills its
-// tree while it runs and may not hold the folder yet.
-constexpr UINT kTryInterval = 20;  // ms
-constexpr int kTries = 100;
+// tree while it runs and may not hold the folder yet (seconds, on a busy
+// machine under Wine).
+constexpr UINT kTryInterval = 20;     // ms
+constexpr ULONGLONG kTryFor = 60000;  // ms
 
 // What the browser's edit field shows for a selected folder: its last name.
 std::string LastName(const std::string& folder) {
@@ -76,7 +77,7 @@ std::string LastName(const std::string& folder) {
 // Selects the folder and presses OK once the browser shows it selected.
 void CALLBACK ActOutAnswer(HWND browser, UINT, UINT_PTR timer, DWORD) {
   PendingAnswer& pending = g_pending;
-  if (browser != pending.browser || pending.folder.empty() || --pending.triesLeft < 0) {
+  if (browser != pending.browser || pending.folder.empty() || GetTickCount64() > pending.giveUpAt) {
     KillTimer(browser, timer);
     if (browser == pending.browser && !pending.folder.empty())
       std::fprintf(stderr, "the folder browser did not select \"%s\"\n", pending.folder.c_str());
@@ -97,7 +98,7 @@ void CALLBACK AskRenderer(HWND browser, UINT, UINT_PTR timer, DWORD) {
   KillTimer(browser, timer);
   std::optional<std::string> answer;
   if (g_renderer != nullptr) answer = g_renderer->BrowseForFolder(GetWindow(browser, GW_OWNER), TitleOf(browser), 0);
-  g_pending = PendingAnswer{browser, answer ? FullFolderPath(*answer) : std::string(), kTries};
+  g_pending = PendingAnswer{browser, answer ? FullFolderPath(*answer) : std::string(), GetTickCount64() + kTryFor};
   if (answer && g_pending.folder.empty())
     std::fprintf(stderr, "the folder browser does not offer \"%s\": there is no such folder\n", answer->c_str());
   SetTimer(browser, kAnswerTimer, kTryInterval, &ActOutAnswer);

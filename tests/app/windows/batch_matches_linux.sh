@@ -32,6 +32,11 @@ cases=(
   "help|--help|--help"
   "version|--version|--version"
 )
+if [ "$session" -gt 0 ]; then
+  picks=""
+  for ((i = 0; i < session; i++)); do picks+="--column Wait=$((i % 11 + 1)) "; done
+  cases=("session of $session commands|$picks--folder sims/veloran --convert|$picks--folder sims\\veloran --convert")
+fi
 
 # Runs one side in a fresh working directory; its outputs as Linux writes them
 # (CR LF read as LF, without Wine's own notices).
