@@ -75,20 +75,28 @@ std::string LastName(const std::string& folder) {
 }
 
 // Selects the folder and presses OK once the browser shows it selected.
+// What the browser's edit field shows: the selected folder's last name.
+std::string Shown(HWND browser) {
+  HWND edit = FindWindowExA(browser, nullptr, "Edit", nullptr);
+  char shown[MAX_PATH] = "";
+  if (edit != nullptr) GetWindowTextA(edit, shown, sizeof shown);
+  return shown;
+}
+
+// Selects the folder and presses OK once the browser shows it selected.
 void CALLBACK ActOutAnswer(HWND browser, UINT, UINT_PTR timer, DWORD) {
   PendingAnswer& pending = g_pending;
   if (browser != pending.browser || pending.folder.empty() || GetTickCount64() > pending.giveUpAt) {
     KillTimer(browser, timer);
     if (browser == pending.browser && !pending.folder.empty())
-      std::fprintf(stderr, "the folder browser did not select \"%s\"\n", pending.folder.c_str());
+      std::fprintf(stderr, "the folder browser did not select \"%s\" (it shows \"%s\")\n", pending.folder.c_str(),
+                   Shown(browser).c_str());
     SendMessageA(browser, WM_COMMAND, IDCANCEL, 0);
     return;
   }
   SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(pending.folder.c_str()));
-  HWND edit = FindWindowExA(browser, nullptr, "Edit", nullptr);
-  char shown[MAX_PATH] = "";
-  if (edit != nullptr) GetWindowTextA(edit, shown, sizeof shown);
-  if (edit != nullptr && lstrcmpiA(shown, LastName(pending.folder).c_str()) != 0) return;
+  const bool hasEdit = FindWindowExA(browser, nullptr, "Edit", nullptr) != nullptr;
+  if (hasEdit && lstrcmpiA(Shown(browser).c_str(), LastName(pending.folder).c_str()) != 0) return;
   KillTimer(browser, timer);
   SendMessageA(browser, WM_COMMAND, IDOK, 0);
 }
