@@ -7,7 +7,10 @@
 # `make test-release` runs the end-to-end tests against the program as shipped
 # (`make build`'s optimised build); WERROR=ON makes warnings errors (CI).
 # `make test-windows` cross-builds for Windows with MinGW-w64 and runs the
-# tests of the layers below the dialog under Wine.
+# tests of the layers below the dialog under Wine. `make windows` builds what
+# a Windows user downloads: build-windows/kestrix.exe, the zip
+# kestrix-VERSION-windows.zip and the installer kestrix-VERSION-setup.exe
+# beside it; `make test-windows` checks them too (tests/package/check-windows).
 
 JOBS  := $(shell nproc)
 BUILD := build
@@ -18,7 +21,7 @@ DESTDIR ?=
 WERROR ?= OFF
 CONFIGURE = -G Ninja -DKESTRIX_WERROR=$(WERROR)
 
-.PHONY: all run test test-release test-windows windows-build windows-deps build bench clean deps install \
+.PHONY: all run test test-release test-windows windows windows-build windows-deps build bench clean deps install \
   uninstall deb check-deb format check-format
 
 all: build
@@ -52,8 +55,12 @@ windows-build: build windows-deps
 	  -DKESTRIX_LINUX_PROGRAM=$(CURDIR)/$(BUILD)/kestrix >/dev/null
 	@cmake --build $(WINBUILD)
 
-test-windows: windows-build
+windows: windows-build
+	@cmake --build $(WINBUILD) --target windows_packages
+
+test-windows: windows
 	@scripts/test-windows $(WINBUILD) -j $(JOBS)
+	@tests/package/check-windows $(WINBUILD)
 
 format: deps
 	@scripts/format

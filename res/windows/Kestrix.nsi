@@ -1,0 +1,99 @@
+; The Windows installer: the program under Program Files, the user's working
+; folder Documents\Kestrix with the template and the example, a Start menu
+; entry started there, and an uninstaller taking back what this put in place.
+; makensis -DVERSION=2.1.0 -DSTAGE=DIR -DCLSID=GUID -DOUTFILE=FILE Kestrix.nsi
+; STAGE holds the files of the zip, unpacked.
+!ifndef VERSION | STAGE | CLSID | OUTFILE
+  !error "VERSION, STAGE, CLSID and OUTFILE must be defined"
+!endif
+
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel admin
+
+Name "Kestrix ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\Kestrix"
+
+!include LogicLib.nsh
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrix"
+; The automation object's name; Excel's setup gives it to Excel.
+!define PROGID_KEY "Software\Classes\Excel.Application"
+
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+; Removes FILE when it is still as the installer left it: its time is that of
+; the packaged file, which the installer gave it.
+!macro RemoveUnchanged FILE PACKAGED
+  ClearErrors
+  GetFileTime "${FILE}" $0 $1
+  GetFileTimeLocal "${PACKAGED}" $2 $3
+  ${IfNot} ${Errors}
+  ${AndIf} $0 == $2
+  ${AndIf} $1 == $3
+    Delete "${FILE}"
+  ${EndIf}
+!macroend
+
+Section
+  SetShellVarContext current
+  SetOutPath "$INSTDIR"
+  File "${STAGE}/kestrix.exe"
+  File "${STAGE}/Empty.xlsx"
+  File "${STAGE}/README.txt"
+  WriteUninstaller "$INSTDIR\Uninstall.exe"
+
+  ; The working folder is the user's: what is there already stays.
+  SetOverwrite off
+  SetOutPath "$DOCUMENTS\Kestrix\veloran"
+  File "${STAGE}/veloran/trains.json"
+  SetOutPath "$DOCUMENTS\Kestrix"
+  File "${STAGE}/Empty.xlsx"
+  File "${STAGE}/trains.json"
+  SetOverwrite on
+  ; Started in the output folder, the working folder.
+  CreateShortcut "$SMPROGRAMS\Kestrix.lnk" "$INSTDIR\kestrix.exe"
+
+  ; Without Excel, the name is given to the program's own spreadsheet application.
+  ReadRegStr $0 HKLM "${PROGID_KEY}\CLSID" ""
+  ${If} $0 == ""
+    WriteRegStr HKLM "${PROGID_KEY}\CLSID" "" "{${CLSID}}"
+  ${EndIf}
+
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Kestrix"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kestrix.exe"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+  SetShellVarContext current
+  Delete "$SMPROGRAMS\Kestrix.lnk"
+  Delete "$INSTDIR\kestrix.exe"
+  Delete "$INSTDIR\Empty.xlsx"
+  Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\Uninstall.exe"
+  RMDir "$INSTDIR"
+
+  ; The user's files and workbooks stay, and so do the folders holding them.
+  !insertmacro RemoveUnchanged "$DOCUMENTS\Kestrix\veloran\trains.json" "${STAGE}/veloran/trains.json"
+  !insertmacro RemoveUnchanged "$DOCUMENTS\Kestrix\Empty.xlsx" "${STAGE}/Empty.xlsx"
+  !insertmacro RemoveUnchanged "$DOCUMENTS\Kestrix\trains.json" "${STAGE}/trains.json"
+  RMDir "$DOCUMENTS\Kestrix\veloran"
+  RMDir "$DOCUMENTS\Kestrix"
+
+  ReadRegStr $0 HKLM "${PROGID_KEY}\CLSID" ""
+  ${If} $0 == "{${CLSID}}"
+    DeleteRegKey HKLM "${PROGID_KEY}"
+  ${EndIf}
+  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd
