@@ -1,10 +1,10 @@
 ; The Windows installer: the program under Program Files, the user's working
 ; folder Documents\Kestrix with the template and the example, a Start menu
 ; entry started there, and an uninstaller taking back what this put in place.
-; makensis -DVERSION=2.1.0 -DSTAGE=DIR -DCLSID=GUID -DOUTFILE=FILE Kestrix.nsi
+; makensis -DVERSION=2.1.0 -DSTAGE=DIR -DOUTFILE=FILE Kestrix.nsi
 ; STAGE holds the files of the zip, unpacked.
-!ifndef VERSION | STAGE | CLSID | OUTFILE
-  !error "VERSION, STAGE, CLSID and OUTFILE must be defined"
+!ifndef VERSION | STAGE | OUTFILE
+  !error "VERSION, STAGE and OUTFILE must be defined"
 !endif
 
 Unicode true
@@ -19,8 +19,6 @@ InstallDir "$PROGRAMFILES64\Kestrix"
 !include LogicLib.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrix"
-; The automation object's name; Excel's setup gives it to Excel.
-!define PROGID_KEY "Software\Classes\Excel.Application"
 
 Page directory
 Page instfiles
@@ -59,12 +57,6 @@ Section
   ; Started in the output folder, the working folder.
   CreateShortcut "$SMPROGRAMS\Kestrix.lnk" "$INSTDIR\kestrix.exe"
 
-  ; Without Excel, the name is given to the program's own spreadsheet application.
-  ReadRegStr $0 HKLM "${PROGID_KEY}\CLSID" ""
-  ${If} $0 == ""
-    WriteRegStr HKLM "${PROGID_KEY}\CLSID" "" "{${CLSID}}"
-  ${EndIf}
-
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Kestrix"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kestrix.exe"
@@ -91,9 +83,5 @@ Section "Uninstall"
   RMDir "$DOCUMENTS\Kestrix\veloran"
   RMDir "$DOCUMENTS\Kestrix"
 
-  ReadRegStr $0 HKLM "${PROGID_KEY}\CLSID" ""
-  ${If} $0 == "{${CLSID}}"
-    DeleteRegKey HKLM "${PROGID_KEY}"
-  ${EndIf}
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
