@@ -1,8 +1,8 @@
 // The modal loop of a framework window on Windows: the system's messages, or
 // a renderer's input where one stands in for the display.
 #include "platform/mfc/CWnd.h"
-#include "platform/mfc/ModalInput.h"
 #include "platform/mfc/DeferredCommand.h"
+#include "platform/mfc/ModalInput.h"
 #include "platform/win32/Renderer.h"
 
 int CWnd::RunModalLoop() {
