@@ -54,7 +54,8 @@ run_side() {
   local status=0
   (cd "$dir" && "$@" "${argv[@]}") </dev/null >"$work/$side.out" 2>"$work/$side.err" || status=$?
   sed -i 's/\r$//' "$work/$side.out" "$work/$side.err"
-  sed -i '/^wine: /d' "$work/$side.err"
+  # Wine's notice that the root drive has no volume label is Wine's alone.
+  sed -i '/^wine: Read access denied for device/d' "$work/$side.err"
   echo "$status" >"$work/$side.status"
 }
 
