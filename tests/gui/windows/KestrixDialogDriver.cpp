@@ -160,20 +160,21 @@ std::string ClassOf(HWND window) {
 
 bool SameLetters(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
 
-// The program's visible top-level windows of that class.
-std::vector<HWND> VisibleWindows(const char* className) {
+// The class of a dialog's window, the folder browser's too.
+constexpr char kDialogClass[] = "#32770";
+
+// The program's visible top-level windows.
+std::vector<HWND> VisibleWindows() {
   struct Search {
     DWORD process;
-    const char* className;
     std::vector<HWND> found;
-  } search{g_kestrix.dwProcessId, className, {}};
+  } search{g_kestrix.dwProcessId, {}};
   EnumWindows(
       [](HWND window, LPARAM context) -> BOOL {
         auto* s = reinterpret_cast<Search*>(context);
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
-        if (process == s->process && IsWindowVisible(window) && ClassOf(window) == s->className)
-          s->found.push_back(window);
+        if (process == s->process && IsWindowVisible(window)) s->found.push_back(window);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&search));
@@ -183,15 +184,22 @@ std::vector<HWND> VisibleWindows(const char* className) {
 // The dialog generation on show: the one visible "Kestrix" dialog.
 HWND ShownDialog() {
   HWND shown = nullptr;
-  for (HWND window : VisibleWindows("#32770")) {
+  for (HWND window : VisibleWindows()) {
     char caption[64] = {};
     GetWindowTextA(window, caption, sizeof caption);
-    if (std::string(caption) == kCaption) {
+    if (ClassOf(window) == kDialogClass && std::string(caption) == kCaption) {
       if (shown != nullptr) return nullptr;  // two at once: a change of generation in progress
       shown = window;
     }
   }
   return shown;
+}
+
+// The spreadsheet application's window: the program's one visible window
+// that is no dialog.
+bool SheetWindowShown() {
+  const std::vector<HWND> shown = VisibleWindows();
+  return std::any_of(shown.begin(), shown.end(), [](HWND window) { return ClassOf(window) != kDialogClass; });
 }
 
 // Waits for a generation other than previous, shown and answering.
@@ -341,7 +349,8 @@ void PickFolder(HWND dialog, const std::string& name) {
   Click(dialog, IDC_CHOOSE_FOLDER);
   HWND browser = nullptr, tree = nullptr, edit = nullptr;
   WaitUntil(kStepTimeout, "the folder browser", [&] {
-    for (HWND window : VisibleWindows("#32770")) {
+    for (HWND window : VisibleWindows()) {
+      if (ClassOf(window) != kDialogClass) continue;
       tree = Descendant(window, WC_TREEVIEWA);
       edit = Descendant(window, "Edit");
       if (tree != nullptr && edit != nullptr) {
@@ -446,12 +455,15 @@ int main(int argc, char** argv) {
   Step("convert 1,000 trains");
   const Clock::time_point converting = Clock::now();
   Click(dialog, IDC_CONVERT);
-  bool shot = false;
+  // The spreadsheet application's window shows while the workbook fills;
+  // its first sight is the shot of the conversion.
+  bool sheetSeen = false;
   HWND done = nullptr;
   WaitUntil(kConvertTimeout, "\"Operation Done\" after the conversion", [&] {
-    if (!shot && Clock::now() - converting > 1s) {
+    if (!sheetSeen && SheetWindowShown()) {
+      std::fprintf(stderr, "the sheet window shows after %.2f s\n", Seconds(Clock::now() - converting));
       Shot("4-converting");
-      shot = true;
+      sheetSeen = true;
     }
     done = ShownDialog();
     return done != nullptr && done != dialog && GetDlgItem(done, kStatusBarId) != nullptr && Text(done);
@@ -459,6 +471,8 @@ int main(int argc, char** argv) {
   dialog = done;
   std::fprintf(stderr, "conversion: %.2f s\n", Seconds(Clock::now() - converting));
   ExpectStatus(dialog, StatusDone, false);
+  Expect(sheetSeen, "no window of the spreadsheet application showed during the conversion");
+  Expect(!SheetWindowShown(), "the spreadsheet application's window still shows after the conversion");
   Expect(SendMessageA(GetDlgItem(dialog, changedId), CB_GETCOUNT, 0, 0) == 11, "the lists are not filled again");
   Shot("5-done");
 
