@@ -195,11 +195,12 @@ HWND ShownDialog() {
   return shown;
 }
 
-// The spreadsheet application's window: the program's one visible window
-// that is no dialog.
-bool SheetWindowShown() {
-  const std::vector<HWND> shown = VisibleWindows();
-  return std::any_of(shown.begin(), shown.end(), [](HWND window) { return ClassOf(window) != kDialogClass; });
+// The spreadsheet application's window on show: the program's visible
+// window that is no dialog, or none.
+HWND ShownSheetWindow() {
+  for (HWND window : VisibleWindows())
+    if (ClassOf(window) != kDialogClass) return window;
+  return nullptr;
 }
 
 // Waits for a generation other than previous, shown and answering.
@@ -457,13 +458,14 @@ int main(int argc, char** argv) {
   Click(dialog, IDC_CONVERT);
   // The spreadsheet application's window shows while the workbook fills;
   // its first sight is the shot of the conversion.
-  bool sheetSeen = false;
+  HWND sheet = nullptr;
+  RECT sheetPlace{};
   HWND done = nullptr;
   WaitUntil(kConvertTimeout, "\"Operation Done\" after the conversion", [&] {
-    if (!sheetSeen && SheetWindowShown()) {
+    if (sheet == nullptr && (sheet = ShownSheetWindow()) != nullptr) {
       std::fprintf(stderr, "the sheet window shows after %.2f s\n", Seconds(Clock::now() - converting));
+      GetWindowRect(sheet, &sheetPlace);
       Shot("4-converting");
-      sheetSeen = true;
     }
     done = ShownDialog();
     return done != nullptr && done != dialog && GetDlgItem(done, kStatusBarId) != nullptr && Text(done);
@@ -471,8 +473,12 @@ int main(int argc, char** argv) {
   dialog = done;
   std::fprintf(stderr, "conversion: %.2f s\n", Seconds(Clock::now() - converting));
   ExpectStatus(dialog, StatusDone, false);
-  Expect(sheetSeen, "no window of the spreadsheet application showed during the conversion");
-  Expect(!SheetWindowShown(), "the spreadsheet application's window still shows after the conversion");
+  Expect(sheet != nullptr, "no window of the spreadsheet application showed during the conversion");
+  RECT dialogPlace{}, overlap{};
+  GetWindowRect(dialog, &dialogPlace);
+  const std::string places = Describe(sheetPlace) + " and " + Describe(dialogPlace);
+  Expect(!IntersectRect(&overlap, &sheetPlace, &dialogPlace), "the sheet window covers the dialog: " + places);
+  Expect(ShownSheetWindow() == nullptr, "the spreadsheet application's window still shows after the conversion");
   Expect(SendMessageA(GetDlgItem(dialog, changedId), CB_GETCOUNT, 0, 0) == 11, "the lists are not filled again");
   Shot("5-done");
 
