@@ -1,6 +1,6 @@
 // Drives kestrix.exe from outside its process, as a user would: finds its
 // dialog and compares it with template 102, changes a column, presses the
-// buttons, picks folders in the system's folder browser with the keyboard,
+// buttons, picks folders in the system's folder browser through its tree,
 // converts the trains and exits. Every step is checked; the first failure
 // ends the run with a message naming the step.
 //
@@ -81,8 +81,9 @@ void Shot(const char* name);
 
 // Ends the run, the screen as it failed kept beside the steps' shots.
 [[noreturn]] void Fail(const std::string& what) {
-  Shot("failed");
   std::fprintf(stderr, "FAILED at step \"%s\" (%.2f s): %s\n", g_step, Seconds(Clock::now() - g_started), what.c_str());
+  std::fflush(stderr);
+  Shot("failed");
   if (g_kestrix.hProcess != nullptr) TerminateProcess(g_kestrix.hProcess, 99);
   std::exit(1);
 }
@@ -107,9 +108,15 @@ void WaitUntil(Clock::duration timeout, const std::string& what, const std::func
 }
 
 // The screen as it is now, taken by the display's own tool; a shot that
-// cannot be taken is reported, as it only documents the run.
+// cannot be taken is reported, as it only documents the run. Wine's handle
+// of a program of the machine's own ends as the program starts: the shot is
+// written under another name and renamed when whole, and that is awaited.
 void Shot(const char* name) {
-  std::string command = "Z:\\usr\\bin\\import -window root " + g_shots + "/" + name + ".png";
+  const std::string file = g_shots + "/" + name + ".png", part = g_shots + "/" + name + ".part.png";
+  const std::string seen = "Z:" + file;
+  DeleteFileA(seen.c_str());
+  std::string command =
+      "Z:\\usr\\bin\\sh -c \"import -window root '" + part + "' && mv '" + part + "' '" + file + "'\"";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
@@ -117,9 +124,16 @@ void Shot(const char* name) {
     std::fprintf(stderr, "no screenshot %s (error %lu)\n", name, GetLastError());
     return;
   }
-  WaitForSingleObject(info.hProcess, 10000);
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
+  const Clock::time_point end = Clock::now() + kStepTimeout;
+  while (GetFileAttributesA(seen.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (Clock::now() > end) {
+      std::fprintf(stderr, "no screenshot %s after %.0f s\n", name, Seconds(kStepTimeout));
+      return;
+    }
+    std::this_thread::sleep_for(20ms);
+  }
 }
 
 // A window's text as it answers WM_GETTEXT; nothing while its thread is busy.
@@ -146,20 +160,21 @@ std::string ClassOf(HWND window) {
 
 bool SameLetters(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
 
-// The program's visible top-level windows of that class.
-std::vector<HWND> VisibleWindows(const char* className) {
+// The class of a dialog's window, the folder browser's too.
+constexpr char kDialogClass[] = "#32770";
+
+// The program's visible top-level windows.
+std::vector<HWND> VisibleWindows() {
   struct Search {
     DWORD process;
-    const char* className;
     std::vector<HWND> found;
-  } search{g_kestrix.dwProcessId, className, {}};
+  } search{g_kestrix.dwProcessId, {}};
   EnumWindows(
       [](HWND window, LPARAM context) -> BOOL {
         auto* s = reinterpret_cast<Search*>(context);
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
-        if (process == s->process && IsWindowVisible(window) && ClassOf(window) == s->className)
-          s->found.push_back(window);
+        if (process == s->process && IsWindowVisible(window)) s->found.push_back(window);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&search));
@@ -169,15 +184,23 @@ std::vector<HWND> VisibleWindows(const char* className) {
 // The dialog generation on show: the one visible "Kestrix" dialog.
 HWND ShownDialog() {
   HWND shown = nullptr;
-  for (HWND window : VisibleWindows("#32770")) {
+  for (HWND window : VisibleWindows()) {
     char caption[64] = {};
     GetWindowTextA(window, caption, sizeof caption);
-    if (std::string(caption) == kCaption) {
+    if (ClassOf(window) == kDialogClass && std::string(caption) == kCaption) {
       if (shown != nullptr) return nullptr;  // two at once: a change of generation in progress
       shown = window;
     }
   }
   return shown;
+}
+
+// The spreadsheet application's window on show: the program's visible
+// window that is no dialog, or none.
+HWND ShownSheetWindow() {
+  for (HWND window : VisibleWindows())
+    if (ClassOf(window) != kDialogClass) return window;
+  return nullptr;
 }
 
 // Waits for a generation other than previous, shown and answering.
@@ -208,9 +231,11 @@ std::string Describe(const RECT& r) {
          std::to_string(r.bottom) + ")";
 }
 
-void ExpectStatus(HWND dialog, const std::string& text, bool error) {
-  // The bar paints after the dialog shows: the colour is awaited.
+void ExpectStatus(HWND dialog, std::string text, bool error) {
+  // The bar keeps a line feed of its text as a blank.
+  std::replace(text.begin(), text.end(), '\n', ' ');
   Expect(Status(dialog) == text, "status \"" + Status(dialog) + "\", expected \"" + text + "\"");
+  // The bar paints after the dialog shows: the colour is awaited.
   const Clock::time_point end = Clock::now() + kStepTimeout;
   COLORREF colour = StatusColour(dialog);
   for (; (colour == kRed) != error; colour = StatusColour(dialog)) {
@@ -316,15 +341,17 @@ HWND Descendant(HWND window, const char* className) {
   return search.found;
 }
 
-// Picks name, a folder on the Desktop, in the program's folder browser: the
-// tree's root is the Desktop; the right arrow opens it and the typed name
-// selects the folder. Home
-// selects the root first: the browser may open with nothing selected.
+// Picks name, a folder on the Desktop, in the program's folder browser. The
+// tree's root is the Desktop; its items are reached by handle, as messages
+// from another process can carry no pointer: each folder of the root is
+// selected in turn until the browser's edit field, which shows the selected
+// folder's name, shows this one; then OK.
 void PickFolder(HWND dialog, const std::string& name) {
   Click(dialog, IDC_CHOOSE_FOLDER);
   HWND browser = nullptr, tree = nullptr, edit = nullptr;
   WaitUntil(kStepTimeout, "the folder browser", [&] {
-    for (HWND window : VisibleWindows("#32770")) {
+    for (HWND window : VisibleWindows()) {
+      if (ClassOf(window) != kDialogClass) continue;
       tree = Descendant(window, WC_TREEVIEWA);
       edit = Descendant(window, "Edit");
       if (tree != nullptr && edit != nullptr) {
@@ -335,16 +362,16 @@ void PickFolder(HWND dialog, const std::string& name) {
     return browser != nullptr && SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0) != 0;
   });
   const auto root = static_cast<LPARAM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-  auto expanded = [&] { return (SendMessageA(tree, TVM_GETITEMSTATE, root, TVIS_EXPANDED) & TVIS_EXPANDED) != 0; };
-  PostMessageA(tree, WM_KEYDOWN, VK_HOME, 0);  // the root selected
-  if (!expanded()) PostMessageA(tree, WM_KEYDOWN, VK_RIGHT, 0);
-  WaitUntil(kStepTimeout, "the Desktop opened in the browser's tree", expanded);
-  for (char c : name) PostMessageA(tree, WM_CHAR, static_cast<unsigned char>(c), 0);
-  // The typed name selects a folder inside the root; which one, the path
-  // the dialog then shows says.
-  WaitUntil(kStepTimeout, "a folder of the Desktop selected after typing \"" + name + "\"", [&] {
-    const LRESULT caret = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
-    return caret != 0 && SendMessageA(tree, TVM_GETNEXTITEM, TVGN_PARENT, caret) == root;
+  // The browser fills the root's folders after it shows: the walk is
+  // repeated until one of them is this one.
+  WaitUntil(kStepTimeout, "\"" + name + "\" among the Desktop's folders in the browser's tree", [&] {
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, root);
+    for (auto item = static_cast<LPARAM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, root)); item != 0;
+         item = static_cast<LPARAM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, item))) {
+      SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, item);
+      if (SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0) == item && Text(edit) == name) return true;
+    }
+    return false;
   });
   Shot(("browser-" + name).c_str());
   Click(browser, IDOK);
@@ -429,12 +456,16 @@ int main(int argc, char** argv) {
   Step("convert 1,000 trains");
   const Clock::time_point converting = Clock::now();
   Click(dialog, IDC_CONVERT);
-  bool shot = false;
+  // The spreadsheet application's window shows while the workbook fills;
+  // its first sight is the shot of the conversion.
+  HWND sheet = nullptr;
+  RECT sheetPlace{};
   HWND done = nullptr;
   WaitUntil(kConvertTimeout, "\"Operation Done\" after the conversion", [&] {
-    if (!shot && Clock::now() - converting > 1s) {
+    if (sheet == nullptr && (sheet = ShownSheetWindow()) != nullptr) {
+      std::fprintf(stderr, "the sheet window shows after %.2f s\n", Seconds(Clock::now() - converting));
+      GetWindowRect(sheet, &sheetPlace);
       Shot("4-converting");
-      shot = true;
     }
     done = ShownDialog();
     return done != nullptr && done != dialog && GetDlgItem(done, kStatusBarId) != nullptr && Text(done);
@@ -442,6 +473,12 @@ int main(int argc, char** argv) {
   dialog = done;
   std::fprintf(stderr, "conversion: %.2f s\n", Seconds(Clock::now() - converting));
   ExpectStatus(dialog, StatusDone, false);
+  Expect(sheet != nullptr, "no window of the spreadsheet application showed during the conversion");
+  RECT dialogPlace{}, overlap{};
+  GetWindowRect(dialog, &dialogPlace);
+  const std::string places = Describe(sheetPlace) + " and " + Describe(dialogPlace);
+  Expect(!IntersectRect(&overlap, &sheetPlace, &dialogPlace), "the sheet window covers the dialog: " + places);
+  Expect(ShownSheetWindow() == nullptr, "the spreadsheet application's window still shows after the conversion");
   Expect(SendMessageA(GetDlgItem(dialog, changedId), CB_GETCOUNT, 0, 0) == 11, "the lists are not filled again");
   Shot("5-done");
 
