@@ -35,6 +35,9 @@ add_custom_command(OUTPUT ${kx_zip} ${kx_setup}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${kx_stage}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${kx_stage}
   COMMAND ${CMAKE_COMMAND} -E chdir ${kx_stage} ${CMAKE_COMMAND} -E tar xf ${kx_zip}
+  # The installer keeps file times to two seconds, as FAT does, and its
+  # uninstaller knows an unchanged file by its time: even seconds, then.
+  COMMAND find ${kx_stage} -type f -exec sh -c "touch -d @$(( $(stat -c %Y \"$1\") / 2 * 2 )) \"$1\"" sh {} $<SEMICOLON>
   COMMAND ${KESTRIX_MAKENSIS} -V2 -DVERSION=${KX_PACKAGE_VERSION} -DSTAGE=${kx_stage}/${KX_ZIP_NAME}
           -DOUTFILE=${kx_setup} ${PROJECT_SOURCE_DIR}/res/windows/Kestrix.nsi
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
