@@ -22,9 +22,8 @@ void SetI4(VARIANT& v, LONG value) {
 // cell texts) is converted once, on the stack, and copied, with VariantClear
 // inline: every read chain goes through here, and must not count the units
 // first (bench/sheet/CellChainBench.cpp, BM_ReadCellChain).
-void SetAnsiBstr(VARIANT& v, LPCSTR text) {
+void SetAnsiBstr(VARIANT& v, LPCSTR text, int length) {
   constexpr int kShort = 64;
-  const int length = static_cast<int>(std::strlen(text));
   BSTR bstr;
   if (length <= kShort) {
     OLECHAR units[kShort];
@@ -38,6 +37,7 @@ void SetAnsiBstr(VARIANT& v, LPCSTR text) {
   v.vt = VT_BSTR;
   v.bstrVal = bstr;
 }
+void SetAnsiBstr(VARIANT& v, LPCSTR text) { SetAnsiBstr(v, text, static_cast<int>(std::strlen(text))); }
 
 void ReleaseIfSet(IDispatch* object) {
   if (object != nullptr) object->Release();
@@ -96,17 +96,20 @@ struct CellChain {
   IDispatch* range;
 };
 
-CellChain WalkToCell(Steps& steps, LPCSTR address) {
+CellChain WalkToCell(Steps& steps, LPCSTR address, int length) {
   CellChain chain{};
   chain.sheets = steps.Get(ExcelLink.ExcelBook, OLESTR("Sheets"));
   VARIANT first;
   SetI4(first, 1);
   chain.sheet = steps.Get(chain.sheets, OLESTR("Item"), 1, &first);
   VARIANT reference;
-  SetAnsiBstr(reference, address);
+  SetAnsiBstr(reference, address, length);
   chain.range = steps.Get(chain.sheet, OLESTR("Range"), 1, &reference);
   VariantClear(&reference);
   return chain;
+}
+CellChain WalkToCell(Steps& steps, LPCSTR address) {
+  return WalkToCell(steps, address, static_cast<int>(std::strlen(address)));
 }
 
 // A UTF-16 text into CellText in the ANSI code page; one longer than the 255
@@ -204,13 +207,16 @@ HRESULT OpenWorkbook(LPCSTR path) {
 // into them, where their constant arguments fold the general checks away. They
 // must stay flattened (bench/sheet/CellChainBench.cpp: BM_ReadCellChain, and
 // BM_PutCell for WriteCell and FormatCell).
-[[gnu::flatten]] HRESULT ReadCell(LPCSTR address) {
+namespace {
+
+// ReadCell of the address's length characters.
+HRESULT ReadCellOf(LPCSTR address, int length) {
   Steps steps;
   if (!WorkbookOpen()) {
     steps.Refused();
     return E_FAIL;
   }
-  const CellChain chain = WalkToCell(steps, address);
+  const CellChain chain = WalkToCell(steps, address, length);
   VARIANT value;
   VariantInit(&value);
   steps.Record(InvokeByName(DISPATCH_PROPERTYGET, &value, chain.range, OLESTR("Value"), 0, nullptr));
@@ -221,6 +227,12 @@ HRESULT OpenWorkbook(LPCSTR path) {
   ReleaseIfSet(chain.sheets);
   return ExcelLink.LastResult;
 }
+
+}  // namespace
+
+[[gnu::flatten]] HRESULT ReadCell(LPCSTR address) { return ReadCellOf(address, static_cast<int>(std::strlen(address))); }
+// The cross-check's read chain: CellAddress's text is not measured again.
+[[gnu::flatten]] HRESULT ReadCell(const CString& address) { return ReadCellOf(address, address.GetLength()); }
 
 [[gnu::flatten]] HRESULT FormatCell(LPCSTR address, LONG colour, bool bold) {
   Steps steps;

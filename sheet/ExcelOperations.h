@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/com/Com.h"
+#include "platform/mfc/CString.h"
 
 // Initialises COM on this thread, creates the application as a local server and
 // makes it visible; ends with ShowExcel's result (E_FAIL when no application was made).
@@ -20,6 +21,8 @@ HRESULT OpenWorkbook(LPCSTR path);
 // The cell's text into CellText: text as it is, numbers and truth values as
 // their text, anything else empty; cut to 255 characters.
 HRESULT ReadCell(LPCSTR address);
+// The same for a reference held in a CString (CellAddress), whose length is known.
+HRESULT ReadCell(const CString& address);
 // Font Name "Arial", Size 10, Color colour, Bold 1 or 0, Italic 0.
 HRESULT FormatCell(LPCSTR address, LONG colour, bool bold);
 // Value := text (always as text), HorizontalAlignment := 1.

@@ -23,20 +23,33 @@ inline bool IsNullIid(REFIID riid) {
   return (halves[0] | halves[1]) == 0;
 }
 
-// Whether name is the member's: unit J is read only after units 0 to J-1
-// matched letters, so never past the name's NUL. Member names are ASCII
-// letters, so two units match when they differ at most in the case bit; a
-// unit that is not a letter (the NUL included) can never match one.
+// Whether name is the member's own spelling: unit J is read only after units
+// 0 to J-1 matched, so never past the name's NUL.
+template <const auto& Members, std::size_t M, std::size_t... J>
+bool SpelledAs(const OLECHAR* name, std::index_sequence<J...>) {
+  return ((name[J] == Members[M].name[J]) && ...) && name[sizeof...(J)] == 0;
+}
+
+// Whether name is the member's in any letter case, read as SpelledAs reads it.
+// Member names are ASCII letters, so two units match when they differ at most
+// in the case bit; a unit that is not a letter (the NUL included) can never
+// match one.
 template <const auto& Members, std::size_t M, std::size_t... J>
 bool NameIs(const OLECHAR* name, std::index_sequence<J...>) {
   return ((((name[J] ^ Members[M].name[J]) & ~0x20) == 0) && ...) && name[sizeof...(J)] == 0;
 }
 
+// The member named, in any letter case. The table's own spelling, which
+// callers almost always use, is tried first: it needs no folding, and as no
+// two members differ only in case (IsMemberTable), it names the same member
+// the folded search would find (bench/sheet/CellChainBench.cpp).
 template <const auto& Members, std::size_t... M>
 DISPID Find(const OLECHAR* name, std::index_sequence<M...>) {
   DISPID found = DISPID_UNKNOWN;
-  ((NameIs<Members, M>(name, std::make_index_sequence<Members[M].name.size()>()) && (found = Members[M].id, true)) ||
-   ...);
+  ((SpelledAs<Members, M>(name, std::make_index_sequence<Members[M].name.size()>()) && (found = Members[M].id, true)) ||
+   ...) ||
+      ((NameIs<Members, M>(name, std::make_index_sequence<Members[M].name.size()>()) && (found = Members[M].id, true)) ||
+       ...);
   return found;
 }
 

@@ -26,12 +26,22 @@ struct Member {
   UINT parameters;  // positional parameters, besides the value of a put
 };
 
-// What the lookup and Invoke rely on in a class's table.
+consteval bool SameLetters(std::basic_string_view<OLECHAR> a, std::basic_string_view<OLECHAR> b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
+  return true;
+}
+
+// What the lookup and Invoke rely on in a class's table: DISPIDs in order,
+// names of ASCII letters, and no two names that differ only in letter case.
 consteval bool IsMemberTable(std::span<const Member> members) {
   for (std::size_t i = 0; i < members.size(); ++i) {
     if (members[i].id != static_cast<DISPID>(i + 1) || members[i].name.empty()) return false;
     for (OLECHAR unit : members[i].name)
       if (!((unit >= 'A' && unit <= 'Z') || (unit >= 'a' && unit <= 'z'))) return false;
+    for (std::size_t j = 0; j < i; ++j)
+      if (SameLetters(members[i].name, members[j].name)) return false;
   }
   return true;
 }
@@ -80,7 +90,7 @@ class ObjectPool {
  public:
   static T* Take() {
     T* object = list_.head;
-    if (!object) return new T();
+    if (!object) return Made();
     list_.head = static_cast<T*>(object->poolNext_);
     return object;
   }
@@ -107,6 +117,8 @@ class ObjectPool {
       }
     }
   };
+  // An empty list's take, out of the way of the usual one.
+  [[gnu::noinline]] static T* Made() { return new T(); }
   // The thread's first give opens its list and makes sure it is emptied when
   // the thread ends; after that, gives need no check of the reaper.
   [[gnu::noinline]] static void GiveSlowly(T* object) {
@@ -162,11 +174,13 @@ HRESULT BoolOf(const VARIANTARG& argument, bool& value);  // any non-zero number
 // A BSTR is viewed where it is; another kind is converted into owned.
 HRESULT ConvertedTextOf(const VARIANTARG& argument, std::basic_string<OLECHAR>& owned,
                         std::basic_string_view<OLECHAR>& text);
+inline std::basic_string_view<OLECHAR> TextOfBstr(BSTR text) {
+  return std::basic_string_view<OLECHAR>(text ? text : OLESTR(""), SysStringLen(text));
+}
 inline HRESULT TextOf(const VARIANTARG& argument, std::basic_string<OLECHAR>& owned,
                       std::basic_string_view<OLECHAR>& text) {
   if (argument.vt != VT_BSTR) return ConvertedTextOf(argument, owned, text);
-  text =
-      std::basic_string_view<OLECHAR>(argument.bstrVal ? argument.bstrVal : OLESTR(""), SysStringLen(argument.bstrVal));
+  text = TextOfBstr(argument.bstrVal);
   return S_OK;
 }
 

@@ -60,9 +60,14 @@ void RangeObject::Recycle() {
 }
 
 HRESULT RangeObject::Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) {
+  if (member == kValue && kind == CallKind::Get) return GetValue(result);
+  return CallOther(member, kind, arguments, result);
+}
+
+HRESULT RangeObject::CallOther(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) {
   switch (member) {
     case kValue:
-      return kind == CallKind::Get ? GetValue(result) : PutValue(*arguments.value);
+      return PutValue(*arguments.value);
     case kFont:
       if (result) ReturnObject(result, FontObject::Create(application_, *sheet_, position_));
       return S_OK;

@@ -45,9 +45,7 @@ HRESULT SheetsObject::Call(DISPID member, CallKind, const Arguments& arguments, 
   const VARIANTARG& index = arguments[0];
   std::size_t found = count;
   if (index.vt == VT_BSTR) {
-    std::basic_string_view<OLECHAR> name(index.bstrVal ? index.bstrVal : OLESTR(""), SysStringLen(index.bstrVal));
-    for (std::size_t i = 0; i < count; ++i)
-      if (SameName(workbook_->Sheet(i).Name(), name)) found = i;
+    found = FindByName(index);
   } else {
     LONG number;
     HRESULT converted = LongOf(index, number);
@@ -58,12 +56,27 @@ HRESULT SheetsObject::Call(DISPID member, CallKind, const Arguments& arguments, 
   if (!result) return S_OK;
   // Kept rather than made for each call, as the workbook keeps this collection:
   // every read chain asks for the first sheet (see WorkbookObject::Call).
-  if (sheets_.size() < count) sheets_.resize(count, nullptr);
-  WorksheetObject*& sheet = sheets_[found];
-  if (!sheet) sheet = WorksheetObject::Create(application_, workbook_->Sheet(found));
+  WorksheetObject* sheet = found < sheets_.size() ? sheets_[found] : nullptr;
+  if (!sheet) sheet = MakeSheet(found);
   sheet->AddRef();
   ReturnObject(result, sheet);
   return S_OK;
+}
+
+std::size_t SheetsObject::FindByName(const VARIANTARG& name) const {
+  const std::size_t count = workbook_->SheetCount();
+  std::basic_string_view<OLECHAR> wanted(name.bstrVal ? name.bstrVal : OLESTR(""), SysStringLen(name.bstrVal));
+  std::size_t found = count;
+  for (std::size_t i = 0; i < count; ++i)
+    if (SameName(workbook_->Sheet(i).Name(), wanted)) found = i;
+  return found;
+}
+
+WorksheetObject* SheetsObject::MakeSheet(std::size_t index) {
+  if (sheets_.size() < workbook_->SheetCount()) sheets_.resize(workbook_->SheetCount(), nullptr);
+  WorksheetObject*& sheet = sheets_[index];
+  sheet = WorksheetObject::Create(application_, workbook_->Sheet(index));
+  return sheet;
 }
 
 }  // namespace platform::spreadsheet

@@ -22,15 +22,20 @@ void WorkbookObject::Recycle() {
   ObjectPool<WorkbookObject>::Give(this);
 }
 
+SheetsObject* WorkbookObject::MakeSheets() {
+  sheets_ = SheetsObject::Create(application_, *workbook_);
+  return sheets_;
+}
+
 HRESULT WorkbookObject::Call(DISPID member, CallKind, const Arguments&, VARIANT* result) {
   if (!result) return S_OK;
   if (member == kSheets) {
     // Kept rather than made for each call: every read chain asks for it, and a
     // hand-out is then one AddRef and its Release one decrement
     // (bench/sheet/CellChainBench.cpp).
-    if (!sheets_) sheets_ = SheetsObject::Create(application_, *workbook_);
-    sheets_->AddRef();
-    ReturnObject(result, sheets_);
+    SheetsObject* sheets = sheets_ ? sheets_ : MakeSheets();
+    sheets->AddRef();
+    ReturnObject(result, sheets);
   } else
     ReturnObject(result, ApplicationObject::For(application_));
   return S_OK;

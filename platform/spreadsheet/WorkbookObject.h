@@ -25,6 +25,7 @@ class WorkbookObject final : public AutomationClass<WorkbookObject> {
 
   WorkbookObject();
   HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result);
+  [[gnu::noinline]] SheetsObject* MakeSheets();  // at the first Sheets
   void Recycle() override;
 
   Workbook* workbook_ = nullptr;

@@ -22,12 +22,22 @@ void WorksheetObject::Recycle() {
 HRESULT WorksheetObject::Call(DISPID member, CallKind, const Arguments& arguments, VARIANT* result) {
   if (member == kName) return ReturnText(result, sheet_->Name());
   if (member == kRange) {
-    std::basic_string<OLECHAR> owned;
-    std::basic_string_view<OLECHAR> reference;
-    HRESULT converted = TextOf(arguments[0], owned, reference);
-    if (FAILED(converted)) return converted;
-    return RangeObject::Get(application_, *sheet_, reference, result);
+    const VARIANTARG& reference = arguments[0];
+    if (reference.vt != VT_BSTR) return ConvertedRange(reference, result);
+    return RangeObject::Get(application_, *sheet_, TextOfBstr(reference.bstrVal), result);
   }
+  return Cells(arguments, result);
+}
+
+HRESULT WorksheetObject::ConvertedRange(const VARIANTARG& reference, VARIANT* result) {
+  std::basic_string<OLECHAR> owned;
+  std::basic_string_view<OLECHAR> text;
+  HRESULT converted = TextOf(reference, owned, text);
+  if (FAILED(converted)) return converted;
+  return RangeObject::Get(application_, *sheet_, text, result);
+}
+
+HRESULT WorksheetObject::Cells(const Arguments& arguments, VARIANT* result) {
   LONG row, column;
   HRESULT converted = LongOf(arguments[0], row);
   if (SUCCEEDED(converted)) converted = LongOf(arguments[1], column);

@@ -42,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReferenceCase{OLESTR("A0"), false, 0, 0}, ReferenceCase{OLESTR("A01"), false, 0, 0},
                       ReferenceCase{OLESTR("1A"), false, 0, 0}, ReferenceCase{OLESTR("A"), false, 0, 0},
                       ReferenceCase{OLESTR(""), false, 0, 0}, ReferenceCase{OLESTR("A1:B2"), false, 0, 0},
-                      ReferenceCase{OLESTR("A 1"), false, 0, 0}, ReferenceCase{OLESTR("A1 "), false, 0, 0}));
+                      ReferenceCase{OLESTR("A 1"), false, 0, 0}, ReferenceCase{OLESTR("A1 "), false, 0, 0},
+                      // One letter and a row, at and past their bounds, and mixed with '$'.
+                      ReferenceCase{OLESTR("A1048576"), true, 1048576, 1}, ReferenceCase{OLESTR("a$7"), true, 7, 1},
+                      ReferenceCase{OLESTR("A10000000"), false, 0, 0}, ReferenceCase{OLESTR("B1$"), false, 0, 0},
+                      ReferenceCase{OLESTR("\u01411"), false, 0, 0}, ReferenceCase{OLESTR("A\u0131"), false, 0, 0}));
 
 using CellReferenceFormatTest = kxtest::PlatformStateTest;
 
