@@ -24,7 +24,7 @@ void ApplicationObject::Recycle() {
   ObjectPool<ApplicationObject>::Give(this);
 }
 
-HRESULT ApplicationObject::Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) {
+HRESULT ApplicationObject::Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) {
   switch (member) {
     case kVisible:
       if (kind == CallKind::Get) {
@@ -32,7 +32,7 @@ HRESULT ApplicationObject::Call(DISPID member, CallKind kind, const Arguments& a
         return S_OK;
       } else {
         bool visible;
-        HRESULT converted = BoolOf(*arguments.value, visible);
+        HRESULT converted = BoolOf(arguments.Value(), visible);
         if (SUCCEEDED(converted)) application_->SetVisible(visible);
         return converted;
       }

@@ -25,7 +25,7 @@ class ApplicationObject final : public AutomationClass<ApplicationObject> {
   };
 
   ApplicationObject();
-  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result);
+  HRESULT Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result);
   void Recycle() override;
 };
 

@@ -57,7 +57,7 @@ DISPID Find(const OLECHAR* name, std::index_sequence<M...>) {
 
 // The base of each object class. Derived lists its members in
 // `static constexpr Member kMembers[]` and answers them in its
-// Call(DISPID, CallKind, const Arguments&, VARIANT*), which writes a result only
+// Call(DISPID, CallKind, Arguments, VARIANT*), which writes a result only
 // on success. Both are known where the class is compiled: the names are
 // compared unit by unit against the table's own letters, and Call is compiled
 // into Invoke rather than reached through a second virtual call, as the read
@@ -158,12 +158,12 @@ HRESULT AutomationClass<Derived>::CheckCall(DISPID dispIdMember, REFIID riid, WO
 
   const DISPPARAMS& params = *pDispParams;
   if (params.cArgs > 0 && !params.rgvarg) return E_INVALIDARG;
-  arguments = {params.rgvarg, params.cArgs, nullptr};
+  arguments = {params.rgvarg, params.cArgs};
   if (kind == CallKind::Put) {
     if (params.cNamedArgs != 1 || !params.rgdispidNamedArgs || params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
       return DISP_E_PARAMNOTFOUND;
     if (params.cArgs == 0) return DISP_E_BADPARAMCOUNT;
-    arguments = {params.rgvarg + 1, params.cArgs - 1, params.rgvarg};
+    arguments = {params.rgvarg + 1, params.cArgs - 1};
   } else if (params.cNamedArgs != 0) {
     return DISP_E_NONAMEDARGS;
   }

@@ -46,12 +46,14 @@ consteval bool IsMemberTable(std::span<const Member> members) {
   return true;
 }
 
-// The arguments of one call, in parameter order.
+// The arguments of one call, in parameter order. Two words, so that it is
+// passed in registers and a member's rare paths are reached by a jump.
 struct Arguments {
   const VARIANTARG* reversed;  // DISPPARAMS order: last parameter first
   UINT count;
-  const VARIANTARG* value;  // the value of a put
   const VARIANTARG& operator[](UINT parameter) const { return reversed[count - 1 - parameter]; }
+  // A put's value: DISPPARAMS' first argument, just before the positional ones.
+  const VARIANTARG& Value() const { return reversed[-1]; }
 };
 
 class AutomationObject : public com::DispatchObject {

@@ -24,8 +24,8 @@ void FontObject::Recycle() {
   ObjectPool<FontObject>::Give(this);
 }
 
-HRESULT FontObject::Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) {
-  if (kind == CallKind::Put) return Put(member, *arguments.value);
+HRESULT FontObject::Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) {
+  if (kind == CallKind::Put) return Put(member, arguments.Value());
   const CellFont& font = sheet_->Styles().Get(sheet_->StyleOf(position_)).font;
   switch (member) {
     case kName:

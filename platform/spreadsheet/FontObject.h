@@ -24,7 +24,7 @@ class FontObject final : public AutomationClass<FontObject> {
   };
 
   FontObject();
-  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result);
+  HRESULT Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result);
   HRESULT Put(DISPID member, const VARIANTARG& value);
   void Recycle() override;
 

@@ -59,15 +59,15 @@ void RangeObject::Recycle() {
   ObjectPool<RangeObject>::Give(this);
 }
 
-HRESULT RangeObject::Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) {
+HRESULT RangeObject::Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) {
   if (member == kValue && kind == CallKind::Get) return GetValue(result);
   return CallOther(member, kind, arguments, result);
 }
 
-HRESULT RangeObject::CallOther(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result) {
+HRESULT RangeObject::CallOther(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) {
   switch (member) {
     case kValue:
-      return PutValue(*arguments.value);
+      return PutValue(arguments.Value());
     case kFont:
       if (result) ReturnObject(result, FontObject::Create(application_, *sheet_, position_));
       return S_OK;
@@ -78,7 +78,7 @@ HRESULT RangeObject::CallOther(DISPID member, CallKind kind, const Arguments& ar
         return S_OK;
       }
       LONG alignment;
-      HRESULT converted = LongOf(*arguments.value, alignment);
+      HRESULT converted = LongOf(arguments.Value(), alignment);
       if (FAILED(converted)) return converted;
       if (!HorizontalAlignmentName(alignment)) return E_INVALIDARG;
       sheet_->SetStyle(position_, styles.WithHorizontal(sheet_->StyleOf(position_), alignment));

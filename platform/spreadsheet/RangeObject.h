@@ -28,10 +28,10 @@ class RangeObject final : public AutomationClass<RangeObject> {
 
   RangeObject();
   static HRESULT Make(SpreadsheetApplication* application, Worksheet& sheet, CellPosition position, VARIANT* result);
-  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result);
+  HRESULT Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result);
   HRESULT GetValue(VARIANT* result) const;
   // Every member but Value's get, out of the way of a read chain's Value.
-  [[gnu::noinline]] HRESULT CallOther(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result);
+  [[gnu::noinline]] HRESULT CallOther(DISPID member, CallKind kind, Arguments arguments, VARIANT* result);
   [[gnu::noinline]] HRESULT PutValue(const VARIANTARG& value);  // counted in the application's Activity
   HRESULT PutValueOfKind(const VARIANTARG& value);
   void Recycle() override;

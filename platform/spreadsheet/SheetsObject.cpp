@@ -36,7 +36,7 @@ void SheetsObject::Recycle() {
   ObjectPool<SheetsObject>::Give(this);
 }
 
-HRESULT SheetsObject::Call(DISPID member, CallKind, const Arguments& arguments, VARIANT* result) {
+HRESULT SheetsObject::Call(DISPID member, CallKind, Arguments arguments, VARIANT* result) {
   const std::size_t count = workbook_->SheetCount();
   if (member == kCount) {
     ReturnLong(result, static_cast<LONG>(count));
@@ -57,7 +57,7 @@ HRESULT SheetsObject::Call(DISPID member, CallKind, const Arguments& arguments, 
   // Kept rather than made for each call, as the workbook keeps this collection:
   // every read chain asks for the first sheet (see WorkbookObject::Call).
   WorksheetObject* sheet = found < sheets_.size() ? sheets_[found] : nullptr;
-  if (!sheet) sheet = MakeSheet(found);
+  if (!sheet) return FirstSheet(found, result);
   sheet->AddRef();
   ReturnObject(result, sheet);
   return S_OK;
@@ -72,11 +72,13 @@ std::size_t SheetsObject::FindByName(const VARIANTARG& name) const {
   return found;
 }
 
-WorksheetObject* SheetsObject::MakeSheet(std::size_t index) {
+HRESULT SheetsObject::FirstSheet(std::size_t index, VARIANT* result) {
   if (sheets_.size() < workbook_->SheetCount()) sheets_.resize(workbook_->SheetCount(), nullptr);
-  WorksheetObject*& sheet = sheets_[index];
-  sheet = WorksheetObject::Create(application_, workbook_->Sheet(index));
-  return sheet;
+  WorksheetObject* sheet = WorksheetObject::Create(application_, workbook_->Sheet(index));
+  sheets_[index] = sheet;
+  sheet->AddRef();
+  ReturnObject(result, sheet);
+  return S_OK;
 }
 
 }  // namespace platform::spreadsheet

@@ -27,10 +27,10 @@ class SheetsObject final : public AutomationClass<SheetsObject> {
   };
 
   SheetsObject();
-  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result);
+  HRESULT Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result);
   // Item's rare paths, out of the way of a read chain's Item(1).
   [[gnu::noinline]] std::size_t FindByName(const VARIANTARG& name) const;
-  [[gnu::noinline]] WorksheetObject* MakeSheet(std::size_t index);
+  [[gnu::noinline]] HRESULT FirstSheet(std::size_t index, VARIANT* result);  // makes the sheet's object
   void Recycle() override;
 
   Workbook* workbook_ = nullptr;

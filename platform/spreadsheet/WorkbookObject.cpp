@@ -22,20 +22,22 @@ void WorkbookObject::Recycle() {
   ObjectPool<WorkbookObject>::Give(this);
 }
 
-SheetsObject* WorkbookObject::MakeSheets() {
+HRESULT WorkbookObject::FirstSheets(VARIANT* result) {
   sheets_ = SheetsObject::Create(application_, *workbook_);
-  return sheets_;
+  sheets_->AddRef();
+  ReturnObject(result, sheets_);
+  return S_OK;
 }
 
-HRESULT WorkbookObject::Call(DISPID member, CallKind, const Arguments&, VARIANT* result) {
+HRESULT WorkbookObject::Call(DISPID member, CallKind, Arguments, VARIANT* result) {
   if (!result) return S_OK;
   if (member == kSheets) {
     // Kept rather than made for each call: every read chain asks for it, and a
     // hand-out is then one AddRef and its Release one decrement
     // (bench/sheet/CellChainBench.cpp).
-    SheetsObject* sheets = sheets_ ? sheets_ : MakeSheets();
-    sheets->AddRef();
-    ReturnObject(result, sheets);
+    if (!sheets_) return FirstSheets(result);
+    sheets_->AddRef();
+    ReturnObject(result, sheets_);
   } else
     ReturnObject(result, ApplicationObject::For(application_));
   return S_OK;

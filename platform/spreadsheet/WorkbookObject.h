@@ -24,8 +24,8 @@ class WorkbookObject final : public AutomationClass<WorkbookObject> {
   };
 
   WorkbookObject();
-  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result);
-  [[gnu::noinline]] SheetsObject* MakeSheets();  // at the first Sheets
+  HRESULT Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result);
+  [[gnu::noinline]] HRESULT FirstSheets(VARIANT* result);  // makes the collection
   void Recycle() override;
 
   Workbook* workbook_ = nullptr;

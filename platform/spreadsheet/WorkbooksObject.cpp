@@ -33,7 +33,7 @@ void WorkbooksObject::Recycle() {
   ObjectPool<WorkbooksObject>::Give(this);
 }
 
-HRESULT WorkbooksObject::Call(DISPID member, CallKind, const Arguments& arguments, VARIANT* result) {
+HRESULT WorkbooksObject::Call(DISPID member, CallKind, Arguments arguments, VARIANT* result) {
   if (member == kCount) {
     ReturnLong(result, static_cast<LONG>(application_->WorkbookCount()));
     return S_OK;

@@ -21,7 +21,7 @@ class WorkbooksObject final : public AutomationClass<WorkbooksObject> {
   };
 
   WorkbooksObject();
-  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result);
+  HRESULT Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result);
   void Recycle() override;
 };
 

@@ -19,7 +19,7 @@ void WorksheetObject::Recycle() {
   ObjectPool<WorksheetObject>::Give(this);
 }
 
-HRESULT WorksheetObject::Call(DISPID member, CallKind, const Arguments& arguments, VARIANT* result) {
+HRESULT WorksheetObject::Call(DISPID member, CallKind, Arguments arguments, VARIANT* result) {
   if (member == kName) return ReturnText(result, sheet_->Name());
   if (member == kRange) {
     const VARIANTARG& reference = arguments[0];
@@ -37,7 +37,7 @@ HRESULT WorksheetObject::ConvertedRange(const VARIANTARG& reference, VARIANT* re
   return RangeObject::Get(application_, *sheet_, text, result);
 }
 
-HRESULT WorksheetObject::Cells(const Arguments& arguments, VARIANT* result) {
+HRESULT WorksheetObject::Cells(Arguments arguments, VARIANT* result) {
   LONG row, column;
   HRESULT converted = LongOf(arguments[0], row);
   if (SUCCEEDED(converted)) converted = LongOf(arguments[1], column);

@@ -22,11 +22,11 @@ class WorksheetObject final : public AutomationClass<WorksheetObject> {
   };
 
   WorksheetObject();
-  HRESULT Call(DISPID member, CallKind kind, const Arguments& arguments, VARIANT* result);
+  HRESULT Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result);
   // Range of a reference given as another kind than a text, and Cells:
   // out of the way of a read chain's Range.
   [[gnu::noinline]] HRESULT ConvertedRange(const VARIANTARG& reference, VARIANT* result);
-  [[gnu::noinline]] HRESULT Cells(const Arguments& arguments, VARIANT* result);
+  [[gnu::noinline]] HRESULT Cells(Arguments arguments, VARIANT* result);
   void Recycle() override;
 
   Worksheet* sheet_ = nullptr;
