@@ -230,7 +230,9 @@ HRESULT ReadCellOf(LPCSTR address, int length) {
 
 }  // namespace
 
-[[gnu::flatten]] HRESULT ReadCell(LPCSTR address) { return ReadCellOf(address, static_cast<int>(std::strlen(address))); }
+[[gnu::flatten]] HRESULT ReadCell(LPCSTR address) {
+  return ReadCellOf(address, static_cast<int>(std::strlen(address)));
+}
 // The cross-check's read chain: CellAddress's text is not measured again.
 [[gnu::flatten]] HRESULT ReadCell(const CString& address) { return ReadCellOf(address, address.GetLength()); }
 

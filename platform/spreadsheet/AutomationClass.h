@@ -48,7 +48,8 @@ DISPID Find(const OLECHAR* name, std::index_sequence<M...>) {
   DISPID found = DISPID_UNKNOWN;
   ((SpelledAs<Members, M>(name, std::make_index_sequence<Members[M].name.size()>()) && (found = Members[M].id, true)) ||
    ...) ||
-      ((NameIs<Members, M>(name, std::make_index_sequence<Members[M].name.size()>()) && (found = Members[M].id, true)) ||
+      ((NameIs<Members, M>(name, std::make_index_sequence<Members[M].name.size()>()) &&
+        (found = Members[M].id, true)) ||
        ...);
   return found;
 }
