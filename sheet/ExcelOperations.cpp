@@ -202,11 +202,6 @@ HRESULT OpenWorkbook(LPCSTR path) {
   return ExcelLink.LastResult;
 }
 
-// The cell operations of the check's and the export's loops are compiled whole
-// (flatten), with InvokeByName, the BSTRs and the code page conversions inlined
-// into them, where their constant arguments fold the general checks away. They
-// must stay flattened (bench/sheet/CellChainBench.cpp: BM_ReadCellChain, and
-// BM_PutCell for WriteCell and FormatCell).
 namespace {
 
 // ReadCell of the address's length characters.
@@ -230,6 +225,11 @@ HRESULT ReadCellOf(LPCSTR address, int length) {
 
 }  // namespace
 
+// The cell operations of the check's and the export's loops are compiled whole
+// (flatten), with InvokeByName, the BSTRs and the code page conversions inlined
+// into them, where their constant arguments fold the general checks away. They
+// must stay flattened (bench/sheet/CellChainBench.cpp: BM_ReadCellChain, and
+// BM_PutCell for WriteCell and FormatCell).
 [[gnu::flatten]] HRESULT ReadCell(LPCSTR address) {
   return ReadCellOf(address, static_cast<int>(std::strlen(address)));
 }

@@ -2,6 +2,7 @@
 // kinds, argument counts and argument types.
 #include <gtest/gtest.h>
 
+#include "platform/spreadsheet/AutomationObject.h"
 #include "tests/spreadsheet/support/AutomationClient.h"
 
 namespace kxtest {
@@ -160,6 +161,13 @@ INSTANTIATE_TEST_SUITE_P(Table, MembersTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<MemberCase>& info) { return info.param.label; });
 
 class MemberNamesTest : public MembersTest {};
+
+// The lookup tries the table's own spelling before any other case: a table
+// with two names that differ only in letter case is refused where it is compiled.
+constexpr platform::spreadsheet::Member kClashingNames[] = {{OLESTR("Value"), 1, DISPATCH_PROPERTYGET, 0},
+                                                            {OLESTR("VALUE"), 2, DISPATCH_PROPERTYGET, 0}};
+static_assert(!platform::spreadsheet::IsMemberTable(kClashingNames));
+static_assert(platform::spreadsheet::IsMemberTable(std::span(kClashingNames, 1)));
 
 TEST_F(MemberNamesTest, AreLookedUpWithoutRegardToCase) {
   const OLECHAR* spellings[] = {OLESTR("Value"), OLESTR("VALUE"), OLESTR("value"), OLESTR("vAlUe")};
