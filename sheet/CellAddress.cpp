@@ -1,21 +1,60 @@
 #include "sheet/CellAddress.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
 
 CString CellAddress;
 
 namespace {
 
+constexpr int kLongest = 13;  // two letters and "-2147483648"
+
+// "00" to "99".
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+[[gnu::noinline]] char* WriteAnyRow(char* out, char* end, int row) { return std::to_chars(out, end, row).ptr; }
+
+// The row in decimal. Rows 1 to 9,999, a sheet's usual ones, take their digits
+// two at a time from a table and need no division loop.
+char* WriteRow(char* out, char* end, int row) {
+  const auto value = static_cast<unsigned>(row);
+  if (value - 1 >= 9999) return WriteAnyRow(out, end, row);
+  if (value < 100) {
+    if (value < 10) {
+      *out = static_cast<char>('0' + value);
+      return out + 1;
+    }
+    std::memcpy(out, &kDigitPairs[2 * value], 2);
+    return out + 2;
+  }
+  const unsigned high = value / 100, low = value % 100;
+  if (high < 10) {
+    *out++ = static_cast<char>('0' + high);
+  } else {
+    std::memcpy(out, &kDigitPairs[2 * high], 2);
+    out += 2;
+  }
+  std::memcpy(out, &kDigitPairs[2 * low], 2);
+  return out + 2;
+}
+
 // The reference written straight into CellAddress's buffer, as Format would
 // write "%c%d" or "X%c%d", without parsing a format: every read chain makes
 // one (bench/sheet/CellChainBench.cpp, BM_MakeCellAddress).
 void WriteAddress(char first, char letter, int row) {
-  constexpr int kLongest = 13;  // two letters and "-2147483648"
   char* const start = CellAddress.GetBuffer(kLongest);
   char* out = start;
   if (first != '\0') *out++ = first;
   *out++ = letter;
-  out = std::to_chars(out, start + kLongest, row).ptr;
+  out = WriteRow(out, start + kLongest, row);
   CellAddress.ReleaseBuffer(static_cast<int>(out - start));
 }
 

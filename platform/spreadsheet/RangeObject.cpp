@@ -97,24 +97,21 @@ HRESULT RangeObject::GetValue(VARIANT* result) const {
   if (!result) return S_OK;
   application_->NoteValueRead();
   const Cell* cell = sheet_->Find(position_);
-  switch (cell ? cell->kind : CellKind::Empty) {
-    case CellKind::Empty:
-      result->vt = VT_EMPTY;
-      return S_OK;
-    case CellKind::Text:
-      return ReturnText(result, cell->text);
-    case CellKind::Number:
-      ReturnDouble(result, cell->number);
-      return S_OK;
-    case CellKind::Boolean:
-      ReturnBool(result, cell->number != 0);
-      return S_OK;
-    case CellKind::Error:
-      result->vt = VT_ERROR;
-      result->scode = ErrorCode(cell->text);
-      return S_OK;
+  const CellKind kind = cell ? cell->kind : CellKind::Empty;
+  // Tested in turn, a text first, rather than through a jump table: the
+  // cross-check reads names (bench/sheet/CellChainBench.cpp).
+  if (kind == CellKind::Text) return ReturnText(result, cell->text);
+  if (kind == CellKind::Number) {
+    ReturnDouble(result, cell->number);
+  } else if (kind == CellKind::Boolean) {
+    ReturnBool(result, cell->number != 0);
+  } else if (kind == CellKind::Error) {
+    result->vt = VT_ERROR;
+    result->scode = ErrorCode(cell->text);
+  } else {
+    result->vt = VT_EMPTY;
   }
-  return E_UNEXPECTED;
+  return S_OK;
 }
 
 HRESULT RangeObject::PutValue(const VARIANTARG& value) {

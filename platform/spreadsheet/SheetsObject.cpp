@@ -37,6 +37,17 @@ void SheetsObject::Recycle() {
 }
 
 HRESULT SheetsObject::Call(DISPID member, CallKind, Arguments arguments, VARIANT* result) {
+  // Item(number) of a sheet whose object is kept, as every read chain asks
+  // for, in few steps (bench/sheet/CellChainBench.cpp); a kept object's index
+  // is always one of the workbook's.
+  if (member == kItem && arguments[0].vt == VT_I4 && result) {
+    const std::size_t at = static_cast<std::size_t>(static_cast<ULONG>(arguments[0].lVal)) - 1;
+    if (at < sheets_.size() && sheets_[at]) {
+      sheets_[at]->AddRef();
+      ReturnObject(result, sheets_[at]);
+      return S_OK;
+    }
+  }
   const std::size_t count = workbook_->SheetCount();
   if (member == kCount) {
     ReturnLong(result, static_cast<LONG>(count));

@@ -20,12 +20,12 @@ void WorksheetObject::Recycle() {
 }
 
 HRESULT WorksheetObject::Call(DISPID member, CallKind, Arguments arguments, VARIANT* result) {
-  if (member == kName) return ReturnText(result, sheet_->Name());
   if (member == kRange) {
     const VARIANTARG& reference = arguments[0];
     if (reference.vt != VT_BSTR) return ConvertedRange(reference, result);
     return RangeObject::Get(application_, *sheet_, TextOfBstr(reference.bstrVal), result);
   }
+  if (member == kName) return ReturnText(result, sheet_->Name());
   return Cells(arguments, result);
 }
 
