@@ -20,22 +20,18 @@ constexpr auto kDigitPairs = [] {
   return pairs;
 }();
 
-[[gnu::noinline]] char* WriteAnyRow(char* out, char* end, int row) { return std::to_chars(out, end, row).ptr; }
-
-// The row in decimal. Rows 1 to 9,999, a sheet's usual ones, take their digits
-// two at a time from a table and need no division loop.
-char* WriteRow(char* out, char* end, int row) {
-  const auto value = static_cast<unsigned>(row);
-  if (value - 1 >= 9999) return WriteAnyRow(out, end, row);
-  if (value < 100) {
-    if (value < 10) {
-      *out = static_cast<char>('0' + value);
+// A row of 1 to 9,999, a sheet's usual ones, in decimal: its digits two at a
+// time from a table, with no division loop.
+char* WriteUsualRow(char* out, unsigned row) {
+  if (row < 100) {
+    if (row < 10) {
+      *out = static_cast<char>('0' + row);
       return out + 1;
     }
-    std::memcpy(out, &kDigitPairs[2 * value], 2);
+    std::memcpy(out, &kDigitPairs[2 * row], 2);
     return out + 2;
   }
-  const unsigned high = value / 100, low = value % 100;
+  const unsigned high = row / 100, low = row % 100;
   if (high < 10) {
     *out++ = static_cast<char>('0' + high);
   } else {
@@ -48,14 +44,26 @@ char* WriteRow(char* out, char* end, int row) {
 
 // The reference written straight into CellAddress's buffer, as Format would
 // write "%c%d" or "X%c%d", without parsing a format: every read chain makes
-// one (bench/sheet/CellChainBench.cpp, BM_MakeCellAddress).
-void WriteAddress(char first, char letter, int row) {
+// one (bench/sheet/CellChainBench.cpp, BM_MakeCellAddress). Any other row, or
+// a buffer still to be made, goes the general way, out of line.
+[[gnu::noinline]] void WriteAnyAddress(char first, char letter, int row) {
   char* const start = CellAddress.GetBuffer(kLongest);
   char* out = start;
   if (first != '\0') *out++ = first;
   *out++ = letter;
-  out = WriteRow(out, start + kLongest, row);
+  out = std::to_chars(out, start + kLongest, row).ptr;
   CellAddress.ReleaseBuffer(static_cast<int>(out - start));
+}
+
+void WriteAddress(char first, char letter, int row) {
+  const auto usual = static_cast<unsigned>(row);
+  if (usual - 1 >= 9999 || CellAddress.GetAllocLength() < kLongest) return WriteAnyAddress(first, letter, row);
+  char* const start = CellAddress.GetBuffer(kLongest);
+  char* out = start;
+  if (first != '\0') *out++ = first;
+  *out++ = letter;
+  out = WriteUsualRow(out, usual);
+  CellAddress.ReleaseBufferSetLength(static_cast<int>(out - start));
 }
 
 }  // namespace

@@ -67,7 +67,11 @@ LPSTR CString::GetBuffer(int nMinBufLength) {
 
 void CString::ReleaseBuffer(int nNewLength) {
   if (m_nCapacity == 0) return;
-  if (nNewLength < 0) nNewLength = static_cast<int>(std::strlen(m_pszData));
+  ReleaseBufferSetLength(nNewLength < 0 ? static_cast<int>(std::strlen(m_pszData)) : nNewLength);
+}
+
+void CString::ReleaseBufferSetLength(int nNewLength) {
+  if (m_nCapacity == 0) return;
   if (nNewLength > m_nCapacity) nNewLength = m_nCapacity;
   m_nLength = nNewLength;
   m_pszData[m_nLength] = '\0';

@@ -21,6 +21,7 @@ class CString {
 
   operator LPCSTR() const { return m_pszData; }  // NOLINT: implicit, as in MFC
   int GetLength() const { return m_nLength; }
+  int GetAllocLength() const { return m_nCapacity; }  // characters the buffer holds, NUL excluded
   BOOL IsEmpty() const { return m_nLength == 0; }
   void Empty();
 
@@ -29,6 +30,7 @@ class CString {
   // length (-1: up to the first NUL).
   LPSTR GetBuffer(int nMinBufLength);
   void ReleaseBuffer(int nNewLength = -1);
+  void ReleaseBufferSetLength(int nNewLength);  // ReleaseBuffer of a length known, 0 or more
 
   void Format(LPCSTR lpszFormat, ...) __attribute__((format(printf, 2, 3)));
   void FormatV(LPCSTR lpszFormat, va_list args);

@@ -36,7 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{3, 1048576, "C1048576"}, AddressCase{3, 2147483647, "C2147483647"},
                       AddressCase{28, -12, "AB-12"}, AddressCase{179, -2147483647 - 1, "FW-2147483648"},
                       AddressCase{180, 7, nullptr}, AddressCase{181, 7, nullptr}, AddressCase{182, 7, nullptr},
-                      AddressCase{0, 7, nullptr}, AddressCase{-5, 7, nullptr}));
+                      AddressCase{0, 7, nullptr}, AddressCase{-5, 7, nullptr},
+                      // Rows at each change in their number of digits.
+                      AddressCase{1, 9, "A9"}, AddressCase{1, 10, "A10"}, AddressCase{2, 99, "B99"},
+                      AddressCase{2, 999, "B999"}, AddressCase{2, 1000, "B1000"}, AddressCase{2, 9999, "B9999"},
+                      AddressCase{2, 10000, "B10000"}, AddressCase{2, 0, "B0"}));
 
 using CellAddressRecordTest = kxtest::ProcessStateTest;
 
