@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/win32/LastError.h"
 #include "platform/win32/Resource.h"
@@ -203,14 +206,35 @@ bool CopiedAscii(const From* in, std::size_t n, To* out, Step step) {
   return true;
 }
 
+// Four ASCII bytes as four units, and back: SSE2's unpack and pack where the
+// machine has them (every x86-64 does), a few shifts and masks elsewhere.
+std::uint64_t Widened(std::uint32_t bytes) {
+#if defined(__SSE2__)
+  const __m128i units = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bytes)), _mm_setzero_si128());
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(units));
+#else
+  std::uint64_t units = bytes;
+  units = (units | units << 16) & 0x0000FFFF0000FFFFu;
+  return (units | units << 8) & 0x00FF00FF00FF00FFu;
+#endif
+}
+
+std::uint32_t Narrowed(std::uint64_t units) {
+#if defined(__SSE2__)
+  const __m128i wide = _mm_cvtsi64_si128(static_cast<long long>(units));
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(wide, wide)));
+#else
+  units |= units >> 8;  // bytes a b b c c d d 0
+  return static_cast<std::uint32_t>((units & 0xFFFFu) | ((units >> 16) & 0xFFFF0000u));
+#endif
+}
+
 bool WidenedAscii(const unsigned char* in, std::size_t n, char16_t* out) {
   return CopiedAscii(in, n, out, [in, out](std::size_t at) {
     std::uint32_t bytes;
     std::memcpy(&bytes, in + at, sizeof bytes);
     if ((bytes & 0x80808080u) != 0) return false;
-    std::uint64_t units = bytes;
-    units = (units | units << 16) & 0x0000FFFF0000FFFFu;
-    units = (units | units << 8) & 0x00FF00FF00FF00FFu;
+    const std::uint64_t units = Widened(bytes);
     std::memcpy(out + at, &units, sizeof units);
     return true;
   });
@@ -221,8 +245,7 @@ bool NarrowedAscii(const char16_t* in, std::size_t n, char* out) {
     std::uint64_t units;
     std::memcpy(&units, in + at, sizeof units);
     if ((units & 0xFF80FF80FF80FF80u) != 0) return false;
-    units |= units >> 8;  // bytes a b b c c d d 0
-    const auto bytes = static_cast<std::uint32_t>((units & 0xFFFFu) | ((units >> 16) & 0xFFFF0000u));
+    const std::uint32_t bytes = Narrowed(units);
     std::memcpy(out + at, &bytes, sizeof bytes);
     return true;
   });
