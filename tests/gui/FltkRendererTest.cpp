@@ -439,6 +439,10 @@ TEST_F(FltkFolderBrowserTest, OpensCentredOverItsOwnerWithTheTreesTopRowWhole) {
   std::optional<POINT> dialogCentre, browserCentre;
   int cutAtTop = -1;  // pixels of the top row above the tree's edge
   auto look = [&](Fl_Window* browser) {
+    // The tree scrolls to the selected folder, then to whole rows, over the
+    // drawings after its first: on a loaded machine the first tick can come
+    // between them.
+    for (int i = 0; i < 5; ++i) Fl::check();
     dialogCentre = POINT{dialog->x() + dialog->w() / 2, dialog->y() + dialog->h() / 2};
     browserCentre = POINT{browser->x() + browser->w() / 2, browser->y() + browser->h() / 2};
     for (int i = 0; i < browser->children(); ++i)
