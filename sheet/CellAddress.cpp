@@ -46,23 +46,23 @@ char* WriteUsualRow(char* out, unsigned row) {
 // write "%c%d" or "X%c%d", without parsing a format: every read chain makes
 // one (bench/sheet/CellChainBench.cpp, BM_MakeCellAddress). Any other row, or
 // a buffer still to be made, goes the general way, out of line.
-[[gnu::noinline]] void WriteAnyAddress(char first, char letter, int row) {
-  char* const start = CellAddress.GetBuffer(kLongest);
-  char* out = start;
+char* WriteLetters(char* out, char first, char letter) {
   if (first != '\0') *out++ = first;
   *out++ = letter;
-  out = std::to_chars(out, start + kLongest, row).ptr;
-  CellAddress.ReleaseBuffer(static_cast<int>(out - start));
+  return out;
+}
+
+[[gnu::noinline]] void WriteAnyAddress(char first, char letter, int row) {
+  char* const start = CellAddress.GetBuffer(kLongest);
+  char* const out = std::to_chars(WriteLetters(start, first, letter), start + kLongest, row).ptr;
+  CellAddress.ReleaseBufferSetLength(static_cast<int>(out - start));
 }
 
 void WriteAddress(char first, char letter, int row) {
   const auto usual = static_cast<unsigned>(row);
   if (usual - 1 >= 9999 || CellAddress.GetAllocLength() < kLongest) return WriteAnyAddress(first, letter, row);
   char* const start = CellAddress.GetBuffer(kLongest);
-  char* out = start;
-  if (first != '\0') *out++ = first;
-  *out++ = letter;
-  out = WriteUsualRow(out, usual);
+  char* const out = WriteUsualRow(WriteLetters(start, first, letter), usual);
   CellAddress.ReleaseBufferSetLength(static_cast<int>(out - start));
 }
 

@@ -66,7 +66,7 @@ LPSTR CString::GetBuffer(int nMinBufLength) {
 }
 
 void CString::ReleaseBuffer(int nNewLength) {
-  if (m_nCapacity == 0) return;
+  // Without a buffer of its own the text is the shared empty one, of length 0.
   ReleaseBufferSetLength(nNewLength < 0 ? static_cast<int>(std::strlen(m_pszData)) : nNewLength);
 }
 

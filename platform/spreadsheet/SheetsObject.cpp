@@ -76,7 +76,7 @@ HRESULT SheetsObject::Call(DISPID member, CallKind, Arguments arguments, VARIANT
 
 std::size_t SheetsObject::FindByName(const VARIANTARG& name) const {
   const std::size_t count = workbook_->SheetCount();
-  std::basic_string_view<OLECHAR> wanted(name.bstrVal ? name.bstrVal : OLESTR(""), SysStringLen(name.bstrVal));
+  const std::basic_string_view<OLECHAR> wanted = TextOfBstr(name.bstrVal);
   std::size_t found = count;
   for (std::size_t i = 0; i < count; ++i)
     if (SameName(workbook_->Sheet(i).Name(), wanted)) found = i;

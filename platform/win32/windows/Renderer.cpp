@@ -74,7 +74,6 @@ std::string LastName(const std::string& folder) {
   return separator == std::string::npos ? folder : folder.substr(separator + 1);
 }
 
-// Selects the folder and presses OK once the browser shows it selected.
 // What the browser's edit field shows: the selected folder's last name.
 std::string Shown(HWND browser) {
   HWND edit = FindWindowExA(browser, nullptr, "Edit", nullptr);
