@@ -45,27 +45,25 @@ void ReleaseIfSet(IDispatch* object) {
 
 // The steps of one operation: each result goes to LastResult unless the
 // operation records nothing; an operation in which a step failed is counted
-// in the tally unless it is not tallied.
+// in the tally, once, unless it is not tallied. It is counted at its first
+// failure, so that a step that succeeds costs one branch (bench/sheet/CellChainBench.cpp).
 class Steps {
  public:
   enum Options { kRecordAndTally, kTallyOnly, kRecordOnly };
   explicit Steps(Options options = kRecordAndTally) : record_(options != kTallyOnly), tally_(options != kRecordOnly) {}
-  ~Steps() {
-    if (failed_ && tally_) ++ExcelTally.FailedOperations;
-  }
   Steps(const Steps&) = delete;
   Steps& operator=(const Steps&) = delete;
 
   void Record(HRESULT hr) {
     if (record_) ExcelLink.LastResult = hr;
-    if (FAILED(hr)) failed_ = true;
+    if (FAILED(hr)) Refused();
   }
   // A get whose answer is to be an object: the reference it hands over, or
   // NULL (and the answer cleared) when it gave none.
   IDispatch* RecordObject(HRESULT hr, VARIANT& answer) {
     Record(hr);
     if (SUCCEEDED(hr) && answer.vt == VT_DISPATCH && answer.pdispVal != nullptr) return answer.pdispVal;
-    if (SUCCEEDED(hr)) failed_ = true;
+    if (SUCCEEDED(hr)) Refused();
     VariantClear(&answer);
     return nullptr;
   }
@@ -79,7 +77,11 @@ class Steps {
     Record(InvokeByName(DISPATCH_PROPERTYPUT, nullptr, object, member, 1, &value));
     VariantClear(&value);
   }
-  void Refused() { failed_ = true; }
+  void Refused() {
+    if (failed_) return;
+    failed_ = true;
+    if (tally_) ++ExcelTally.FailedOperations;
+  }
 
  private:
   bool record_;
