@@ -26,7 +26,7 @@ inline bool IsNullIid(REFIID riid) {
 // Whether name is the member's own spelling: unit J is read only after units
 // 0 to J-1 matched, so never past the name's NUL.
 template <const auto& Members, std::size_t M, std::size_t... J>
-bool SpelledAs(const OLECHAR* name, std::index_sequence<J...>) {
+[[gnu::always_inline]] inline bool SpelledAs(const OLECHAR* name, std::index_sequence<J...>) {
   return ((name[J] == Members[M].name[J]) && ...) && name[sizeof...(J)] == 0;
 }
 
@@ -35,7 +35,7 @@ bool SpelledAs(const OLECHAR* name, std::index_sequence<J...>) {
 // in the case bit; a unit that is not a letter (the NUL included) can never
 // match one.
 template <const auto& Members, std::size_t M, std::size_t... J>
-bool NameIs(const OLECHAR* name, std::index_sequence<J...>) {
+[[gnu::always_inline]] inline bool NameIs(const OLECHAR* name, std::index_sequence<J...>) {
   return ((((name[J] ^ Members[M].name[J]) & ~0x20) == 0) && ...) && name[sizeof...(J)] == 0;
 }
 
@@ -44,7 +44,7 @@ bool NameIs(const OLECHAR* name, std::index_sequence<J...>) {
 // two members differ only in case (IsMemberTable), it names the same member
 // the folded search would find (bench/sheet/CellChainBench.cpp).
 template <const auto& Members, std::size_t... M>
-DISPID Find(const OLECHAR* name, std::index_sequence<M...>) {
+[[gnu::always_inline]] inline DISPID Find(const OLECHAR* name, std::index_sequence<M...>) {
   DISPID found = DISPID_UNKNOWN;
   ((SpelledAs<Members, M>(name, std::make_index_sequence<Members[M].name.size()>()) && (found = Members[M].id, true)) ||
    ...) ||
@@ -61,8 +61,13 @@ DISPID Find(const OLECHAR* name, std::index_sequence<M...>) {
 // Call(DISPID, CallKind, Arguments, VARIANT*), which writes a result only
 // on success. Both are known where the class is compiled: the names are
 // compared unit by unit against the table's own letters, and Call is compiled
-// into Invoke rather than reached through a second virtual call, as the read
-// chain of four lookups and calls needs (bench/sheet/CellChainBench.cpp).
+// into the class's own code rather than reached through a second virtual call.
+//
+// A class may also answer its usual calls in a CallQuickly of the same form,
+// noexcept, which makes no call that could throw and hands every other call
+// to CallGuarded. Invoke then needs no stack frame for those calls: every
+// path that does needs one is reached by a jump. The read chain of four
+// lookups and calls needs both (bench/sheet/CellChainBench.cpp).
 template <class Derived>
 class AutomationClass : public AutomationObject {
  public:
@@ -71,48 +76,96 @@ class AutomationClass : public AutomationObject {
   HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
                                    VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) final;
 
+ protected:
+  // Derived's Call, with no exception crossing the Automation boundary: one
+  // that runs out of memory fails with E_OUTOFMEMORY, as the application's
+  // calls do. noipa here and below: a clone with fewer parameters would take
+  // them in other registers, and every caller would move its arguments
+  // before the jump.
+  [[gnu::noipa]] HRESULT CallGuarded(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) noexcept;
+
  private:
-  // The checks every lookup makes before the names are compared: S_OK, or
-  // the failure to answer. Inlined into each class's lookup and Invoke.
-  [[gnu::always_inline]] inline HRESULT CheckLookup(REFIID riid, LPOLESTR* rgszNames, UINT cNames,
-                                                    DISPID* rgDispId) const;
-  // The checks every call makes before its member runs, in Invoke's order:
-  // S_OK with the call's member, kind and arguments, or the failure to answer.
+  // The member of that name, in any letter case, or DISPID_UNKNOWN.
+  [[gnu::always_inline]] static inline DISPID IdOf(const OLECHAR* name);
+  // A lookup of no name or of several (a member and its named arguments).
+  [[gnu::noipa]] HRESULT LookUpSeveral(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId);
+  // Invoke once the application has been found running and the call counted:
+  // the checks of the call, then the member.
+  [[gnu::always_inline]] inline HRESULT Answer(DISPID dispIdMember, REFIID riid, WORD wFlags, DISPPARAMS* pDispParams,
+                                               VARIANT* pVarResult);
+  // Answer, after the view's look at the clock that CountCall asked for.
+  [[gnu::cold, gnu::noinline]] HRESULT AnswerAfterFrameCheck(DISPID dispIdMember, REFIID riid, WORD wFlags,
+                                                             DISPPARAMS* pDispParams, VARIANT* pVarResult);
+  // The checks of a call before its member runs, in Invoke's order: S_OK
+  // with the call's member, kind and arguments, or the failure to answer.
   [[gnu::always_inline]] inline HRESULT CheckCall(DISPID dispIdMember, REFIID riid, WORD wFlags,
                                                   const DISPPARAMS* pDispParams, const Member*& member, CallKind& kind,
                                                   Arguments& arguments);
 };
 
 template <class Derived>
-HRESULT AutomationClass<Derived>::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) {
+HRESULT AutomationClass<Derived>::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
+                                                DISPID* rgDispId) {
   static_assert(IsMemberTable(Derived::kMembers));
-  const HRESULT checked = CheckLookup(riid, rgszNames, cNames, rgDispId);
-  if (checked != S_OK) return checked;
-  const OLECHAR* name = rgszNames[0];
-  const DISPID found =
-      name ? automation::Find<Derived::kMembers>(name, std::make_index_sequence<std::size(Derived::kMembers)>())
-           : DISPID_UNKNOWN;
-  rgDispId[0] = found;
-  if (cNames > 1) {
-    // No member here takes named arguments.
-    for (UINT i = 1; i < cNames; ++i) rgDispId[i] = DISPID_UNKNOWN;
-    return DISP_E_UNKNOWNNAME;
-  }
-  return found == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
+  if (application_->Ended()) return RPC_E_DISCONNECTED;
+  if (!automation::IsNullIid(riid)) return DISP_E_UNKNOWNINTERFACE;
+  if (!rgszNames || !rgDispId) return E_INVALIDARG;
+  if (cNames != 1) return LookUpSeveral(riid, rgszNames, cNames, lcid, rgDispId);
+  rgDispId[0] = IdOf(rgszNames[0]);
+  return rgDispId[0] == DISPID_UNKNOWN ? DISP_E_UNKNOWNNAME : S_OK;
+}
+
+template <class Derived>
+DISPID AutomationClass<Derived>::IdOf(const OLECHAR* name) {
+  return name ? automation::Find<Derived::kMembers>(name, std::make_index_sequence<std::size(Derived::kMembers)>())
+              : DISPID_UNKNOWN;
+}
+
+template <class Derived>
+HRESULT AutomationClass<Derived>::LookUpSeveral(REFIID, LPOLESTR* rgszNames, UINT cNames, LCID, DISPID* rgDispId) {
+  if (cNames == 0) return E_INVALIDARG;
+  rgDispId[0] = IdOf(rgszNames[0]);
+  // No member here takes named arguments.
+  for (UINT i = 1; i < cNames; ++i) rgDispId[i] = DISPID_UNKNOWN;
+  return DISP_E_UNKNOWNNAME;
 }
 
 template <class Derived>
 HRESULT AutomationClass<Derived>::Invoke(DISPID dispIdMember, REFIID riid, LCID, WORD wFlags, DISPPARAMS* pDispParams,
                                          VARIANT* pVarResult, EXCEPINFO*, UINT*) {
+  if (application_->Ended()) return RPC_E_DISCONNECTED;
+  if (application_->CountCall()) return AnswerAfterFrameCheck(dispIdMember, riid, wFlags, pDispParams, pVarResult);
+  return Answer(dispIdMember, riid, wFlags, pDispParams, pVarResult);
+}
+
+template <class Derived>
+HRESULT AutomationClass<Derived>::AnswerAfterFrameCheck(DISPID dispIdMember, REFIID riid, WORD wFlags,
+                                                        DISPPARAMS* pDispParams, VARIANT* pVarResult) {
+  application_->CheckFrame();
+  return Answer(dispIdMember, riid, wFlags, pDispParams, pVarResult);
+}
+
+template <class Derived>
+HRESULT AutomationClass<Derived>::Answer(DISPID dispIdMember, REFIID riid, WORD wFlags, DISPPARAMS* pDispParams,
+                                         VARIANT* pVarResult) {
   const Member* member;
   CallKind kind;
   Arguments arguments;
   const HRESULT checked = CheckCall(dispIdMember, riid, wFlags, pDispParams, member, kind, arguments);
   if (checked != S_OK) return checked;
-  // No exception crosses the Automation boundary: a member that runs out of
-  // memory fails with E_OUTOFMEMORY, as the application's calls do.
+  if constexpr (requires { &Derived::CallQuickly; }) {
+    static_assert(noexcept(static_cast<Derived*>(this)->CallQuickly(member->id, kind, arguments, pVarResult)));
+    return static_cast<Derived*>(this)->CallQuickly(member->id, kind, arguments, pVarResult);
+  } else {
+    return CallGuarded(member->id, kind, arguments, pVarResult);
+  }
+}
+
+template <class Derived>
+HRESULT AutomationClass<Derived>::CallGuarded(DISPID member, CallKind kind, Arguments arguments,
+                                              VARIANT* result) noexcept {
   try {
-    return static_cast<Derived*>(this)->Call(member->id, kind, arguments, pVarResult);
+    return static_cast<Derived*>(this)->Call(member, kind, arguments, result);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   } catch (const std::length_error&) {
@@ -123,22 +176,10 @@ HRESULT AutomationClass<Derived>::Invoke(DISPID dispIdMember, REFIID riid, LCID,
 }
 
 template <class Derived>
-HRESULT AutomationClass<Derived>::CheckLookup(REFIID riid, LPOLESTR* rgszNames, UINT cNames, DISPID* rgDispId) const {
-  if (application_->Ended()) return RPC_E_DISCONNECTED;
-  if (!automation::IsNullIid(riid)) return DISP_E_UNKNOWNINTERFACE;
-  if (cNames == 0) return E_INVALIDARG;
-  if (!rgszNames) return E_INVALIDARG;
-  if (!rgDispId) return E_INVALIDARG;
-  return S_OK;
-}
-
-template <class Derived>
 HRESULT AutomationClass<Derived>::CheckCall(DISPID dispIdMember, REFIID riid, WORD wFlags,
                                             const DISPPARAMS* pDispParams, const Member*& member, CallKind& kind,
                                             Arguments& arguments) {
   constexpr std::span<const Member> members = Derived::kMembers;
-  if (application_->Ended()) return RPC_E_DISCONNECTED;
-  application_->CountCall();
   if (!automation::IsNullIid(riid)) return DISP_E_UNKNOWNINTERFACE;
   if (!pDispParams) return E_INVALIDARG;
   const std::size_t index = static_cast<std::size_t>(dispIdMember) - 1;

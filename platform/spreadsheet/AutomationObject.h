@@ -96,6 +96,8 @@ class ObjectPool {
     list_.head = static_cast<T*>(object->poolNext_);
     return object;
   }
+  // Whether Take has an object at hand: it then allocates nothing and cannot throw.
+  static bool HasKept() { return list_.head != nullptr; }
   static void Give(T* object) {
     if (list_.state != State::Open) return GiveSlowly(object);
     object->poolNext_ = list_.head;

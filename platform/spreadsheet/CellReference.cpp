@@ -29,28 +29,10 @@ bool ParseAny(std::basic_string_view<Char> text, CellPosition& position) {
   return true;
 }
 
-// The usual reference, one letter and a row ("C1234"), on a short path; any
-// other text goes to ParseAny unchanged (bench/sheet/CellChainBench.cpp).
+// The usual reference on its short path; any other text goes to ParseAny.
 template <class Char>
 bool Parse(std::basic_string_view<Char> text, CellPosition& position) {
-  const Char* p = text.data();
-  const std::size_t n = text.size();
-  // Up to 7 digits, and a row that does not start with 0.
-  if (n >= 2 && n <= 8) {
-    const unsigned letter = (static_cast<unsigned>(p[0]) | 0x20u) - 'a';
-    const unsigned lead = static_cast<unsigned>(p[1]) - '1';
-    if (letter < 26 && lead < 9) {
-      std::uint32_t row = lead + 1;
-      std::size_t i = 2;
-      for (unsigned digit; i < n && (digit = static_cast<unsigned>(p[i]) - '0') <= 9; ++i) row = row * 10 + digit;
-      if (i == n) {
-        if (row > kMaxRows) return false;
-        position = {row, letter + 1};
-        return true;
-      }
-    }
-  }
-  return ParseAny(text, position);
+  return ParseUsualCellReference(text, position) || ParseAny(text, position);
 }
 
 }  // namespace

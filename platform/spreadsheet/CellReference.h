@@ -21,6 +21,25 @@ struct CellPosition {
 // column letters in either case, each part optionally marked absolute with '$'.
 bool ParseCellReference(std::basic_string_view<OLECHAR> text, CellPosition& position);
 bool ParseCellReference(std::string_view text, CellPosition& position);
+// The usual reference, one letter and a row ("C1234"), as ParseCellReference
+// reads it; false for any other text, which ParseCellReference still reads.
+// Inline, for the worksheet's Range of a read chain (bench/sheet/CellChainBench.cpp).
+template <class Char>
+bool ParseUsualCellReference(std::basic_string_view<Char> text, CellPosition& position) {
+  const Char* p = text.data();
+  const std::size_t n = text.size();
+  // Up to 7 digits, and a row that does not start with 0.
+  if (n < 2 || n > 8) return false;
+  const unsigned letter = (static_cast<unsigned>(p[0]) | 0x20u) - 'a';
+  const unsigned lead = static_cast<unsigned>(p[1]) - '1';
+  if (letter >= 26 || lead >= 9) return false;
+  std::uint32_t row = lead + 1;
+  std::size_t i = 2;
+  for (unsigned digit; i < n && (digit = static_cast<unsigned>(p[i]) - '0') <= 9; ++i) row = row * 10 + digit;
+  if (i != n || row > kMaxRows) return false;
+  position = {row, letter + 1};
+  return true;
+}
 
 // Writes the column's letters ("C", "AA") into out, which must hold 4
 // characters; returns their number (no NUL is written).

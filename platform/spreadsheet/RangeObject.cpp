@@ -59,12 +59,12 @@ void RangeObject::Recycle() {
   ObjectPool<RangeObject>::Give(this);
 }
 
-HRESULT RangeObject::Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) {
+HRESULT RangeObject::CallQuickly(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) noexcept {
   if (member == kValue && kind == CallKind::Get) return GetValue(result);
-  return CallOther(member, kind, arguments, result);
+  return CallGuarded(member, kind, arguments, result);
 }
 
-HRESULT RangeObject::CallOther(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) {
+HRESULT RangeObject::Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) {
   switch (member) {
     case kValue:
       return PutValue(arguments.Value());
@@ -93,7 +93,7 @@ HRESULT RangeObject::CallOther(DISPID member, CallKind kind, Arguments arguments
   return DISP_E_MEMBERNOTFOUND;
 }
 
-HRESULT RangeObject::GetValue(VARIANT* result) const {
+HRESULT RangeObject::GetValue(VARIANT* result) const noexcept {
   if (!result) return S_OK;
   application_->NoteValueRead();
   const Cell* cell = sheet_->Find(position_);

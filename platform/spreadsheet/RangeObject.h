@@ -26,13 +26,15 @@ class RangeObject final : public AutomationClass<RangeObject> {
       {OLESTR("Select"), kSelect, DISPATCH_METHOD, 0},
   };
 
+  friend class WorksheetObject;
+
   RangeObject();
   static HRESULT Make(SpreadsheetApplication* application, Worksheet& sheet, CellPosition position, VARIANT* result);
+  // Value's get; every other call goes to Call.
+  HRESULT CallQuickly(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) noexcept;
   HRESULT Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result);
-  HRESULT GetValue(VARIANT* result) const;
-  // Every member but Value's get, out of the way of a read chain's Value.
-  [[gnu::noinline]] HRESULT CallOther(DISPID member, CallKind kind, Arguments arguments, VARIANT* result);
-  [[gnu::noinline]] HRESULT PutValue(const VARIANTARG& value);  // counted in the application's Activity
+  HRESULT GetValue(VARIANT* result) const noexcept;
+  HRESULT PutValue(const VARIANTARG& value);  // counted in the application's Activity
   HRESULT PutValueOfKind(const VARIANTARG& value);
   void Recycle() override;
 

@@ -36,10 +36,9 @@ void SheetsObject::Recycle() {
   ObjectPool<SheetsObject>::Give(this);
 }
 
-HRESULT SheetsObject::Call(DISPID member, CallKind, Arguments arguments, VARIANT* result) {
+HRESULT SheetsObject::CallQuickly(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) noexcept {
   // Item(number) of a sheet whose object is kept, as every read chain asks
-  // for, in few steps (bench/sheet/CellChainBench.cpp); a kept object's index
-  // is always one of the workbook's.
+  // for; a kept object's index is always one of the workbook's.
   if (member == kItem && arguments[0].vt == VT_I4 && result) {
     const std::size_t at = static_cast<std::size_t>(static_cast<ULONG>(arguments[0].lVal)) - 1;
     if (at < sheets_.size() && sheets_[at]) {
@@ -48,6 +47,10 @@ HRESULT SheetsObject::Call(DISPID member, CallKind, Arguments arguments, VARIANT
       return S_OK;
     }
   }
+  return CallGuarded(member, kind, arguments, result);
+}
+
+HRESULT SheetsObject::Call(DISPID member, CallKind, Arguments arguments, VARIANT* result) {
   const std::size_t count = workbook_->SheetCount();
   if (member == kCount) {
     ReturnLong(result, static_cast<LONG>(count));

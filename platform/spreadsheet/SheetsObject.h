@@ -27,10 +27,11 @@ class SheetsObject final : public AutomationClass<SheetsObject> {
   };
 
   SheetsObject();
+  // Item(number) of a sheet whose object is kept; every other call goes to Call.
+  HRESULT CallQuickly(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) noexcept;
   HRESULT Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result);
-  // Item's rare paths, out of the way of a read chain's Item(1).
-  [[gnu::noinline]] std::size_t FindByName(const VARIANTARG& name) const;
-  [[gnu::noinline]] HRESULT FirstSheet(std::size_t index, VARIANT* result);  // makes the sheet's object
+  std::size_t FindByName(const VARIANTARG& name) const;    // the sheet's index; the count when none
+  HRESULT FirstSheet(std::size_t index, VARIANT* result);  // makes the sheet's object
   void Recycle() override;
 
   Workbook* workbook_ = nullptr;

@@ -52,14 +52,16 @@ class SpreadsheetApplication {
   }
   void NoteValueRead() { activity_.reading = true; }
 
-  // Every Automation call on the application's objects passes here: a
-  // decrement and a branch, and once every kCallsPerCheck calls a look at the
-  // clock for the view's next frame. A clock read per call would cost the
-  // read chain (bench/sheet/CellChainBench.cpp) a large part of its time; the
-  // countdown must stay as cheap as it is.
-  void CountCall() {
-    if (--callsUntilCheck_ == 0) CheckFrame();
-  }
+  // Every Automation call on the application's objects is counted here: a
+  // decrement and a branch. Once every kCallsPerCheck calls it answers true,
+  // and the caller then calls CheckFrame for a look at the clock for the
+  // view's next frame. A clock read per call would cost the read chain
+  // (bench/sheet/CellChainBench.cpp) a large part of its time; the countdown
+  // must stay as cheap as it is.
+  bool CountCall() { return --callsUntilCheck_ == 0; }
+  // Out of line and cold, and called by the caller of CountCall on a path of
+  // its own, so that the calls' usual code saves no registers for it.
+  [[gnu::cold, gnu::noinline]] void CheckFrame();
 
   // Opens the workbook file at the POSIX path and makes it the active one; a
   // workbook already open from that file is made active again, not reread.
@@ -81,9 +83,6 @@ class SpreadsheetApplication {
   SpreadsheetApplication() = default;
   ~SpreadsheetApplication() = default;
   void End();  // deletes the application, out of the way of the counting
-  // Out of line and cold, so that the calls' own code saves no registers for
-  // it (bench/sheet/CellChainBench.cpp).
-  [[gnu::cold, gnu::noinline]] void CheckFrame();
   void ShowFrame();
   // The view goes, and with it the countdown to the next frame.
   void CloseView();

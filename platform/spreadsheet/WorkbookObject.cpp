@@ -22,8 +22,10 @@ void WorkbookObject::Recycle() {
   ObjectPool<WorkbookObject>::Give(this);
 }
 
-HRESULT WorkbookObject::FirstSheets(VARIANT* result) {
-  sheets_ = SheetsObject::Create(application_, *workbook_);
+HRESULT WorkbookObject::CallQuickly(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) noexcept {
+  // Kept rather than made for each call: every read chain asks for it, and a
+  // hand-out is then one AddRef and its Release one decrement.
+  if (member != kSheets || !result || !sheets_) return CallGuarded(member, kind, arguments, result);
   sheets_->AddRef();
   ReturnObject(result, sheets_);
   return S_OK;
@@ -31,15 +33,15 @@ HRESULT WorkbookObject::FirstSheets(VARIANT* result) {
 
 HRESULT WorkbookObject::Call(DISPID member, CallKind, Arguments, VARIANT* result) {
   if (!result) return S_OK;
-  if (member == kSheets) {
-    // Kept rather than made for each call: every read chain asks for it, and a
-    // hand-out is then one AddRef and its Release one decrement
-    // (bench/sheet/CellChainBench.cpp).
-    if (!sheets_) return FirstSheets(result);
-    sheets_->AddRef();
-    ReturnObject(result, sheets_);
-  } else
+  if (member == kApplication) {
     ReturnObject(result, ApplicationObject::For(application_));
+    return S_OK;
+  }
+  // The first Sheets makes the collection, which keeps the reference that
+  // Create gives (see CallQuickly).
+  if (!sheets_) sheets_ = SheetsObject::Create(application_, *workbook_);
+  sheets_->AddRef();
+  ReturnObject(result, sheets_);
   return S_OK;
 }
 

@@ -24,8 +24,9 @@ class WorkbookObject final : public AutomationClass<WorkbookObject> {
   };
 
   WorkbookObject();
+  // Sheets once the collection is made; every other call goes to Call.
+  HRESULT CallQuickly(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) noexcept;
   HRESULT Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result);
-  [[gnu::noinline]] HRESULT FirstSheets(VARIANT* result);  // makes the collection
   void Recycle() override;
 
   Workbook* workbook_ = nullptr;

@@ -19,6 +19,18 @@ void WorksheetObject::Recycle() {
   ObjectPool<WorksheetObject>::Give(this);
 }
 
+HRESULT WorksheetObject::CallQuickly(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) noexcept {
+  if (member != kRange) return CallGuarded(member, kind, arguments, result);
+  // With a range object at hand, Make allocates nothing and cannot throw.
+  CellPosition position;
+  if (arguments[0].vt == VT_BSTR && ObjectPool<RangeObject>::HasKept() &&
+      ParseUsualCellReference(TextOfBstr(arguments[0].bstrVal), position))
+    return RangeObject::Make(application_, *sheet_, position, result);
+  // Range is a get: the member and kind named again leave their registers
+  // free for the parse (bench/sheet/CellChainBench.cpp).
+  return CallGuarded(kRange, CallKind::Get, arguments, result);
+}
+
 HRESULT WorksheetObject::Call(DISPID member, CallKind, Arguments arguments, VARIANT* result) {
   if (member == kRange) {
     const VARIANTARG& reference = arguments[0];

@@ -22,11 +22,12 @@ class WorksheetObject final : public AutomationClass<WorksheetObject> {
   };
 
   WorksheetObject();
+  // Range of the usual reference ("C12") while a range object is at hand;
+  // every other call goes to Call.
+  HRESULT CallQuickly(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) noexcept;
   HRESULT Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result);
-  // Range of a reference given as another kind than a text, and Cells:
-  // out of the way of a read chain's Range.
-  [[gnu::noinline]] HRESULT ConvertedRange(const VARIANTARG& reference, VARIANT* result);
-  [[gnu::noinline]] HRESULT Cells(Arguments arguments, VARIANT* result);
+  HRESULT ConvertedRange(const VARIANTARG& reference, VARIANT* result);  // a reference not given as a text
+  HRESULT Cells(Arguments arguments, VARIANT* result);
   void Recycle() override;
 
   Worksheet* sheet_ = nullptr;

@@ -196,6 +196,23 @@ TEST_F(MemberNamesTest, UnknownNamesAreRefusedOnEveryObject) {
   }
 }
 
+TEST_F(MemberNamesTest, LookupsOfOtherThanOneNameOrWithoutArraysAreRefused) {
+  for (IDispatch* object : objects_) {
+    LPOLESTR names[] = {const_cast<LPOLESTR>(OLESTR("Value")), const_cast<LPOLESTR>(OLESTR("Cell"))};
+    DISPID ids[2] = {7, 7};
+    EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 0, LOCALE_USER_DEFAULT, ids), E_INVALIDARG);
+    EXPECT_EQ(ids[0], 7) << "a lookup of no name wrote an id";
+    EXPECT_EQ(object->GetIDsOfNames(IID_NULL, nullptr, 1, LOCALE_USER_DEFAULT, ids), E_INVALIDARG);
+    EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, nullptr), E_INVALIDARG);
+    // A second name would be a named argument, which no member here takes.
+    DISPID alone = 0;
+    const HRESULT found = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &alone);
+    EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 2, LOCALE_USER_DEFAULT, ids), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(ids[0], found == S_OK ? alone : DISPID_UNKNOWN);
+    EXPECT_EQ(ids[1], DISPID_UNKNOWN);
+  }
+}
+
 TEST_F(MemberNamesTest, UnknownDispidAndInterfaceAndNamedArgumentsAreRefused) {
   IDispatch* range = objects_[kRange];
   LPOLESTR names[] = {const_cast<LPOLESTR>(OLESTR("Value"))};
