@@ -66,7 +66,7 @@ template <const auto& Members, std::size_t... M>
 // A class may also answer its usual calls in a CallQuickly of the same form,
 // noexcept, which makes no call that could throw and hands every other call
 // to CallGuarded. Invoke then needs no stack frame for those calls: every
-// path that does needs one is reached by a jump. The read chain of four
+// path that needs one is reached by a jump. The read chain of four
 // lookups and calls needs both (bench/sheet/CellChainBench.cpp).
 template <class Derived>
 class AutomationClass : public AutomationObject {
