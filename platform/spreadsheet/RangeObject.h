@@ -26,7 +26,7 @@ class RangeObject final : public AutomationClass<RangeObject> {
       {OLESTR("Select"), kSelect, DISPATCH_METHOD, 0},
   };
 
-  friend class WorksheetObject;
+  friend class WorksheetObject;  // its quick Range makes the range of a reference it parsed
 
   RangeObject();
   static HRESULT Make(SpreadsheetApplication* application, Worksheet& sheet, CellPosition position, VARIANT* result);
