@@ -56,14 +56,14 @@ class Steps {
 
   void Record(HRESULT hr) {
     if (record_) ExcelLink.LastResult = hr;
-    if (FAILED(hr)) Refused();
+    if (FAILED(hr)) MarkFailed();
   }
   // A get whose answer is to be an object: the reference it hands over, or
   // NULL (and the answer cleared) when it gave none.
   IDispatch* RecordObject(HRESULT hr, VARIANT& answer) {
     Record(hr);
     if (SUCCEEDED(hr) && answer.vt == VT_DISPATCH && answer.pdispVal != nullptr) return answer.pdispVal;
-    if (SUCCEEDED(hr)) Refused();
+    if (SUCCEEDED(hr)) MarkFailed();
     VariantClear(&answer);
     return nullptr;
   }
@@ -77,7 +77,8 @@ class Steps {
     Record(InvokeByName(DISPATCH_PROPERTYPUT, nullptr, object, member, 1, &value));
     VariantClear(&value);
   }
-  void Refused() {
+  // A step failed, or the operation refused to start.
+  void MarkFailed() {
     if (failed_) return;
     failed_ = true;
     if (tally_) ++ExcelTally.FailedOperations;
@@ -210,7 +211,7 @@ namespace {
 HRESULT ReadCellOf(LPCSTR address, int length) {
   Steps steps;
   if (!WorkbookOpen()) {
-    steps.Refused();
+    steps.MarkFailed();
     return E_FAIL;
   }
   const CellChain chain = WalkToCell(steps, address, length);
@@ -241,7 +242,7 @@ HRESULT ReadCellOf(LPCSTR address, int length) {
 [[gnu::flatten]] HRESULT FormatCell(LPCSTR address, LONG colour, bool bold) {
   Steps steps;
   if (!WorkbookOpen()) {
-    steps.Refused();
+    steps.MarkFailed();
     return E_FAIL;
   }
   const CellChain chain = WalkToCell(steps, address);
@@ -267,7 +268,7 @@ HRESULT ReadCellOf(LPCSTR address, int length) {
 [[gnu::flatten]] HRESULT WriteCell(LPCSTR address, LPCSTR text) {
   Steps steps;
   if (!WorkbookOpen()) {
-    steps.Refused();
+    steps.MarkFailed();
     return E_FAIL;
   }
   const CellChain chain = WalkToCell(steps, address);
@@ -286,7 +287,7 @@ HRESULT ReadCellOf(LPCSTR address, int length) {
 HRESULT SelectCell(int row, int column) {
   Steps steps(Steps::kTallyOnly);
   if (!WorkbookOpen()) {
-    steps.Refused();
+    steps.MarkFailed();
     return E_FAIL;
   }
   IDispatch* application = steps.Get(ExcelLink.ExcelBook, OLESTR("Application"));
@@ -307,7 +308,7 @@ HRESULT SelectCell(int row, int column) {
 HRESULT QuitExcel() {
   Steps steps;
   if (ExcelLink.ExcelApp == nullptr) {
-    steps.Refused();
+    steps.MarkFailed();
     return E_FAIL;
   }
   steps.Record(InvokeByName(DISPATCH_METHOD, nullptr, ExcelLink.ExcelApp, OLESTR("Quit"), 0, nullptr));
