@@ -204,11 +204,12 @@ TEST_F(MemberNamesTest, LookupsOfOtherThanOneNameOrWithoutArraysAreRefused) {
     EXPECT_EQ(ids[0], 7) << "a lookup of no name wrote an id";
     EXPECT_EQ(object->GetIDsOfNames(IID_NULL, nullptr, 1, LOCALE_USER_DEFAULT, ids), E_INVALIDARG);
     EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, nullptr), E_INVALIDARG);
-    // A second name would be a named argument, which no member here takes.
+    // A second name would be a named argument, which no member here takes;
+    // the first gets the id a lookup of it alone gives (DISPID_UNKNOWN when unknown).
     DISPID alone = 0;
-    const HRESULT found = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &alone);
+    object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &alone);
     EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 2, LOCALE_USER_DEFAULT, ids), DISP_E_UNKNOWNNAME);
-    EXPECT_EQ(ids[0], found == S_OK ? alone : DISPID_UNKNOWN);
+    EXPECT_EQ(ids[0], alone);
     EXPECT_EQ(ids[1], DISPID_UNKNOWN);
   }
 }
