@@ -21,6 +21,7 @@
 #include "sheet/InstalledTemplate.h"
 #include "sheet/PreviousWorkbook.h"
 #include "sheet/PutCell.h"
+#include "sheet/TemplateCopy.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
 #include "state/StatusTexts.h"
@@ -204,7 +205,7 @@ void ConvertTrains() {
     SetCopyStatus(GetLastError());
     return;
   }
-  if (!CopyFileA(templateFile.c_str(), path, FALSE)) {
+  if (!PutTemplateCopy(templateFile.c_str(), path)) {
     const DWORD error = GetLastError();
     previous.Drop();  // trains.xlsx was not replaced
     SetCopyStatus(error);

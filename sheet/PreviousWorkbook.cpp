@@ -73,7 +73,8 @@ bool PreviousWorkbook::SetAside() {
   const DWORD error = GetLastError();
   if (error == ERROR_FILE_NOT_FOUND) return true;  // no previous workbook
   if (error != ERROR_NOT_SUPPORTED) return false;
-  kept_ = CopyFileA(path_, aside_, FALSE) != FALSE;
+  // A new file of its own: never written through whatever stands at the name.
+  kept_ = CopyFileA(path_, aside_, TRUE) != FALSE;
   return kept_;
 }
 

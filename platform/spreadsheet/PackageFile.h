@@ -30,7 +30,8 @@ FileResult ReadWholeFile(const std::string& path, std::size_t limit, std::string
 // it), flushes it to disk and then replaces target by it in one step, so that
 // target holds either the old file or the whole new one, whenever the process
 // stops. On a failure temporary is removed and target is as it was:
-// ERROR_SHARING_VIOLATION when another program holds target open (Windows),
+// ERROR_SHARING_VIOLATION when another program holds target open (Windows) or
+// keeps its lock file beside it (LibreOffice's ".~lock.NAME#", Excel's "~$NAME"),
 // ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL,
 // ERROR_NOT_ENOUGH_MEMORY, ERROR_WRITE_FAULT for any other error. A symbolic
 // link at target is replaced by the file, never written through.

@@ -36,19 +36,22 @@ struct WIN32_FIND_DATAA {
 };
 typedef WIN32_FIND_DATAA* LPWIN32_FIND_DATAA;
 
-// Copies atomically: the copy is written to a temporary file of a fixed name
-// beside the target (".NAME.copy"), held while it is written, and then
-// renamed over the target, so a failed or killed copy leaves an existing target
-// as it was; a later copy to the same target reuses a temporary file left by a
-// killed one. Keeps the source's permission bits and last write time.
+// Copies as Windows does: a new target is created and written; an existing
+// one is opened and overwritten in place, so every name of that file (a hard
+// link, or the file a symbolic link names) sees the new contents, and a failed
+// or killed copy leaves it partly written. A caller that must never show half
+// a file copies to a new name and moves it into place. bFailIfExists creates
+// the target exclusively: any file or link already at that name refuses it.
+// Keeps the source's permission bits and last write time.
 // Differs from Windows: the copy is always writable by its owner, where Windows
 // keeps a read-only attribute. A target without write permission counts as
 // read-only and is not replaced (ERROR_ACCESS_DENIED), as on Windows.
-// Only a regular file is copied: a FIFO, device or folder as the source is
-// ERROR_ACCESS_DENIED, and is never opened in a way that waits.
+// Only a regular file is copied or written: a FIFO, device or folder as either
+// is ERROR_ACCESS_DENIED, and is never opened in a way that waits.
 // A target that another program holds open (platform/win32/FileInUse.h) is not
 // replaced: ERROR_SHARING_VIOLATION, as Windows answers for a file opened
-// without write sharing; so is a second copy to the same target at one time.
+// without write sharing; so is a second copy to the same target at one time,
+// and a copy onto another name of the source itself.
 // Failure: FALSE and GetLastError() = ERROR_FILE_NOT_FOUND (no source),
 // ERROR_PATH_NOT_FOUND (a folder of either path missing or not a folder),
 // ERROR_ACCESS_DENIED, ERROR_FILE_EXISTS (bFailIfExists and the target exists),

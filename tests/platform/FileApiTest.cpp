@@ -240,12 +240,46 @@ TEST_F(FileApi, CopyLeavesATargetHeldByAnotherProgram) {
   EXPECT_EQ(CountEntries("."), 2);
 }
 
-TEST_F(FileApi, CopyTakesOverTheTemporaryFileOfAKilledCopy) {
+// Windows overwrites an existing target in place: a second name of it is no
+// backup of what it held.
+TEST_F(FileApi, CopyOverwritesTheTargetFileThatEveryNameOfItSees) {
   Write("Empty.xlsx", "template");
-  Write(".trains.xlsx.copy", "a partial copy that is longer than the template");
+  Write("trains.xlsx", "the user's workbook, longer than the template");
+  ASSERT_TRUE(CreateHardLinkA("trains.xlsx.previous", "trains.xlsx", nullptr));
+  Write("elsewhere.xlsx", "a file the link names");
+  std::filesystem::create_symlink("elsewhere.xlsx", "linked.xlsx");
   ASSERT_TRUE(CopyFileA("Empty.xlsx", "trains.xlsx", FALSE));
-  EXPECT_EQ(Read("trains.xlsx"), "template");
-  EXPECT_EQ(CountEntries("."), 2);
+  ASSERT_TRUE(CopyFileA("Empty.xlsx", "linked.xlsx", FALSE));
+  EXPECT_EQ(Read("trains.xlsx.previous"), "template");
+  EXPECT_EQ(Read("elsewhere.xlsx"), "template");
+  EXPECT_TRUE(std::filesystem::is_symlink("linked.xlsx"));
+  EXPECT_EQ(CountEntries("."), 5) << "no temporary file";
+}
+
+TEST_F(FileApi, CopyThatFailsIfTheTargetExistsMakesANewFileOrNone) {
+  Write("Empty.xlsx", "template");
+  Write("outside.xlsx", "kept");
+  ASSERT_TRUE(CreateHardLinkA("hard.copy", "outside.xlsx", nullptr));
+  std::filesystem::create_symlink("outside.xlsx", "soft.copy");
+  std::filesystem::create_symlink("missing.xlsx", "dangling.copy");
+  for (const char* name : {"hard.copy", "soft.copy", "dangling.copy"}) {
+    SetLastError(0);
+    EXPECT_FALSE(CopyFileA("Empty.xlsx", name, TRUE)) << name;
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_EXISTS)) << name;
+  }
+  EXPECT_EQ(Read("outside.xlsx"), "kept");
+  EXPECT_FALSE(std::filesystem::exists("missing.xlsx"));
+  ASSERT_TRUE(CopyFileA("Empty.xlsx", "new.copy", TRUE));
+  EXPECT_EQ(Read("new.copy"), "template");
+}
+
+TEST_F(FileApi, CopyOntoANameOfTheSourceItselfIsRefused) {
+  Write("Empty.xlsx", "template");
+  ASSERT_TRUE(CreateHardLinkA("same.xlsx", "Empty.xlsx", nullptr));
+  EXPECT_FALSE(CopyFileA("Empty.xlsx", "same.xlsx", FALSE));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+  EXPECT_FALSE(CopyFileA("Empty.xlsx", "Empty.xlsx", FALSE));
+  EXPECT_EQ(Read("Empty.xlsx"), "template");
 }
 
 TEST_F(FileApi, CreateFileWithoutSharingHoldsTheFileUntilClosed) {

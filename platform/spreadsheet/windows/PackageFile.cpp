@@ -131,6 +131,18 @@ DWORD Replace(const std::wstring& temporary, const std::wstring& target, bool& o
   return GetLastError();
 }
 
+// The lock file that LibreOffice (".~lock.NAME#") or Excel ("~$NAME") keeps
+// beside a document it has open: Windows' share modes do not show LibreOffice's
+// hold, and the POSIX build honours both files too.
+bool LockFileBeside(const std::wstring& target) {
+  const std::size_t slash = target.find_last_of(L"\\/");
+  const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
+  const std::wstring name = slash == std::wstring::npos ? target : target.substr(slash + 1);
+  for (const std::wstring& lockFile : {folder + L".~lock." + name + L"#", folder + L"~$" + name})
+    if (GetFileAttributesW(lockFile.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  return false;
+}
+
 }  // namespace
 
 FileResult ReadWholeFile(const std::string& path, std::size_t limit, std::string& bytes) {
@@ -186,6 +198,12 @@ FileResult SaveFileAtomically(const std::string& temporary, const std::string& t
   HANDLE held = INVALID_HANDLE_VALUE;
   FileResult result = WriteFileDurably(wideTemporary, bytes, held);
   if (FAILED(result)) return result;
+  // Another program may have opened the file since the workbook was opened.
+  if (LockFileBeside(wideTarget)) {
+    DeleteHeld(held);
+    CloseHandle(held);
+    return HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
+  }
   // ReplaceFileW opens the replacement itself, which the held handle's share
   // mode would refuse.
   CloseHandle(held);

@@ -1,0 +1,38 @@
+#include "sheet/TemplateCopy.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/win32/FileApi.h"
+#include "platform/win32/LastError.h"
+#include "sheet/OpenInAnotherProgram.h"
+
+bool PutTemplateCopy(LPCSTR templatePath, LPCSTR workbookPath) {
+  const char* slash = std::strrchr(workbookPath, '\\');
+  const int folder = slash == nullptr ? 0 : static_cast<int>(slash - workbookPath + 1);
+  char copy[MAX_PATH + 16];
+  std::snprintf(copy, sizeof copy, "%.*s.%s.copy", folder, workbookPath, workbookPath + folder);
+
+  // Only this conversion writes here (it holds the folder's lock): whatever
+  // stands at the name is a leftover, and its name alone goes.
+  DeleteFileA(copy);
+  if (!CopyFileA(templatePath, copy, TRUE)) {
+    const DWORD error = GetLastError();
+    // A partial copy goes; a name that could not be cleared (a folder) stays.
+    if (error != ERROR_FILE_EXISTS) DeleteFileA(copy);
+    SetLastError(error == ERROR_FILE_EXISTS ? ERROR_ACCESS_DENIED : error);
+    return false;
+  }
+  if (OpenInAnotherProgram(workbookPath)) {
+    DeleteFileA(copy);
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return false;
+  }
+  if (!MoveFileExA(copy, workbookPath, MOVEFILE_REPLACE_EXISTING)) {
+    const DWORD error = GetLastError();
+    DeleteFileA(copy);
+    SetLastError(error);
+    return false;
+  }
+  return true;
+}
