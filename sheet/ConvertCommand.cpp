@@ -19,6 +19,7 @@
 #include "sheet/ExcelOperations.h"
 #include "sheet/ExcelTally.h"
 #include "sheet/InstalledTemplate.h"
+#include "sheet/OpenInAnotherProgram.h"
 #include "sheet/PreviousWorkbook.h"
 #include "sheet/PutCell.h"
 #include "sheet/TemplateCopy.h"
@@ -198,6 +199,12 @@ void ConvertTrains() {
   const std::string templateFile = TemplateToCopy();
   if (templateFile.empty()) {
     SetStatus(true, StatusNoTemplate);
+    return;
+  }
+  // Before anything is set aside: a name of a file that another program holds
+  // could not be removed again.
+  if (OpenInAnotherProgram(path)) {
+    SetStatus(true, StatusOpenInAnotherProgram);
     return;
   }
   PreviousWorkbook previous(path, templateFile.c_str());

@@ -5,6 +5,8 @@
 #include <initializer_list>
 
 #include "platform/win32/FileApi.h"
+#include "platform/win32/FileHandle.h"
+#include "platform/win32/LastError.h"
 
 bool OpenInAnotherProgram(LPCSTR workbookPath) {
   const char* slash = std::strrchr(workbookPath, '\\');
@@ -15,5 +17,11 @@ bool OpenInAnotherProgram(LPCSTR workbookPath) {
     std::snprintf(lockFile, sizeof lockFile, format, folder, workbookPath, name);
     if (GetFileAttributesA(lockFile) != INVALID_FILE_ATTRIBUTES) return true;
   }
-  return false;
+  HANDLE probe = CreateFileA(workbookPath, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, 0, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
 }

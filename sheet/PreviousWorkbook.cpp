@@ -6,6 +6,7 @@
 #include "platform/win32/CrtFile.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/LastError.h"
+#include "sheet/OpenInAnotherProgram.h"
 
 namespace {
 
@@ -84,6 +85,11 @@ void PreviousWorkbook::Drop() {
 }
 
 bool PreviousWorkbook::PutBack() {
+  // What another program has open stays as it is, the previous workbook aside.
+  if (OpenInAnotherProgram(path_)) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return false;
+  }
   const bool ok = kept_ ? MoveFileExA(aside_, path_, MOVEFILE_REPLACE_EXISTING) != FALSE
                         : DeleteFileA(path_) != FALSE || GetLastError() == ERROR_FILE_NOT_FOUND;
   kept_ = false;

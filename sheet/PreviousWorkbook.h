@@ -24,8 +24,9 @@ class PreviousWorkbook {
   // The conversion keeps its workbook: the previous one goes.
   void Drop();
   // The conversion failed: trains.xlsx is again what it was before, or absent
-  // when there was none. False when the folder refused: then the previous
-  // workbook is still under the second name, for the next conversion to put back.
+  // when there was none. False when the folder refused, or another program
+  // has trains.xlsx open: then the previous workbook is still under the second
+  // name, for the next conversion to put back.
   bool PutBack();
 
  private:

@@ -2,7 +2,8 @@
 // built kestrix in batch mode, against failures at every step, hostile
 // templates, a kill at any moment and a second conversion at the same time.
 // The previous trains.xlsx is compared byte for byte; a workbook that is kept
-// is read back with openpyxl.
+// is read back with openpyxl. The Windows tests run the same cases against the
+// Windows build under Wine (tests/sheet/KestrixUnderTest.h).
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "tests/sheet/ConversionFolders.h"
+#include "tests/sheet/KestrixUnderTest.h"
 #include "tests/support/ChildProcess.h"
 
 namespace kxtest {
@@ -62,7 +64,7 @@ class KestrixRun {
   long PeakResidentKiB() { return child_.Wait().peakResidentKiB; }
   std::vector<std::string> Statuses() {
     std::vector<std::string> lines;
-    std::istringstream output(child_.Wait().out);
+    std::istringstream output(AsLinuxPrints(child_.Wait().out));
     for (std::string line; std::getline(output, line);) {
       // The statuses alone: no summary, hint or warning; errors without "kestrix: ".
       if (line.rfind("Wrote ", 0) == 0 || line.rfind("kestrix: hint: ", 0) == 0 ||
@@ -77,7 +79,7 @@ class KestrixRun {
   static Command MakeCommand(const fs::path& work, const std::vector<std::string>& options,
                              std::optional<rlim_t> fileSizeLimit) {
     Command command;
-    command.argv = {KESTRIX_PROGRAM};
+    command.argv = KestrixCommand();
     command.argv.insert(command.argv.end(), options.begin(), options.end());
     command.directory = work;
     command.errors = Errors::kWithOutput;
@@ -95,7 +97,7 @@ struct Outcome {
 };
 
 Outcome Convert(const fs::path& work, const fs::path& folder, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
-  KestrixRun run(work, {"--folder", folder.string(), "--convert"}, fileSizeLimit);
+  KestrixRun run(work, {"--folder", NativePath(folder), "--convert"}, fileSizeLimit);
   Outcome outcome;
   outcome.statuses = run.Statuses();
   outcome.exitCode = run.Finish();
@@ -153,7 +155,8 @@ class SafetyTest : public ::testing::Test {
   // The folder as the earlier conversion left it.
   void ExpectFolderAsBefore() {
     if (withPrevious_) {
-      EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), previous_) << "the previous workbook changed";
+      // Compared whole, not printed: a workbook's bytes say nothing on a failure.
+      EXPECT_TRUE(ConversionFolders::Read(folders.Workbook()) == previous_) << "the previous workbook changed";
       EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
     } else {
       EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json"));
@@ -196,12 +199,18 @@ void MakeTrainsJsonOfSize(const ConversionFolders& f, const fs::path& folder, st
   fs::resize_file(folder / "trains.json", bytes);
 }
 
+// Where a case applies: a hold that only one system's programs take.
+enum class On { kBoth, kLinux, kWindows };
+
+bool AppliesHere(On on) { return on == On::kBoth || (on == On::kWindows) == UnderWine(); }
+
 // One failure point: what it breaks, and the status it must end in.
 struct FailureCase {
   const char* name;
   std::function<void(const ConversionFolders&)> breakIt;
   const char* status;  // a prefix of the status
   std::optional<rlim_t> fileSizeLimit = std::nullopt;
+  On on = On::kBoth;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -214,23 +223,19 @@ class FailurePointTest : public SafetyTest, public ::testing::WithParamInterface
   }
 };
 
-// Held by this process while kestrix runs: a lock file or lock.
-struct Holds {
-  int fd = -1;
-  ~Holds() {
-    if (fd >= 0) close(fd);
-  }
-};
-Holds held;
+// Held by another program while kestrix runs: a lock file or the workbook.
+std::unique_ptr<HeldFile> held;
+
+void Hold(const fs::path& path, HeldFile::Kind kind) {
+  held = std::make_unique<HeldFile>(path, kind);
+  ASSERT_TRUE(held->Holds()) << path;
+}
 
 TEST_P(FailurePointTest, LeavesTheFolderAsItWas) {
   const FailureCase& failure = std::get<0>(GetParam());
   failure.breakIt(folders);
   Outcome outcome = Convert(folders.Work(), folders.Folder(), failure.fileSizeLimit);
-  if (held.fd >= 0) {
-    close(held.fd);
-    held.fd = -1;
-  }
+  held.reset();
   ASSERT_EQ(outcome.statuses.size(), 1u);
   EXPECT_THAT(outcome.statuses[0], StartsWith(failure.status));
   EXPECT_EQ(outcome.exitCode, 1);
@@ -239,19 +244,6 @@ TEST_P(FailurePointTest, LeavesTheFolderAsItWas) {
   for (const char* name : {".~lock.trains.xlsx#", "~$trains.xlsx", "trains.xlsx.lock"})
     fs::remove(folders.Folder() / name);
   ExpectFolderAsBefore();
-}
-
-void Hold(const fs::path& path, bool recordLock) {
-  held.fd = open(path.c_str(), O_RDWR | O_CREAT, 0644);
-  ASSERT_GE(held.fd, 0);
-  if (recordLock) {
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(fcntl(held.fd, F_SETLK, &lock), 0);
-  } else {
-    ASSERT_EQ(flock(held.fd, LOCK_EX), 0);
-  }
 }
 
 // A workbook that needs more than the file size limit of the save case.
@@ -294,27 +286,35 @@ const FailureCase kFailures[] = {
      "No Empty.xlsx in the working directory, and none installed"},
     {"TemplateNotAZip", [](const ConversionFolders& f) { f.Write(f.Work() / "Empty.xlsx", "not a zip"); },
      "Cannot open trains.xlsx"},
+    // Windows has no FIFOs: Wine shows one as no file ("No Empty.xlsx ...").
     {"TemplateAFifo",
      [](const ConversionFolders& f) {
        fs::remove(f.Work() / "Empty.xlsx");
        mkfifo((f.Work() / "Empty.xlsx").c_str(), 0644);
      },
-     "Cannot copy Empty.xlsx to trains.xlsx"},
+     "Cannot copy Empty.xlsx to trains.xlsx", std::nullopt, On::kLinux},
     {"SaveFails", [](const ConversionFolders& f) { f.WriteTrains(Trains("NEW", 3000)); }, "Cannot save trains.xlsx",
      kSaveLimit},
     {"AnotherConversionHoldsTheFolder",
-     [](const ConversionFolders& f) { Hold(f.Folder() / "trains.xlsx.lock", false); },
+     [](const ConversionFolders& f) {
+       Hold(f.Folder() / "trains.xlsx.lock", UnderWine() ? HeldFile::Kind::kWindowsExclusive : HeldFile::Kind::kFlock);
+     },
      "trains.xlsx is in use by another conversion"},
     {"AnotherProgramLocksTheWorkbook",
      [](const ConversionFolders& f) {
-       if (fs::exists(f.Workbook())) Hold(f.Workbook(), false);
+       if (fs::exists(f.Workbook())) Hold(f.Workbook(), HeldFile::Kind::kFlock);
      },
-     "trains.xlsx is open in another program"},
+     "trains.xlsx is open in another program", std::nullopt, On::kLinux},
     {"AnotherProgramHoldsARecordLock",
      [](const ConversionFolders& f) {
-       if (fs::exists(f.Workbook())) Hold(f.Workbook(), true);
+       if (fs::exists(f.Workbook())) Hold(f.Workbook(), HeldFile::Kind::kRecordLock);
      },
-     "trains.xlsx is open in another program"},
+     "trains.xlsx is open in another program", std::nullopt, On::kLinux},
+    {"AWindowsProgramHasItOpen",
+     [](const ConversionFolders& f) {
+       if (fs::exists(f.Workbook())) Hold(f.Workbook(), HeldFile::Kind::kWindowsWorkbook);
+     },
+     "trains.xlsx is open in another program", std::nullopt, On::kWindows},
     {"LibreOfficeHasItOpen", [](const ConversionFolders& f) { f.Write(f.Folder() / ".~lock.trains.xlsx#", "x"); },
      "trains.xlsx is open in another program"},
     {"ExcelHasItOpen", [](const ConversionFolders& f) { f.Write(f.Folder() / "~$trains.xlsx", "x"); },
@@ -324,8 +324,10 @@ const FailureCase kFailures[] = {
 // The lock cases on the workbook itself need one; the lock files beside it do not.
 bool Applies(const FailureCase& c, bool withPrevious) {
   const std::string name = c.name;
-  return withPrevious || (name != "AnotherProgramLocksTheWorkbook" && name != "AnotherProgramHoldsARecordLock" &&
-                          name != "LibreOfficeHasItOpen" && name != "ExcelHasItOpen");
+  return AppliesHere(c.on) &&
+         (withPrevious ||
+          (name != "AnotherProgramLocksTheWorkbook" && name != "AnotherProgramHoldsARecordLock" &&
+           name != "AWindowsProgramHasItOpen" && name != "LibreOfficeHasItOpen" && name != "ExcelHasItOpen"));
 }
 
 std::vector<std::tuple<FailureCase, bool>> FailureCases() {
@@ -523,10 +525,13 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
   folders.WriteTrains(Trains("BIG", 10000));
   std::vector<std::string> seen;
   std::string before = previous_;  // trains.xlsx as each run finds it
+  // Under Wine, a start takes about a second and the work about four times as long.
+  const int scale = UnderWine() ? 5 : 1;
   for (int delay : {0, 30, 100, 250, 500, 900, 1400, 2000, 3000}) {
+    delay *= scale;
     bool endedByItself = false;
     {
-      KestrixRun run(folders.Work(), {"--folder", folders.Folder().string(), "--convert"});
+      KestrixRun run(folders.Work(), {"--folder", NativePath(folders.Folder()), "--convert"});
       std::this_thread::sleep_for(std::chrono::milliseconds(delay));
       run.Kill();
       endedByItself = run.Finish() == 0;
@@ -600,7 +605,7 @@ TEST_P(MidRunTest, KeepsThePreviousWorkbookForTheNextConversion) {
   Outcome outcome;
   bool happened = false;
   {
-    KestrixRun run(folders.Work(), {"--folder", folders.Folder().string(), "--convert"});
+    KestrixRun run(folders.Work(), {"--folder", NativePath(folders.Folder()), "--convert"});
     // Once the template copy is in place, while the rows are written.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (ConversionFolders::Read(folders.Workbook()) != templateBytes && std::chrono::steady_clock::now() < giveUp)
@@ -620,7 +625,7 @@ TEST_P(MidRunTest, KeepsThePreviousWorkbookForTheNextConversion) {
     EXPECT_THAT(outcome.statuses[0], StartsWith(c.status));
   EXPECT_THAT(outcome.statuses[0], ::testing::EndsWith("(the previous workbook is trains.xlsx.previous)"));
   EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_EQ(ConversionFolders::Read(folders.Folder() / "trains.xlsx.previous"), previous_);
+  EXPECT_TRUE(ConversionFolders::Read(folders.Folder() / "trains.xlsx.previous") == previous_);
   EXPECT_FALSE(fs::exists(folders.Folder() / "trains.xlsx.saving"));
   c.undo(folders);
 
@@ -655,14 +660,10 @@ const MidRunCase kMidRunCases[] = {
      "trains.xlsx is open in another program"},
     {"AnotherProgramLocksIt",
      [](const ConversionFolders& f) {
-       Hold(f.Workbook(), false);
+       Hold(f.Workbook(), WorkbookHold());
        return true;
      },
-     [](const ConversionFolders&) {
-       close(held.fd);
-       held.fd = -1;
-     },
-     "trains.xlsx is open in another program"},
+     [](const ConversionFolders&) { held.reset(); }, "trains.xlsx is open in another program"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Happenings, MidRunTest, ::testing::ValuesIn(kMidRunCases),
@@ -678,8 +679,8 @@ TEST_F(SafetyTest, TwoConversionsIntoOneFolderNeverMixTheirWork) {
   ConversionFolders::Write(other / "trains.json", "{ \"trains\": " + theirs + "\n}");
   int refused = 0;
   for (int pair = 0; pair < 6; ++pair) {
-    KestrixRun first(folders.Work(), {"--folder", folders.Folder().string(), "--convert"});
-    KestrixRun second(other, {"--folder", folders.Folder().string(), "--convert"});
+    KestrixRun first(folders.Work(), {"--folder", NativePath(folders.Folder()), "--convert"});
+    KestrixRun second(other, {"--folder", NativePath(folders.Folder()), "--convert"});
     const std::vector<std::string> a = first.Statuses(), b = second.Statuses();
     const auto done = ElementsAre("Operation Done");
     const auto inUse = ElementsAre("trains.xlsx is in use by another conversion");

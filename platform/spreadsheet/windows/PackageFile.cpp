@@ -131,16 +131,24 @@ DWORD Replace(const std::wstring& temporary, const std::wstring& target, bool& o
   return GetLastError();
 }
 
-// The lock file that LibreOffice (".~lock.NAME#") or Excel ("~$NAME") keeps
-// beside a document it has open: Windows' share modes do not show LibreOffice's
-// hold, and the POSIX build honours both files too.
-bool LockFileBeside(const std::wstring& target) {
+// Whether another program holds the target, so that it must not be replaced:
+// a handle that does not share deleting (ReplaceFileW would fail, and Wine's
+// then leaves a file of its own beside it), or the lock file that LibreOffice
+// (".~lock.NAME#") or Excel ("~$NAME") keeps beside a document it has open,
+// which the POSIX build honours too.
+bool HeldByAnotherProgram(const std::wstring& target) {
   const std::size_t slash = target.find_last_of(L"\\/");
   const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
   const std::wstring name = slash == std::wstring::npos ? target : target.substr(slash + 1);
   for (const std::wstring& lockFile : {folder + L".~lock." + name + L"#", folder + L"~$" + name})
     if (GetFileAttributesW(lockFile.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-  return false;
+  HANDLE probe = CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 }  // namespace
@@ -199,7 +207,7 @@ FileResult SaveFileAtomically(const std::string& temporary, const std::string& t
   FileResult result = WriteFileDurably(wideTemporary, bytes, held);
   if (FAILED(result)) return result;
   // Another program may have opened the file since the workbook was opened.
-  if (LockFileBeside(wideTarget)) {
+  if (HeldByAnotherProgram(wideTarget)) {
     DeleteHeld(held);
     CloseHandle(held);
     return HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
