@@ -8,6 +8,7 @@
 #include "platform/entry/Entry.h"
 #include "platform/mfc/CStatusBar.h"
 #include "platform/win32/FileApi.h"
+#include "platform/win32/OwnName.h"
 #include "platform/win32/Window.h"
 #include "res/Resource.h"
 #include "sheet/ConversionReport.h"
@@ -74,6 +75,18 @@ std::string InUseHints() {
   return "";
 }
 
+// Which of the names beside trains.xlsx that a conversion makes is a link to
+// another file, which it neither follows nor removes.
+std::string LinkHints() {
+  std::string hints;
+  for (const char* name : {"trains.xlsx.previous", ".trains.xlsx.copy", "trains.xlsx.lock", "trains.xlsx.saving"}) {
+    const std::string path = std::string(AppState.SimulationFolder) + "\\" + name;
+    if (LeadsElsewhereA(path.c_str()))
+      hints += Hint(Shown(path) + " is a link to another file: remove the link to convert");
+  }
+  return hints;
+}
+
 // For the error status text, the hint lines ("kestrix: hint: ...", each ending
 // in "\n") that say what to do; empty where there is nothing to add.
 std::string HintsFor(const std::string& status, const CommandLine& line) {
@@ -86,6 +99,7 @@ std::string HintsFor(const std::string& status, const CommandLine& line) {
     return Hint("no simulation folder was chosen: give it with --folder DIR");
   if (status == StatusCannotCopyTemplate) return CopyHints();
   if (status == StatusTooManyOpenFiles) return Hint("raise the limit of open files (ulimit -n) and convert again");
+  if (status == StatusLinkInFolder) return LinkHints();
   if (status == StatusOpenInAnotherProgram) return InUseHints();
   return "";
 }

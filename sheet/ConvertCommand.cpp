@@ -154,6 +154,8 @@ void SetCopyStatus(DWORD error) {
     SetStatus(true, StatusOpenInAnotherProgram);
   else if (error == ERROR_TOO_MANY_OPEN_FILES)
     SetStatus(true, StatusTooManyOpenFiles);
+  else if (error == ERROR_CANT_RESOLVE_FILENAME)
+    SetStatus(true, StatusLinkInFolder);
   else
     SetStatus(true, StatusCannotCopyTemplate);
 }

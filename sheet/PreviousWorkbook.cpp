@@ -6,6 +6,7 @@
 #include "platform/win32/CrtFile.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/OwnName.h"
 #include "sheet/OpenInAnotherProgram.h"
 
 namespace {
@@ -49,18 +50,23 @@ PreviousWorkbook::PreviousWorkbook(LPCSTR workbookPath, LPCSTR templatePath) {
 }
 
 bool PreviousWorkbook::SettleLeftover() {
+  // A link to another file is no leftover of ours: it is neither moved nor deleted.
+  if (LeadsElsewhereA(aside_)) {
+    SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+    return false;
+  }
   unsigned long long leftover = 0, current = 0, copied = 0;
   if (!SizeOf(aside_, leftover)) return true;  // nothing left
   // trains.xlsx gone: the leftover is the only workbook (a move that replaces nothing).
   if (!SizeOf(path_, current)) return MoveFileExA(aside_, path_, 0) != FALSE;
   // Killed before the template copy: the leftover is a second name of trains.xlsx.
-  if (current == leftover && SameBytes(path_, aside_)) return DeleteFileA(aside_) != FALSE;
+  if (current == leftover && SameBytes(path_, aside_)) return DeleteOwnFileA(aside_) != FALSE;
   // Only a template copy can tell a conversion that never saved from one that did.
   if (!SizeOf(template_, copied)) return false;
   if (current == copied && SameBytes(path_, template_))
     return MoveFileExA(aside_, path_, MOVEFILE_REPLACE_EXISTING) != FALSE;
   // trains.xlsx is a workbook that a conversion saved: the earlier one is done with.
-  return DeleteFileA(aside_) != FALSE;
+  return DeleteOwnFileA(aside_) != FALSE;
 }
 
 bool PreviousWorkbook::SetAside() {
@@ -80,7 +86,7 @@ bool PreviousWorkbook::SetAside() {
 }
 
 void PreviousWorkbook::Drop() {
-  if (kept_) DeleteFileA(aside_);
+  if (kept_) DeleteOwnFileA(aside_);
   kept_ = false;
 }
 

@@ -18,8 +18,9 @@ class PreviousWorkbook {
   // left there: the earlier workbook goes back where trains.xlsx is missing or
   // only the template copy, and goes only where trains.xlsx is that workbook
   // itself or one that a conversion saved. False when the folder does not let
-  // it keep the workbook (or the template cannot be read to tell); the error
-  // is GetLastError's, and no workbook was lost.
+  // it keep the workbook (or the template cannot be read to tell), or the
+  // second name is a link to another file (ERROR_CANT_RESOLVE_FILENAME); the
+  // error is GetLastError's, and no workbook was lost.
   bool SetAside();
   // The conversion keeps its workbook: the previous one goes.
   void Drop();

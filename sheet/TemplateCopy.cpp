@@ -5,6 +5,7 @@
 
 #include "platform/win32/FileApi.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/OwnName.h"
 #include "sheet/OpenInAnotherProgram.h"
 
 bool PutTemplateCopy(LPCSTR templatePath, LPCSTR workbookPath) {
@@ -14,8 +15,12 @@ bool PutTemplateCopy(LPCSTR templatePath, LPCSTR workbookPath) {
   std::snprintf(copy, sizeof copy, "%.*s.%s.copy", folder, workbookPath, workbookPath + folder);
 
   // Only this conversion writes here (it holds the folder's lock): whatever
-  // stands at the name is a leftover, and its name alone goes.
-  DeleteFileA(copy);
+  // stands at the name is a leftover, and its name alone goes; a link to a
+  // file elsewhere is refused (ERROR_CANT_RESOLVE_FILENAME), never followed.
+  if (!DeleteOwnFileA(copy) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+    if (GetLastError() != ERROR_CANT_RESOLVE_FILENAME) SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   if (!CopyFileA(templatePath, copy, TRUE)) {
     const DWORD error = GetLastError();
     // A partial copy goes; a name that could not be cleared (a folder) stays.

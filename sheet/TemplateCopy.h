@@ -10,5 +10,6 @@
 
 // False, with GetLastError, when the template could not be put in place;
 // trains.xlsx is then as it was and the temporary copy is gone.
-// ERROR_SHARING_VIOLATION: another program has trains.xlsx open.
+// ERROR_SHARING_VIOLATION: another program has trains.xlsx open;
+// ERROR_CANT_RESOLVE_FILENAME: the temporary's name is a link to another file.
 bool PutTemplateCopy(LPCSTR templatePath, LPCSTR workbookPath);

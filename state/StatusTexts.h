@@ -18,6 +18,7 @@ constexpr char StatusInUseByConversion[] = "trains.xlsx is in use by another con
 constexpr char StatusOpenInAnotherProgram[] = "trains.xlsx is open in another program";
 constexpr char StatusCannotCopyTemplate[] = "Cannot copy Empty.xlsx to trains.xlsx";
 constexpr char StatusTooManyOpenFiles[] = "Cannot copy Empty.xlsx to trains.xlsx: too many files are open";
+constexpr char StatusLinkInFolder[] = "Cannot copy Empty.xlsx to trains.xlsx: a name it uses links to another file";
 constexpr char StatusNoTemplate[] = "No Empty.xlsx in the working directory, and none installed";
 
 // The convert command, failing on the way.

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -519,6 +520,63 @@ TEST_F(SafetyTest, ASymlinkedWorkbookIsReplacedAsAFileAndKeptOnFailure) {
   EXPECT_EQ(ConversionFolders::Read(elsewhere), previous_);
   ExpectNewWorkbook();
 }
+
+// A link planted under a name that a conversion uses, to a file outside the
+// folder: a failing and then a succeeding conversion leave that file as it
+// was, bytes and mode, whether they go on past the link or refuse it.
+struct PlantedLinkCase {
+  const char* name;  // in the folder, or in the working directory for the run log
+  bool hard;
+  bool inWork = false;
+};
+
+void PrintTo(const PlantedLinkCase& c, std::ostream* os) { *os << c.name << (c.hard ? " (hard)" : " (symbolic)"); }
+
+class PlantedLinkTest : public SafetyTest, public ::testing::WithParamInterface<PlantedLinkCase> {};
+
+TEST_P(PlantedLinkTest, LeavesTheFileOutsideTheFolderAlone) {
+  const PlantedLinkCase& c = GetParam();
+  const fs::path outside = folders.Work().parent_path() / "outside.txt";
+  ConversionFolders::Write(outside, "the user's other file");
+  ::chmod(outside.c_str(), 0640);
+  const fs::path planted = (c.inWork ? folders.Work() : folders.Folder()) / c.name;
+  if (c.name == std::string("trains.xlsx")) fs::remove(planted);
+  if (c.hard)
+    fs::create_hard_link(outside, planted);
+  else
+    fs::create_symlink(outside, planted);
+
+  const auto done = StartsWith("Operation Done");
+  // Refused: a name it cannot take for its own (a link, under Wine), or the
+  // save's temporary file that it cannot make.
+  const auto refused = AnyOf(StartsWith(c.inWork ? "Operation Done" : "Cannot copy Empty.xlsx to trains.xlsx: a name"),
+                             StartsWith("Cannot save trains.xlsx"), StartsWith("trains.xlsx is in use"));
+  ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
+  EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses,
+              ElementsAre(AnyOf(StartsWith("Invalid trains.json"), refused)));
+  folders.WriteTrains(Trains("NEW", 3));
+  EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre(AnyOf(done, refused)));
+
+  EXPECT_EQ(ConversionFolders::Read(outside), "the user's other file");
+  struct stat st;
+  ASSERT_EQ(::stat(outside.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, PlantedLinkTest,
+    ::testing::Values(PlantedLinkCase{"trains.xlsx", false}, PlantedLinkCase{"trains.xlsx", true},
+                      PlantedLinkCase{"trains.xlsx.previous", false}, PlantedLinkCase{"trains.xlsx.previous", true},
+                      PlantedLinkCase{"trains.xlsx.lock", false}, PlantedLinkCase{"trains.xlsx.lock", true},
+                      PlantedLinkCase{"trains.xlsx.saving", false}, PlantedLinkCase{"trains.xlsx.saving", true},
+                      PlantedLinkCase{".trains.xlsx.copy", false}, PlantedLinkCase{".trains.xlsx.copy", true},
+                      PlantedLinkCase{"Kestrix.log", false, true}, PlantedLinkCase{"Kestrix.log", true, true}),
+    [](const ::testing::TestParamInfo<PlantedLinkCase>& info) {
+      std::string name;
+      for (const char* p = info.param.name; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+      return name + (info.param.hard ? "Hard" : "Symbolic");
+    });
 
 TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
   const std::string templateBytes = ConversionFolders::Read(folders.Work() / "Empty.xlsx");

@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const DWORD share = std::strcmp(argv[2], "workbook") == 0 ? FILE_SHARE_READ : 0;
-  HANDLE file = CreateFileA(argv[1], GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file =
+      CreateFileA(argv[1], GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     std::fprintf(stderr, "hold_file: cannot open %s: error %lu\n", argv[1], GetLastError());
     return 1;
