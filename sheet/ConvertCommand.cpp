@@ -156,6 +156,8 @@ void SetCopyStatus(DWORD error) {
     SetStatus(true, StatusTooManyOpenFiles);
   else if (error == ERROR_CANT_RESOLVE_FILENAME)
     SetStatus(true, StatusLinkInFolder);
+  else if (error == ERROR_BAD_FORMAT)
+    SetStatus(true, StatusCannotOpenWorkbook);  // the template is no workbook
   else
     SetStatus(true, StatusCannotCopyTemplate);
 }
@@ -197,7 +199,6 @@ void ConvertTrains() {
       SetCopyStatus(lock.Error());
     return;
   }
-  // Chosen first: a template copy that a killed conversion left is known by it.
   const std::string templateFile = TemplateToCopy();
   if (templateFile.empty()) {
     SetStatus(true, StatusNoTemplate);
@@ -209,7 +210,7 @@ void ConvertTrains() {
     SetStatus(true, StatusOpenInAnotherProgram);
     return;
   }
-  PreviousWorkbook previous(path, templateFile.c_str());
+  PreviousWorkbook previous(path);
   if (!previous.SetAside()) {
     SetCopyStatus(GetLastError());
     return;

@@ -8,6 +8,7 @@
 #include "platform/win32/LastError.h"
 #include "platform/win32/OwnName.h"
 #include "sheet/OpenInAnotherProgram.h"
+#include "sheet/TemplateCopyMark.h"
 
 namespace {
 
@@ -43,10 +44,9 @@ bool SameBytes(LPCSTR first, LPCSTR second) {
 
 }  // namespace
 
-PreviousWorkbook::PreviousWorkbook(LPCSTR workbookPath, LPCSTR templatePath) {
+PreviousWorkbook::PreviousWorkbook(LPCSTR workbookPath) {
   std::snprintf(path_, sizeof path_, "%s", workbookPath);
   std::snprintf(aside_, sizeof aside_, "%s.previous", workbookPath);
-  std::snprintf(template_, sizeof template_, "%s", templatePath);
 }
 
 bool PreviousWorkbook::SettleLeftover() {
@@ -55,18 +55,26 @@ bool PreviousWorkbook::SettleLeftover() {
     SetLastError(ERROR_CANT_RESOLVE_FILENAME);
     return false;
   }
-  unsigned long long leftover = 0, current = 0, copied = 0;
+  unsigned long long leftover = 0, current = 0;
   if (!SizeOf(aside_, leftover)) return true;  // nothing left
   // trains.xlsx gone: the leftover is the only workbook (a move that replaces nothing).
   if (!SizeOf(path_, current)) return MoveFileExA(aside_, path_, 0) != FALSE;
   // Killed before the template copy: the leftover is a second name of trains.xlsx.
   if (current == leftover && SameBytes(path_, aside_)) return DeleteOwnFileA(aside_) != FALSE;
-  // Only a template copy can tell a conversion that never saved from one that did.
-  if (!SizeOf(template_, copied)) return false;
-  if (current == copied && SameBytes(path_, template_))
-    return MoveFileExA(aside_, path_, MOVEFILE_REPLACE_EXISTING) != FALSE;
-  // trains.xlsx is a workbook that a conversion saved: the earlier one is done with.
-  return DeleteOwnFileA(aside_) != FALSE;
+  // The template copy's mark tells a conversion that never saved from one that
+  // did, whichever template this run has; where it cannot be told, the
+  // leftover stays.
+  switch (TemplateCopyMarkOf(path_)) {
+    case CopyMark::kMarked:
+      return MoveFileExA(aside_, path_, MOVEFILE_REPLACE_EXISTING) != FALSE;
+    case CopyMark::kUnmarked:
+      // A workbook that a conversion saved: the earlier one is done with.
+      return DeleteOwnFileA(aside_) != FALSE;
+    case CopyMark::kUnreadable:
+      break;
+  }
+  SetLastError(ERROR_ACCESS_DENIED);
+  return false;
 }
 
 bool PreviousWorkbook::SetAside() {

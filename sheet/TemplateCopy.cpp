@@ -7,6 +7,7 @@
 #include "platform/win32/LastError.h"
 #include "platform/win32/OwnName.h"
 #include "sheet/OpenInAnotherProgram.h"
+#include "sheet/TemplateCopyMark.h"
 
 bool PutTemplateCopy(LPCSTR templatePath, LPCSTR workbookPath) {
   const char* slash = std::strrchr(workbookPath, '\\');
@@ -26,6 +27,12 @@ bool PutTemplateCopy(LPCSTR templatePath, LPCSTR workbookPath) {
     // A partial copy goes; a name that could not be cleared (a folder) stays.
     if (error != ERROR_FILE_EXISTS) DeleteFileA(copy);
     SetLastError(error == ERROR_FILE_EXISTS ? ERROR_ACCESS_DENIED : error);
+    return false;
+  }
+  // Unmarked, a copy that a kill left would pass for a saved workbook.
+  if (!MarkTemplateCopy(copy)) {
+    DeleteOwnFileA(copy);
+    SetLastError(ERROR_BAD_FORMAT);
     return false;
   }
   if (OpenInAnotherProgram(workbookPath)) {

@@ -141,6 +141,15 @@ void MakeTemplate(const std::string& kind, const fs::path& out, const fs::path& 
   ASSERT_EQ(outcome.exitCode, 0) << kind << ": " << outcome.err;
 }
 
+// Whether copy is the template's copy as a conversion puts it in place: the
+// template's bytes with a mark of the program's own as the package's comment.
+bool IsTemplateCopy(const std::string& copy, const std::string& templateBytes) {
+  const std::size_t end = templateBytes.rfind("PK\x05\x06");
+  return end != std::string::npos && copy.size() > end + 22 &&
+         copy.compare(0, end + 20, templateBytes, 0, end + 20) == 0 &&
+         copy.find("Kestrix template copy", end) != std::string::npos;
+}
+
 // A working directory and a folder that holds the workbook of an earlier conversion.
 class SafetyTest : public ::testing::Test {
  protected:
@@ -597,7 +606,7 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
     const std::string bytes = ConversionFolders::Read(folders.Workbook());
     if (bytes == before) {
       seen.push_back("previous");
-    } else if (bytes == templateBytes) {
+    } else if (IsTemplateCopy(bytes, templateBytes)) {
       seen.push_back("template");
     } else {
       std::vector<std::string> values;
@@ -625,6 +634,41 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
   folders.WriteTrains(Trains("NEW", 3));
   EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done"));
   ExpectNewWorkbook();  // and nothing else in the folder
+}
+
+// Run 1 is killed once its template copy is in place; run 2 starts from
+// another working directory whose template holds the same parts zipped again
+// (the installed one against a terminal's) and fails: the previous workbook is
+// trains.xlsx again, however the two templates' bytes differ.
+TEST_F(SafetyTest, AKilledRunsCopyIsKnownWhateverTemplateTheNextRunHas) {
+  const std::string templateBytes = ConversionFolders::Read(folders.Work() / "Empty.xlsx");
+  folders.WriteTrains(Trains("BIG", 10000));
+  {
+    KestrixRun run(folders.Work(), {"--folder", NativePath(folders.Folder()), "--convert"});
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!IsTemplateCopy(ConversionFolders::Read(folders.Workbook()), templateBytes) &&
+           std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    run.Kill();
+    run.Finish();
+  }
+  ASSERT_TRUE(IsTemplateCopy(ConversionFolders::Read(folders.Workbook()), templateBytes));
+  ASSERT_TRUE(fs::exists(folders.Folder() / "trains.xlsx.previous"));
+
+  const fs::path other = folders.Work().parent_path() / "other";
+  fs::create_directories(other);
+  Command rezip;
+  rezip.argv = {Python(), "-c",
+                "import sys, zipfile\n"
+                "with zipfile.ZipFile(sys.argv[1]) as a, zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_STORED) as b:\n"
+                "    [b.writestr(i.filename, a.read(i.filename)) for i in a.infolist()]\n",
+                (folders.Work() / "Empty.xlsx").string(), (other / "Empty.xlsx").string()};
+  ASSERT_EQ(RunCommand(rezip).exitCode, 0);
+  ASSERT_NE(ConversionFolders::Read(other / "Empty.xlsx"), templateBytes);
+  ConversionFolders::Write(other / "trains.json", "{ \"trains\": [1]\n}");
+  EXPECT_THAT(Convert(other, folders.Folder()).statuses, ElementsAre(StartsWith("Invalid trains.json")));
+  EXPECT_TRUE(ConversionFolders::Read(folders.Workbook()) == previous_) << "the previous workbook is lost";
+  EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
 }
 
 // The folder made immutable, so that not even root changes a name in it; false
@@ -666,7 +710,8 @@ TEST_P(MidRunTest, KeepsThePreviousWorkbookForTheNextConversion) {
     KestrixRun run(folders.Work(), {"--folder", NativePath(folders.Folder()), "--convert"});
     // Once the template copy is in place, while the rows are written.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (ConversionFolders::Read(folders.Workbook()) != templateBytes && std::chrono::steady_clock::now() < giveUp)
+    while (!IsTemplateCopy(ConversionFolders::Read(folders.Workbook()), templateBytes) &&
+           std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     happened = c.happen(folders);
     outcome.statuses = run.Statuses();
