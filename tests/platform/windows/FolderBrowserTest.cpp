@@ -71,8 +71,9 @@ class FolderBrowserTest : public kxtest::PlatformStateTest {
 };
 
 TEST_F(FolderBrowserTest, AFolderAsTypedIsItsFullPath) {
-  for (const std::string& answer : std::vector<std::string>{"sims\\veloran", "sims\\veloran\\", ".\\sims\\veloran\\", "sims/veloran/",
-                                   "sims\\veloran\\\\", "sims\\..\\sims\\veloran", Full("sims\\veloran\\")}) {
+  for (const std::string& answer :
+       std::vector<std::string>{"sims\\veloran", "sims\\veloran\\", ".\\sims\\veloran\\", "sims/veloran/",
+                                "sims\\veloran\\\\", "sims\\..\\sims\\veloran", Full("sims\\veloran\\")}) {
     SCOPED_TRACE(answer);
     user_.AnswerFolderBrowser(answer);
     EXPECT_EQ(Browse(), Full("sims\\veloran"));
@@ -118,7 +119,8 @@ TEST_F(FolderBrowserTest, NoSuchFolderOrACancelGivesNoItem) {
 
 // With the program's manifest, names are UTF-8 and come back as they stand.
 TEST_F(FolderBrowserTest, NamesOfEveryScriptComeBackAsTheyStand) {
-  for (const std::string name : {"Z\xC3\xBCrich", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "my sims", "\xF0\x9F\x9A\x84"}) {
+  for (const std::string name :
+       {"Z\xC3\xBCrich", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "my sims", "\xF0\x9F\x9A\x84"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(CreateDirectoryA(name.c_str(), nullptr));
     user_.AnswerFolderBrowser(name + "\\");
