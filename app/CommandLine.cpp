@@ -73,8 +73,8 @@ std::string ListItem(const std::string& number) {
 
 // How to write the folder of a value that holds a quotation mark: the text
 // before it, quoted, without the backslash that made the mark, in this
-// system's separators, and what it took in after it ("C:\Sims\My Route\" --convert, as typed, came as
-// 'C:\Sims\My Route" --convert').
+// system's separators, and what it took in after it. Typed as
+// "C:\Sims\My Route\" --convert, the value is 'C:\Sims\My Route" --convert'.
 std::string QuotedFolderHint(const std::string& value) {
   const std::size_t quote = value.find('"');
   std::string folder = value.substr(0, quote);
@@ -273,10 +273,9 @@ const char* UsageText() {
   // The workbook's path as this system writes paths; what the dialog needs
   // that the batch mode does not, where it needs something.
   static const std::string workbook = platform::ShownPath("DIR\\trains.xlsx");
-  static const std::string dialog = platform::kDialogNeeds != nullptr
-                                        ? std::string("the dialog (needs ") + platform::kDialogNeeds + ")"
-                                        : std::string("the dialog");
-  static const std::string text = "usage: kestrix                               " + dialog +
+  static const std::string needs =
+      platform::kDialogNeeds != nullptr ? std::string(" (needs ") + platform::kDialogNeeds + ")" : "";
+  static const std::string text = "usage: kestrix                               the dialog" + needs +
                                   "\n"
                                   "       kestrix [--column ATTR=N]... [--folder DIR] [--convert] [--report[=tsv]]\n"
                                   "       kestrix -h | --help | /? | --version\n"
