@@ -77,14 +77,16 @@ run_side() {
 # The Linux line typed into a POSIX shell.
 run_linux() {
   local -a argv
-  eval "argv=(${1//ROOT/$dir})"
+  eval "argv=(${1//ROOT/"$dir"})"
   run_side linux env -u DISPLAY "$linux" "${argv[@]}"
 }
 
 # The Windows line typed into cmd.exe: a batch file of it, in the working
 # directory, whose exit status is the program's.
 run_windows_typed() {
-  local line=${1//ROOT/$(windows_path "$dir")}
+  local root line
+  root=$(windows_path "$dir")
+  line=${1//ROOT/"$root"}
   run_side windows sh -c 'printf "@\"%s\" %s\r\n@exit /b %%errorlevel%%\r\n" "$1" "$2" >typed.cmd && shift 2 &&
     "$@" cmd /c typed.cmd' sh "$(windows_path "$windows")" "$line" env "${launcher[@]}"
 }
