@@ -7,10 +7,12 @@
 // browser window is made: its folder becomes the item list that the system's
 // browser gives for it (the full path, without a trailing separator but at a
 // drive's root), which SHGetPathFromIDListA reads and CoTaskMemFree frees as
-// any other. The browser offers only folders that exist: for any other answer
-// it gives no item, as for a cancel, and says so on standard error. A root
-// item or a callback is not supported there and aborts with a message.
-// Without a renderer, the system's browser runs as it was asked.
+// any other; pszDisplayName and iImage, where asked for, get its name and
+// icon as the shell gives them. The browser offers only folders that exist:
+// for any other answer it gives no item, as for a cancel, and says so on
+// standard error. A root item or a callback is not supported there and aborts
+// with a message. Without a renderer, the system's browser runs as it was
+// asked.
 #pragma once
 
 #include <windows.h>
