@@ -26,4 +26,13 @@ const char* WindowsNameProblem(std::string_view posixPath) {
   return nullptr;
 }
 
+std::string ShownPath(std::string_view path) {
+  std::string shown;
+  for (char c : path) {
+    if (c == '\\') c = '/';
+    if (c != '/' || shown.empty() || shown.back() != '/') shown += c;
+  }
+  return shown;
+}
+
 }  // namespace platform

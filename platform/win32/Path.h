@@ -33,4 +33,9 @@ std::string PosixPath(const char* windowsPath);
 // characters, naming another folder.
 const char* WindowsNameProblem(std::string_view posixPath);
 
+// A path as this system's users write it, for what the program tells them:
+// here with slashes, and a separator that joining doubled written once, so
+// that "sim\\trains.xlsx" and "sim/\\trains.xlsx" are both "sim/trains.xlsx".
+std::string ShownPath(std::string_view path);
+
 }  // namespace platform

@@ -156,21 +156,38 @@ const RunCase RunCases[] = {
      "Wrote with/trains.xlsx: 0 trains from ./trains.json; Wait 0 found, 0 not found; "
      "Stock 0 found, 0 not found\n",
      ""},
-    {"MissingFolderCannotTakeTheCopy",
+    // The browser offers only folders: one that is none is refused, named,
+    // before anything runs.
+    {"MissingFolderIsNamedAsSuch",
      {"--folder", "missing", "--convert"},
-     1,
+     2,
      "",
-     "kestrix: No trains.json File found\n"
-     "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
-     "kestrix: hint: there is no folder missing\n"},
+     "kestrix: there is no folder missing\n"},
+    {"MissingFolderWithATrailingSlash",
+     {"--folder", "sub/missing/", "--column", "Wait=3"},
+     2,
+     "",
+     "kestrix: there is no folder sub/missing/\n"},
     // The name is looked up as it stands, not as a pattern that "with" matches.
-    {"MissingFolderNamedLikeAPattern",
-     {"--folder", "wit?", "--convert"},
-     1,
+    {"MissingFolderNamedLikeAPattern", {"--folder", "wit?", "--convert"}, 2, "", "kestrix: there is no folder wit?\n"},
+    // What Windows makes of a backslash before the closing quotation mark of
+    // "sims\My Route\" --convert: the option went into the folder.
+    {"FolderWithAQuotationMark",
+     {"--folder", "my sims\" --convert"},
+     2,
      "",
-     "kestrix: No trains.json File found\n"
-     "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
-     "kestrix: hint: there is no folder wit?\n"},
+     "kestrix: --folder 'my sims\" --convert' cannot be used: it holds a quotation mark, which no folder name holds "
+     "(see kestrix --help)\n"
+     "kestrix: hint: a backslash right before a closing quotation mark makes the mark part of the folder, and what "
+     "follows it too: drop that backslash, as in --folder \"my sims\" --convert\n"},
+    {"DriveRootWithAQuotationMark",
+     {"--folder", "C:\""},
+     2,
+     "",
+     "kestrix: --folder 'C:\"' cannot be used: it holds a quotation mark, which no folder name holds "
+     "(see kestrix --help)\n"
+     "kestrix: hint: a backslash right before a closing quotation mark makes the mark part of the folder, and what "
+     "follows it too: drop that backslash, as in --folder C:/\n"},
     // Not even root may create a file there.
     {"FolderThatCannotBeWritten",
      {"--folder", "/proc", "--convert"},
@@ -214,11 +231,9 @@ const RunCase RunCases[] = {
     // Each hint names the real cause.
     {"FileGivenAsTheFolder",
      {"--folder", "trains.json", "--convert"},
-     1,
+     2,
      "",
-     "kestrix: No trains.json File found\n"
-     "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
-     "kestrix: hint: trains.json is a file, not a folder\n"},
+     "kestrix: trains.json is a file, not a folder\n"},
     {"TemplateThatIsAFolder",
      {"--folder", "with", "--convert"},
      1,
@@ -270,6 +285,11 @@ TEST_F(BatchTest, HelpPrintsTheUsage) {
   EXPECT_EQ(outcome.err, "");
   for (std::size_t begin = 0, end; (end = outcome.out.find('\n', begin)) != std::string::npos; begin = end + 1)
     EXPECT_LE(end - begin, 80u) << outcome.out.substr(begin, end - begin);
+  // As Windows programs take it.
+  const Outcome windowsWay = Run({"/?"});
+  EXPECT_EQ(windowsWay.status, 0);
+  EXPECT_EQ(windowsWay.out, outcome.out);
+  EXPECT_EQ(windowsWay.err, "");
 }
 
 // Where the inputs come from and where the workbook goes, in this system's paths.
@@ -385,6 +405,22 @@ TEST_F(BatchTest, AFolderNameWithABackslashIsRefusedUntouched) {
       << outcome.err;
   EXPECT_FALSE(std::filesystem::exists("back\\slash/trains.xlsx"));
   EXPECT_FALSE(std::filesystem::exists("back/slash/trains.xlsx"));
+}
+
+// A folder that is none is refused before the program starts: the run log
+// of an earlier run stays, and nothing is made where the folder was named.
+TEST_F(BatchTest, AFolderThatIsNoneIsRefusedUntouched) {
+  WriteFile("Kestrix.log", "kept\r\n");
+  for (const char* folder : {"missing", "missing/", "trains.json"}) {
+    SCOPED_TRACE(folder);
+    Outcome outcome = Run({"--column", "Wait=3", "--folder", folder, "--convert"});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+    EXPECT_EQ(ReadFile("Kestrix.log"), "kept\r\n");
+    EXPECT_FALSE(std::filesystem::exists("missing"));
+    EXPECT_TRUE(std::filesystem::is_regular_file("trains.json"));
+  }
 }
 
 // A write error on standard output fails the run, as in GNU tools.

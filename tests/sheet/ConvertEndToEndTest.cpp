@@ -408,11 +408,14 @@ TEST_F(ConvertEndToEndTest, ATemplateThatIsNoWorkbookCannotBeOpened) {
   EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), "the old workbook");
 }
 
-TEST_F(ConvertEndToEndTest, AMissingFolderCannotTakeTheCopy) {
+// The folder browser offers only folders: a missing one is named as such, and
+// nothing is run.
+TEST_F(ConvertEndToEndTest, AMissingFolderIsNamedAndNothingRuns) {
   folders.WriteTrains("[]");
   const std::filesystem::path missing = folders.Work() / "missing";
   RunResult run = RunKestrix(folders, {"--folder", missing.string(), "--convert"});
-  EXPECT_THAT(run.statuses, ElementsAre("No trains.json File found", "Cannot copy Empty.xlsx to trains.xlsx"));
+  EXPECT_THAT(run.statuses, ElementsAre("there is no folder " + missing.string()));
+  EXPECT_EQ(run.exitCode, 2);
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 

@@ -11,4 +11,13 @@ const char* WindowsNameProblem(std::string_view path) {
   return nullptr;
 }
 
+std::string ShownPath(std::string_view path) {
+  std::string shown;
+  for (char c : path) {
+    if (c == '/') c = '\\';
+    if (c != '\\' || shown.size() < 2 || shown.back() != '\\') shown += c;
+  }
+  return shown;
+}
+
 }  // namespace platform
