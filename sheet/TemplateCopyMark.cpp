@@ -8,7 +8,7 @@
 namespace {
 
 constexpr char kMark[] = "Kestrix template copy, not yet converted";
-constexpr long kEndRecord = 22;         // the end record without its comment
+constexpr long kEndRecord = 22;  // the end record without its comment
 constexpr long kLongestComment = 65535;
 
 // The end record's offset in the file (its comment running to the file's end),
@@ -35,8 +35,8 @@ bool ReadTail(FILE* file, Tail& tail) {
   if (size < 0) return false;
   tail.length = size < static_cast<long>(sizeof tail.bytes) ? size : static_cast<long>(sizeof tail.bytes);
   tail.start = size - tail.length;
-  return crt::fseek(file, tail.start, SEEK_SET) == 0 &&
-         crt::fread(tail.bytes, 1, static_cast<std::size_t>(tail.length), file) == static_cast<std::size_t>(tail.length);
+  return crt::fseek(file, tail.start, SEEK_SET) == 0 && crt::fread(tail.bytes, 1, static_cast<std::size_t>(tail.length),
+                                                                   file) == static_cast<std::size_t>(tail.length);
 }
 
 }  // namespace
