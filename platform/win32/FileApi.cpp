@@ -256,7 +256,9 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
     struct stat st;
     struct stat from;
     if (::lstat(target.c_str(), &st) == 0) {
-      if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+      // Windows replaces neither a folder nor a read-only file.
+      if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0))
+        return Fail(ERROR_ACCESS_DENIED);
       if (platform::FileHeldByAnotherProgram(target)) return Fail(ERROR_SHARING_VIOLATION);
       // rename() leaves both names of one file as they are; the move is still made.
       if (::lstat(existing.c_str(), &from) == 0 && from.st_ino == st.st_ino && from.st_dev == st.st_dev) {

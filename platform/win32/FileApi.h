@@ -64,8 +64,9 @@ BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExis
 BOOL CreateHardLinkA(LPCSTR lpFileName, LPCSTR lpExistingFileName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
 
 // Renames within one file system; with MOVEFILE_REPLACE_EXISTING an existing
-// file of the new name is replaced atomically, unless another program holds it
-// open (ERROR_SHARING_VIOLATION; see FileInUse.h). No other flag is supported
+// file of the new name is replaced atomically, unless it is read-only (no
+// owner write permission) or a folder (ERROR_ACCESS_DENIED), or another program
+// holds it open (ERROR_SHARING_VIOLATION; see FileInUse.h). No other flag is supported
 // (ERROR_INVALID_PARAMETER).
 BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sheet/TemplateCopyMark.h"
 #include "tests/app/ShellHarness.h"
 #include "tests/support/ChildProcess.h"
 
@@ -99,6 +100,7 @@ TEST_F(InstalledLeftoverTest, AFailingConversionPutsThePreviousWorkbookBack) {
   fs::create_directories("sim");
   WriteFile("sim/trains.json", "{ \"trains\": [1]\n}");
   fs::copy_file(root + "/share/kestrix/Empty.xlsx", "sim/trains.xlsx");
+  ASSERT_TRUE(MarkTemplateCopy("sim\\trains.xlsx"));  // as the killed conversion put it in place
   WriteFile("sim/trains.xlsx.previous", "the old workbook");
 
   kxtest::Command run;
