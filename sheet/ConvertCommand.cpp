@@ -85,6 +85,16 @@ bool ReadFolderTrains() {
   return true;
 }
 
+// Whether the chosen folder holds a trains.json that would have given other
+// trains than the working directory's, which was converted.
+bool FolderTrainsDiffer() {
+  char folderTrains[MAX_PATH];
+  std::snprintf(folderTrains, sizeof folderTrains, "%s\\trains.json", AppState.SimulationFolder);
+  const DWORD attributes = GetFileAttributesA(folderTrains);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         !UnwrapsToTrainsJsonText(folderTrains);
+}
+
 // Says in the status what stood in for a file missing from the working
 // directory, and that its trains.json was converted where the folder's differs
 // (which a user who chose the folder for its trains would not expect).
@@ -92,16 +102,9 @@ void NameTheFilesUsed() {
   const char* trains = nullptr;
   if (AppState.TrainsFromFolder != 0) {
     trains = StatusFolderTrains;
-  } else {
-    char folderTrains[MAX_PATH];
-    std::snprintf(folderTrains, sizeof folderTrains, "%s\\trains.json", AppState.SimulationFolder);
-    const DWORD attributes = GetFileAttributesA(folderTrains);
-    ConversionReport.FolderTrainsDiffer = attributes != INVALID_FILE_ATTRIBUTES &&
-                                                  (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-                                                  !UnwrapsToTrainsJsonText(folderTrains)
-                                              ? 1
-                                              : 0;
-    if (ConversionReport.FolderTrainsDiffer != 0) trains = StatusNotFolderTrains;
+  } else if (FolderTrainsDiffer()) {
+    trains = StatusNotFolderTrains;
+    ConversionReport.FolderTrainsDiffer = 1;
   }
   const bool installed = ConversionReport.Template[0] != '\0';
   if (trains == nullptr && !installed) return;
