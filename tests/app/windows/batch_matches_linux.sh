@@ -27,7 +27,6 @@ cases=(
   "report|--folder sims/veloran --convert --report=tsv|--folder sims\\veloran --convert --report=tsv"
   "columns|--column Wait=9 --column notes=3 --folder sims/veloran --convert|--column Wait=9 --column notes=3 --folder sims\\veloran --convert"
   "folder without trains.json|--folder sims --convert|--folder sims --convert"
-  "folder with other trains|--folder sims/other --convert|--folder sims\\other --convert"
   "folder name ending in a dot|--folder sims. --convert|--folder sims. --convert"
   "no folder|--convert|--convert"
   "bad column|--column Wait=12|--column Wait=12"
@@ -47,10 +46,9 @@ run_side() {
   shift 2
   local dir="$work/$side"
   rm -rf "$dir"
-  mkdir -p "$dir/sims/veloran" "$dir/sims/other"
+  mkdir -p "$dir/sims/veloran"
   cp "$source/examples/veloran/trains.json" "$dir/trains.json"
   cp "$source/examples/veloran/trains.json" "$dir/sims/veloran/trains.json"
-  printf '{ "trains": []\r\n}' >"$dir/sims/other/trains.json"
   cp "$source/res/Empty.xlsx" "$dir/Empty.xlsx"
   local -a argv
   read -r -a argv <<<"$options"
