@@ -99,7 +99,8 @@ std::string HintsFor(const std::string& status, const CommandLine& line) {
 
 // The line that sums up the latest conversion that wrote its workbook, such as
 // "Wrote sim/trains.xlsx: 12 trains from ./trains.json; Wait 7 found, 3 not
-// found, 2 empty; Stock 9 found, 1 not found, 2 empty" (no "0 empty"); empty
+// found, 2 empty; Stock 9 found, 1 not found, 2 empty" (no "0 empty"), with
+// "./trains.json (not sim/trains.json)" where the folder's differs; empty
 // when none did. The workbook's folder is named as the user named it: the
 // item the Windows shell gives for a folder holds its full path.
 std::string ConversionSummary(const CommandLine& line) {
@@ -117,8 +118,12 @@ std::string ConversionSummary(const CommandLine& line) {
   std::string path = ConversionReport.Path;
   const std::string folder = AppState.SimulationFolder;
   if (line.chooseFolder && path.compare(0, folder.size(), folder) == 0) path = line.folder + path.substr(folder.size());
-  return "Wrote " + Shown(path) + copied + ": " + std::to_string(trains) + (trains == 1 ? " train" : " trains") +
-         " from " + trainsFile + "; " + counts("Wait", CrossCheckCounts.Wait) + "; " +
+  const std::string workbook = Shown(path);
+  // The folder's trains.json beside the workbook, named the same way.
+  const std::string folderTrains = workbook.substr(0, workbook.size() - sizeof "trains.xlsx" + 1) + "trains.json";
+  const std::string notFolders = ConversionReport.FolderTrainsDiffer != 0 ? " (not " + folderTrains + ")" : "";
+  return "Wrote " + workbook + copied + ": " + std::to_string(trains) + (trains == 1 ? " train" : " trains") +
+         " from " + trainsFile + notFolders + "; " + counts("Wait", CrossCheckCounts.Wait) + "; " +
          counts("Stock", CrossCheckCounts.Stock);
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/entry/Display.h"
 #include "platform/win32/Path.h"
+#include "state/AppState.h"
 #include "state/ColumnTable.h"
 #include "state/TrainAttributes.h"
 #include "traindata/TrainTable.h"
@@ -245,7 +246,8 @@ std::string ColumnOptionText() {
 }
 
 // The limits of the train table: its rows, and the longest text of each field
-// (its width less the NUL), the attributes of one width together.
+// (its width less the NUL), the attributes of one width together; then the
+// simulation folder's.
 std::string LimitsText() {
   std::vector<std::pair<int, std::vector<std::string>>> longest;
   auto add = [&longest](int chars, const char* attribute) {
@@ -264,7 +266,10 @@ std::string LimitsText() {
                                                    : ", ") +
              std::to_string(longest[i].first) + (longest[i].first == 1 ? " byte in " : " bytes in ") +
              Listed(longest[i].second, "and");
-  return Wrapped("Limits: ", words + "; a longer one is cut to fit and counted as shortened.");
+  return Wrapped("Limits: ", words + "; a longer one is cut to fit and counted as shortened. The simulation " +
+                                 "folder's path holds at most " + std::to_string(LongestSimulationFolder) +
+                                 " bytes, and no name in it ends in a dot or a space (Windows reads sim. as "
+                                 "sim).");
 }
 
 }  // namespace

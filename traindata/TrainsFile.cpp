@@ -94,3 +94,21 @@ bool UnwrapTrainsJson(std::int32_t& size) {
   MeasureLeadIn();
   return true;
 }
+
+bool UnwrapsToTrainsJsonText(const char* fileName) {
+  FILE* file = crt::fopen(fileName, "r");
+  if (file == nullptr) return false;
+  crt::fseek(file, LeadInBytes, SEEK_SET);
+  const char* text = AppState.TrainsJsonText;
+  const int length = text != nullptr ? AppState.TrainsJsonLength : 0;
+  bool same = true;
+  for (int i = 0; same && i < length; ++i) {
+    const int c = crt::fgetc(file);
+    same = c != EOF && static_cast<char>(c) == text[i];
+  }
+  // Then the tail, and nothing after it.
+  int tail = 0;
+  while (same && tail <= TailCharacters && crt::fgetc(file) != EOF) ++tail;
+  crt::fclose(file);
+  return same && tail == TailCharacters;
+}

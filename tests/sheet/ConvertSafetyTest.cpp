@@ -780,17 +780,19 @@ TEST_F(SafetyTest, TwoConversionsIntoOneFolderNeverMixTheirWork) {
   const std::string own = Trains("A", 1500), theirs = Trains("B", 1500);
   ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": " + own + "\n}");
   ConversionFolders::Write(other / "trains.json", "{ \"trains\": " + theirs + "\n}");
+  // Each converts its own working directory's trains, not the folder's, and says so.
+  const std::string doneText = "Operation Done (the working directory's trains.json, not the folder's)";
   int refused = 0;
   for (int pair = 0; pair < 6; ++pair) {
     KestrixRun first(folders.Work(), {"--folder", NativePath(folders.Folder()), "--convert"});
     KestrixRun second(other, {"--folder", NativePath(folders.Folder()), "--convert"});
     const std::vector<std::string> a = first.Statuses(), b = second.Statuses();
-    const auto done = ElementsAre("Operation Done");
+    const auto done = ElementsAre(doneText);
     const auto inUse = ElementsAre("trains.xlsx is in use by another conversion");
     ASSERT_THAT(a, AnyOf(done, inUse));
     ASSERT_THAT(b, AnyOf(done, inUse));
-    ASSERT_TRUE(a[0] == "Operation Done" || b[0] == "Operation Done") << "pair " << pair;
-    refused += (a[0] != "Operation Done") + (b[0] != "Operation Done");
+    ASSERT_TRUE(a[0] == doneText || b[0] == doneText) << "pair " << pair;
+    refused += (a[0] != doneText) + (b[0] != doneText);
     std::vector<std::string> values;
     ASSERT_TRUE(CellValues(folders.Workbook(), {"A2", "A1501"}, values));
     // The workbook is all of one run that said it was done.
@@ -798,10 +800,10 @@ TEST_F(SafetyTest, TwoConversionsIntoOneFolderNeverMixTheirWork) {
     const bool fromSecond = values == std::vector<std::string>{"B0", "B1499"};
     EXPECT_TRUE(fromFirst || fromSecond) << values[0] << " " << values[1];
     if (fromFirst) {
-      EXPECT_EQ(a[0], "Operation Done") << "pair " << pair;
+      EXPECT_EQ(a[0], doneText) << "pair " << pair;
     }
     if (fromSecond) {
-      EXPECT_EQ(b[0], "Operation Done") << "pair " << pair;
+      EXPECT_EQ(b[0], doneText) << "pair " << pair;
     }
     EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
   }

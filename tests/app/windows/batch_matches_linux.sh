@@ -38,6 +38,7 @@ cases=(
   "report|--folder sims/veloran --convert --report=tsv|--folder sims\\veloran --convert --report=tsv"
   "columns|--column Wait=9 --column notes=3 --folder sims/veloran --convert|--column Wait=9 --column notes=3 --folder sims\\veloran --convert"
   "folder without trains.json|--folder sims --convert|--folder sims --convert"
+  "folder name ending in a dot|--folder sims. --convert|--folder sims. --convert"
   "no folder|--convert|--convert"
   "bad column|--column Wait=12|--column Wait=12"
   "help|--help|--help"
