@@ -9,6 +9,28 @@
 #include "sheet/OpenInAnotherProgram.h"
 #include "sheet/TemplateCopyMark.h"
 
+namespace {
+
+// Moves the copy over the workbook. An existing workbook is replaced so that
+// its security (a private workbook's permissions) goes to its successor.
+bool PutInPlace(LPCSTR copy, LPCSTR workbookPath) {
+  // A link in the workbook's place is replaced itself: Wine's ReplaceFileA
+  // would reach, and remove, the file it names.
+  if (LeadsElsewhereA(workbookPath)) return MoveFileExA(copy, workbookPath, MOVEFILE_REPLACE_EXISTING) != FALSE;
+  if (ReplaceFileA(workbookPath, copy, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) return true;
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:  // no workbook yet
+      return MoveFileExA(copy, workbookPath, 0) != FALSE;
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+      SetLastError(ERROR_SHARING_VIOLATION);
+      return false;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 bool PutTemplateCopy(LPCSTR templatePath, LPCSTR workbookPath) {
   const char* slash = std::strrchr(workbookPath, '\\');
   const int folder = slash == nullptr ? 0 : static_cast<int>(slash - workbookPath + 1);
@@ -40,7 +62,7 @@ bool PutTemplateCopy(LPCSTR templatePath, LPCSTR workbookPath) {
     SetLastError(ERROR_SHARING_VIOLATION);
     return false;
   }
-  if (!MoveFileExA(copy, workbookPath, MOVEFILE_REPLACE_EXISTING)) {
+  if (!PutInPlace(copy, workbookPath)) {
     const DWORD error = GetLastError();
     DeleteFileA(copy);
     SetLastError(error);

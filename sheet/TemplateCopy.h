@@ -2,7 +2,7 @@
 // its own beside the workbook (".trains.xlsx.copy", made exclusively, whatever
 // stood at that name before: a leftover of a killed conversion, a link),
 // marked as a template copy (TemplateCopyMark.h), then moved over trains.xlsx
-// in one step. So trains.xlsx always names a whole file,
+// in one step, taking the replaced workbook's security (its permissions). So trains.xlsx always names a whole file,
 // and no other name of the file it held (trains.xlsx.previous) is ever written:
 // Windows' CopyFileA overwrites an existing target in place.
 #pragma once

@@ -101,8 +101,16 @@ FileResult SaveFileAtomically(const std::string& temporary, const std::string& t
   int held = -1;
   HRESULT result = WriteFileDurably(temporary, bytes, held);
   if (FAILED(result)) return result;
-  // Another program may have opened the file since the workbook was opened.
-  if (platform::FileHeldByAnotherProgram(target)) {
+  // An existing file's permissions and owner go to its successor, as
+  // ReplaceFileW gives it the replaced file's security on Windows.
+  struct stat replaced;
+  if (::stat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) &&
+      (::fchmod(held, replaced.st_mode & 07777) != 0 ||
+       (::fchown(held, replaced.st_uid, replaced.st_gid) != 0 && errno != EPERM))) {
+    result = FromErrno(errno);
+    ::unlink(temporary.c_str());
+  } else if (platform::FileHeldByAnotherProgram(target)) {
+    // Another program may have opened the file since the workbook was opened.
     result = HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
     ::unlink(temporary.c_str());
   } else if (std::rename(temporary.c_str(), target.c_str()) != 0) {

@@ -37,8 +37,11 @@ FileResult ReadWholeFile(const std::string& path, std::size_t limit, std::string
 // link at target is replaced by the file, never written through.
 // Differs on POSIX: temporary stays held through the rename, and a target that
 // another program holds open is replaced all the same.
+// An existing target's security goes to the new file: its permissions and
+// owner (where the process may give it) on POSIX, its attributes and security
+// descriptor on Windows.
 // Differs on Windows: temporary is released just before ReplaceFileW, which
-// opens it itself; an existing target keeps its attributes and security. When
+// opens it itself. When
 // ReplaceFileW has removed target but cannot rename temporary (and no second
 // rename succeeds), temporary is kept, as it holds the only copy.
 FileResult SaveFileAtomically(const std::string& temporary, const std::string& target, const std::string& bytes);

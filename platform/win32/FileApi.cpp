@@ -57,8 +57,10 @@ bool CopyBytes(int from, int to) {
 // overwritten, so every name of that file sees the new bytes, as on Windows.
 BOOL CopyInto(int source, const struct stat& sourceStat, const std::string& target, bool failIfExists) {
   // Not blocking on a FIFO at the target; O_EXCL also refuses a symbolic link there.
+  // A new file's permissions are the umask's, as a new Windows file takes its
+  // folder's security; an existing one keeps its own.
   const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
-  int out = ::open(target.c_str(), flags, 0600);
+  int out = ::open(target.c_str(), flags, 0666);
   if (out < 0) return Fail(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFor(errno, target));
   struct stat targetStat;
   if (::fstat(out, &targetStat) != 0 || !S_ISREG(targetStat.st_mode)) {
@@ -87,8 +89,9 @@ BOOL CopyInto(int source, const struct stat& sourceStat, const std::string& targ
     return fail(errno);
   struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
   // The copy is the user's to change: a read-only source still gives a writable copy.
-  if (::fchmod(out, (sourceStat.st_mode & 07777) | S_IWUSR) != 0 || ::futimens(out, times) != 0 || ::fsync(out) != 0)
+  if ((targetStat.st_mode & S_IWUSR) == 0 && ::fchmod(out, (targetStat.st_mode & 07777) | S_IWUSR) != 0)
     return fail(errno);
+  if (::futimens(out, times) != 0 || ::fsync(out) != 0) return fail(errno);
   if (::close(out) != 0) return Fail(ErrorFor(errno, target));
   return TRUE;
 }
@@ -267,6 +270,33 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
       }
     }
     if (::rename(existing.c_str(), target.c_str()) != 0) return Fail(ErrorForMove(errno, existing, target));
+    return TRUE;
+  } catch (const std::bad_alloc&) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+BOOL ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
+                  DWORD dwReplaceFlags, LPVOID lpExclude, LPVOID lpReserved) {
+  if (lpReplacedFileName == nullptr || lpReplacementFileName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (lpBackupFileName != nullptr || (dwReplaceFlags & ~DWORD(REPLACEFILE_IGNORE_MERGE_ERRORS)) != 0 ||
+      lpExclude != nullptr || lpReserved != nullptr)
+    return Fail(ERROR_INVALID_PARAMETER);
+  try {
+    std::string replaced = platform::PosixPath(lpReplacedFileName);
+    std::string replacement = platform::PosixPath(lpReplacementFileName);
+    struct stat kept, from;
+    if (::stat(replaced.c_str(), &kept) != 0) return Fail(ErrorFor(errno, replaced));
+    if (::lstat(replacement.c_str(), &from) != 0) return Fail(ErrorFor(errno, replacement));
+    if (S_ISDIR(kept.st_mode) || (kept.st_mode & S_IWUSR) == 0 || !S_ISREG(from.st_mode))
+      return Fail(ERROR_ACCESS_DENIED);
+    if (platform::FileHeldByAnotherProgram(replaced)) return Fail(ERROR_UNABLE_TO_REMOVE_REPLACED);
+    // The replaced file's security goes to its successor: its permissions, and
+    // its owner where this process may give it.
+    if (::chmod(replacement.c_str(), kept.st_mode & 07777) != 0) return Fail(ErrorFor(errno, replacement));
+    if (::chown(replacement.c_str(), kept.st_uid, kept.st_gid) != 0 && errno != EPERM)
+      return Fail(ErrorFor(errno, replacement));
+    if (::rename(replacement.c_str(), replaced.c_str()) != 0) return Fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
     return TRUE;
   } catch (const std::bad_alloc&) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);

@@ -13,6 +13,7 @@
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define REPLACEFILE_IGNORE_MERGE_ERRORS 0x00000002
 
 typedef void* LPSECURITY_ATTRIBUTES;
 
@@ -42,7 +43,9 @@ typedef WIN32_FIND_DATAA* LPWIN32_FIND_DATAA;
 // or killed copy leaves it partly written. A caller that must never show half
 // a file copies to a new name and moves it into place. bFailIfExists creates
 // the target exclusively: any file or link already at that name refuses it.
-// Keeps the source's permission bits and last write time.
+// Keeps the source's last write time; a new target's permissions are the
+// umask's (as a new Windows file takes its folder's security), an existing
+// one's stay.
 // Differs from Windows: the copy is always writable by its owner, where Windows
 // keeps a read-only attribute. A target without write permission counts as
 // read-only and is not replaced (ERROR_ACCESS_DENIED), as on Windows.
@@ -69,6 +72,19 @@ BOOL CreateHardLinkA(LPCSTR lpFileName, LPCSTR lpExistingFileName, LPSECURITY_AT
 // holds it open (ERROR_SHARING_VIOLATION; see FileInUse.h). No other flag is supported
 // (ERROR_INVALID_PARAMETER).
 BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
+
+// Puts lpReplacementFileName in the place of lpReplacedFileName in one step,
+// the replaced file's security going to it (here its permission bits, and its
+// owner where the process may change it). Other names of the replaced file
+// keep its bytes. Supported: no backup file, flags 0 or
+// REPLACEFILE_IGNORE_MERGE_ERRORS, nothing excluded (else
+// ERROR_INVALID_PARAMETER). Failure: ERROR_FILE_NOT_FOUND or
+// ERROR_PATH_NOT_FOUND (either is missing), ERROR_ACCESS_DENIED (the replaced
+// file is read-only or a folder, or the replacement no regular file),
+// ERROR_UNABLE_TO_REMOVE_REPLACED (another program holds the replaced file;
+// see FileInUse.h), ERROR_UNABLE_TO_MOVE_REPLACEMENT (both are as they were).
+BOOL ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
+                  DWORD dwReplaceFlags, LPVOID lpExclude, LPVOID lpReserved);
 
 BOOL DeleteFileA(LPCSTR lpFileName);
 

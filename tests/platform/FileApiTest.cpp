@@ -328,6 +328,43 @@ TEST_F(FileApi, OpeningForDeletionTellsWhetherAnotherProgramHoldsTheFile) {
   EXPECT_EQ(Read("trains.xlsx"), "x");
 }
 
+TEST_F(FileApi, ReplaceGivesTheReplacedFilesPermissionsAndLeavesItsOtherNames) {
+  Write("trains.xlsx", "the user's workbook");
+  ::chmod("trains.xlsx", 0600);
+  ASSERT_TRUE(CreateHardLinkA("trains.xlsx.previous", "trains.xlsx", nullptr));
+  Write("copy", "template");
+  ::chmod("copy", 0644);
+  ASSERT_TRUE(ReplaceFileA("trains.xlsx", "copy", nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr));
+  EXPECT_EQ(Read("trains.xlsx"), "template");
+  EXPECT_EQ(Read("trains.xlsx.previous"), "the user's workbook");
+  struct stat st;
+  ASSERT_EQ(::stat("trains.xlsx", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_FALSE(std::filesystem::exists("copy"));
+
+  struct Case {
+    const char* replaced;
+    DWORD error;
+  } cases[] = {{"missing.xlsx", ERROR_FILE_NOT_FOUND},
+               {"readonly.xlsx", ERROR_ACCESS_DENIED},
+               {"held.xlsx", ERROR_UNABLE_TO_REMOVE_REPLACED}};
+  Write("readonly.xlsx", "kept");
+  ::chmod("readonly.xlsx", 0444);
+  Write("held.xlsx", "kept");
+  const int fd = ::open("held.xlsx", O_RDONLY);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  for (const Case& c : cases) {
+    Write("copy", "template");
+    SetLastError(0);
+    EXPECT_FALSE(ReplaceFileA(c.replaced, "copy", nullptr, 0, nullptr, nullptr)) << c.replaced;
+    EXPECT_EQ(GetLastError(), c.error) << c.replaced;
+    EXPECT_EQ(Read("copy"), "template") << c.replaced;
+  }
+  ::close(fd);
+  EXPECT_EQ(Read("readonly.xlsx"), "kept");
+  EXPECT_EQ(Read("held.xlsx"), "kept");
+}
+
 TEST_F(FileApi, HardLinksAndMoves) {
   Write("a", "first");
   ASSERT_TRUE(CreateHardLinkA("b", "a", nullptr));

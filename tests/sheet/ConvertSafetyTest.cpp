@@ -510,6 +510,25 @@ TEST_F(SafetyTest, AReadOnlyTemplateGivesAWorkbookThatLaterConversionsReplace) {
   ExpectNewWorkbook();
 }
 
+// A private workbook stays private: its successor takes its permissions; a
+// first workbook takes the umask's, as any new file does.
+TEST_F(SafetyTest, TheNewWorkbookKeepsThePreviousOnesPermissions) {
+  auto modeOf = [](const fs::path& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : ~0u;
+  };
+  ASSERT_EQ(::chmod(folders.Workbook().c_str(), 0600), 0);
+  EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done"));
+  EXPECT_EQ(modeOf(folders.Workbook()), 0600u);
+  ExpectNewWorkbook();
+
+  fs::remove(folders.Workbook());
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done"));
+  EXPECT_EQ(modeOf(folders.Workbook()), 0666u & ~mask);
+}
+
 TEST_F(SafetyTest, ASymlinkedWorkbookIsReplacedAsAFileAndKeptOnFailure) {
   const fs::path elsewhere = folders.Work().parent_path() / "elsewhere.xlsx";
   fs::rename(folders.Workbook(), elsewhere);

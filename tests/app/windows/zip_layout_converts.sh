@@ -18,9 +18,8 @@ fail() { echo "$*" >&2; failed=1; }
 expect() {  # WHAT ACTUAL EXPECTED
   [ "$2" = "$3" ] || fail "$1:"$'\n'"  is       \"$2\""$'\n'"  expected \"$3\""
 }
-# A Linux path as Windows names it (Wine's Z: is /), and as the summary shows it.
+# A Linux path as Windows names it (Wine's Z: is /), as the summary shows it too.
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-shown_path() { printf 'Z:%s' "$1"; }
 
 unzip -q "$zip" -d "$work/zip"
 unpacked=$(echo "$work"/zip/*)
@@ -75,7 +74,7 @@ previous
 run_in "$unpacked" --folder "$(windows_path "$route")" --convert
 expect "in the zip's folder: the exit status" "$status" 0
 expect "in the zip's folder: the output" "$out" "Operation Done (the folder's trains.json)
-Wrote $(shown_path "$route")/trains.xlsx: 200 trains from $(shown_path "$route")/trains.json; $counts"
+Wrote $(windows_path "$route")\\trains.xlsx: 200 trains from $(windows_path "$route")\\trains.json; $counts"
 expect "in the zip's folder: standard error" "$err" ""
 expect "in the zip's folder: the workbook" "$(names_in "$route/trains.xlsx")" "Train R000 R199 rows 201"
 
@@ -85,8 +84,8 @@ previous
 run_in "$work/elsewhere" --folder "$(windows_path "$route")" --convert
 expect "from elsewhere: the exit status" "$status" 0
 expect "from elsewhere: the output" "$out" "Operation Done (the folder's trains.json, the installed Empty.xlsx)
-Wrote $(shown_path "$route")/trains.xlsx (a copy of $(shown_path "$unpacked")/Empty.xlsx): 200 trains from \
-$(shown_path "$route")/trains.json; $counts"
+Wrote $(windows_path "$route")\\trains.xlsx (a copy of $(windows_path "$unpacked")\\Empty.xlsx): 200 trains from \
+$(windows_path "$route")\\trains.json; $counts"
 expect "from elsewhere: standard error" "$err" ""
 expect "from elsewhere: the workbook" "$(names_in "$route/trains.xlsx")" "Train R000 R199 rows 201"
 expect "from elsewhere: its folder afterwards" "$(listing "$work/elsewhere")" ""
@@ -100,7 +99,7 @@ run_in "$unpacked" --folder "$(windows_path "$route")" --convert
 expect "with the user's trains.json: the exit status" "$status" 0
 expect "with the user's trains.json: the output" "$out" \
   "Operation Done (the working directory's trains.json, not the folder's)
-Wrote $(shown_path "$route")/trains.xlsx: 3 trains from ./trains.json (not $(shown_path "$route")/trains.json); \
+Wrote $(windows_path "$route")\\trains.xlsx: 3 trains from .\\trains.json (not $(windows_path "$route")\\trains.json); \
 Wait 2 found, 0 not found, 1 empty; Stock 0 found, 3 not found"
 expect "with the user's trains.json: the workbook" "$(names_in "$route/trains.xlsx")" "Train U000 U002 rows 4"
 cmp -s "$unpacked/trains.json" "$work/user-trains.json" || fail "the user's trains.json was changed"
