@@ -14,13 +14,8 @@ launcher=("${@:1:$#-1}")
 program=${!#}
 work=$(mktemp -d "${TMPDIR:-/tmp}/kx-windows-names-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "$*" >&2; failed=1; }
-expect() {  # WHAT ACTUAL EXPECTED
-  [ "$2" = "$3" ] || fail "$1:"$'\n'"  is       \"$2\""$'\n'"  expected \"$3\""
-}
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-listing() { (cd "$1" && find . -type f | sort | tr '\n' ' '); }
+# shellcheck source=tests/app/windows/expect.sh
+. "$(dirname "$0")/expect.sh"
 
 dir=$work/w
 mkdir -p "$dir/sim"

@@ -13,18 +13,12 @@ shift 3
 [ -f "$zip" ] || { echo "no $zip (make windows)" >&2; exit 1; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/kx-windows-zip-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-failed=0
-fail() { echo "$*" >&2; failed=1; }
-expect() {  # WHAT ACTUAL EXPECTED
-  [ "$2" = "$3" ] || fail "$1:"$'\n'"  is       \"$2\""$'\n'"  expected \"$3\""
-}
-# A Linux path as Windows names it (Wine's Z: is /), as the summary shows it too.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+# shellcheck source=tests/app/windows/expect.sh
+. "$(dirname "$0")/expect.sh"
 
 unzip -q "$zip" -d "$work/zip"
 unpacked=$(echo "$work"/zip/*)
 program=$unpacked/kestrix.exe
-listing() { (cd "$1" && find . -type f | sort | tr '\n' ' '); }
 zip_files=$(listing "$unpacked")
 expect "the zip's files" "$zip_files" "./Empty.xlsx ./README.txt ./kestrix.exe ./veloran/trains.json "
 
