@@ -15,8 +15,10 @@
 //   UTF-8 as the ANSI code page (see CodePage.h) a name reaches the file
 //   system as it stands, byte for byte; in Windows-1252 it is translated.
 // - Differs from Windows: a POSIX name may hold a backslash, which the Windows
-//   side cannot tell from a separator. WindowsNameProblem finds such names, so
-//   that what offers folders (the folder browser, the batch mode) refuses them.
+//   side cannot tell from a separator, and a relative POSIX path may begin
+//   with a letter and a colon ("c:sim", "x:"), which it takes for a drive.
+//   WindowsNameProblem finds such paths, so that what offers folders (the
+//   folder browser, the batch mode) refuses them; "./c:sim" names that folder.
 #pragma once
 
 #include <string>
@@ -28,9 +30,9 @@ std::string PosixPath(const char* windowsPath);
 
 // Why a folder's POSIX path cannot be handed to the Windows side as it is, in
 // words that follow the name ("holds a backslash, ..."), or nullptr when it
-// can: a backslash would be read as a separator, and with UTF-8 as the ANSI
-// code page bytes that are not UTF-8 would come back from UTF-16 as other
-// characters, naming another folder.
+// can: a backslash would be read as a separator, a letter and a colon at the
+// start as a drive, and with UTF-8 as the ANSI code page bytes that are not
+// UTF-8 would come back from UTF-16 as other characters, naming another folder.
 const char* WindowsNameProblem(std::string_view posixPath);
 
 }  // namespace platform
