@@ -15,6 +15,7 @@
 #include "sheet/ConvertCommand.h"
 #include "sheet/CrossCheck.h"
 #include "sheet/ReferenceReport.h"
+#include "sheet/VisibleText.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
 #include "state/StatusTexts.h"
@@ -23,14 +24,15 @@
 namespace {
 
 // Paths as this system writes them: "sim\\trains.xlsx" is shown as
-// "sim/trains.xlsx", and "sim/\\trains.xlsx" too.
+// "sim/trains.xlsx", and "sim/\\trains.xlsx" too; a control character in a
+// name as an escape (sheet/VisibleText.h), never sent to the terminal.
 std::string Shown(const std::string& path) {
   std::string shown;
   for (char c : path) {
     if (c == '\\') c = '/';
     if (c != '/' || shown.empty() || shown.back() != '/') shown += c;
   }
-  return shown;
+  return VisibleText(shown);
 }
 
 // What the name finds: 0 nothing, 1 a file, 2 a folder, 3 a read-only file.
