@@ -619,6 +619,30 @@ INSTANTIATE_TEST_SUITE_P(Names, FolderNameTest,
                                            "\xC5\x81\xC3\xB3\x64\xC5\xBA Kaliska"),
                          FolderCaseName);
 
+// trains.json may be 64 MB: one of exactly that size converts, one byte more
+// is refused unread and leaves the folder as it was.
+TEST_F(ConvertEndToEndTest, ATrainsJsonOf64MBConvertsAndOneByteMoreIsRefused) {
+  ConversionFolders::Write(folders.Folder() / "trains.json", "[]");
+  const std::string head = "{ \"trains\": [" + Train("IC1", "IC1", "IC1");
+  const std::string tail = "]\n}";
+  const std::size_t limit = std::size_t{64} << 20;
+  std::string text = head + std::string(limit - head.size() - tail.size(), ' ') + tail;
+  ConversionFolders::Write(folders.Work() / "trains.json", text);
+  ASSERT_EQ(std::filesystem::file_size(folders.Work() / "trains.json"), limit);
+  RunResult run = Convert();
+  EXPECT_THAT(run.statuses, ElementsAre("Operation Done"));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(ReadWorkbook(folders.Workbook()).at("A2"), Cell("A2", "IC1", false, kBlack));
+
+  std::filesystem::remove(folders.Workbook());
+  text.insert(head.size(), " ");
+  ConversionFolders::Write(folders.Work() / "trains.json", text);
+  run = Convert();
+  EXPECT_THAT(run.statuses, ElementsAre("trains.json is larger than 64 MB"));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json"));
+}
+
 TEST_F(ConvertEndToEndTest, AFolderWithABackslashIsRefusedAndNothingIsWritten) {
   folders.WriteTrains("[]");
   const std::filesystem::path folder = folders.Work() / "back\\slash";
