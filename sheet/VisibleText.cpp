@@ -9,6 +9,9 @@ namespace {
 // Shows itself, and never closes the quotation.
 bool PlainAscii(char c, char quote) { return c >= 0x20 && c < 0x7F && c != '\\' && (quote == '\0' || c != quote); }
 
+// Controls (C0, DEL, C1), the left-to-right and right-to-left marks, the line
+// and paragraph separators, and the embeddings, overrides and isolates that
+// turn the direction of what follows.
 bool Steers(unsigned unit) {
   return unit < 0x20 || (unit >= 0x7F && unit < 0xA0) || unit == 0x200E || unit == 0x200F ||
          (unit >= 0x2028 && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
