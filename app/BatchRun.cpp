@@ -16,6 +16,7 @@
 #include "sheet/ConvertCommand.h"
 #include "sheet/CrossCheck.h"
 #include "sheet/ReferenceReport.h"
+#include "sheet/VisibleText.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
 #include "state/StatusTexts.h"
@@ -23,8 +24,10 @@
 
 namespace {
 
-// Paths as this system's users write them (platform::ShownPath).
-std::string Shown(const std::string& path) { return platform::ShownPath(path); }
+// Paths as this system's users write them (platform::ShownPath); a control
+// character in a name as an escape (sheet/VisibleText.h), never sent to the
+// terminal.
+std::string Shown(const std::string& path) { return VisibleText(platform::ShownPath(path)); }
 
 // What the name finds: 0 nothing, 1 a file, 2 a folder, 3 a read-only file.
 int Lookup(const std::string& path) {

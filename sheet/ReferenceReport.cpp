@@ -8,6 +8,7 @@
 #include "sheet/ConversionReport.h"
 #include "sheet/CrossCheck.h"
 #include "sheet/PutCell.h"
+#include "sheet/VisibleText.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
 #include "traindata/TrainTable.h"
@@ -81,24 +82,7 @@ void AddRedCells(const char* column, const char* setting, const std::vector<int>
   }
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-std::string TsvField(const std::string& text) {
-  std::string field;
-  for (char c : text) {
-    if (c == '\t')
-      field += "\\t";
-    else if (c == '\n')
-      field += "\\n";
-    else if (c == '\r')
-      field += "\\r";
-    else if (c == '\\')
-      field += "\\\\";
-    else
-      field += c;
-  }
-  return field;
-}
+std::string Quoted(const std::string& text) { return "\"" + VisibleText(text, '"') + "\""; }
 
 const char* ProblemName(ReportEntry::Problem problem) {
   switch (problem) {
@@ -136,7 +120,7 @@ std::vector<ReportEntry> ReferenceReport() {
 std::string ReportText(const std::vector<ReportEntry>& entries) {
   std::string text;
   for (const ReportEntry& entry : entries) {
-    text += "row " + std::to_string(entry.row) + " " + entry.train + ": " + entry.column;
+    text += "row " + std::to_string(entry.row) + " " + VisibleText(entry.train) + ": " + entry.column;
     switch (entry.problem) {
       case ReportEntry::Problem::NotFound:
         text += " " + Quoted(entry.text) + " matches no train";
@@ -162,9 +146,9 @@ std::string ReportTsv(const std::vector<ReportEntry>& entries) {
     const std::string how = entry.problem == ReportEntry::Problem::Shortened
                                 ? "from " + std::to_string(entry.length) + " bytes"
                                 : entry.how;
-    text += std::to_string(entry.row) + "\t" + TsvField(entry.train) + "\t" + entry.column + "\t" +
-            ProblemName(entry.problem) + "\t" + TsvField(entry.text) + "\t" + TsvField(entry.nearest) + "\t" +
-            TsvField(how) + "\n";
+    text += std::to_string(entry.row) + "\t" + VisibleText(entry.train) + "\t" + entry.column + "\t" +
+            ProblemName(entry.problem) + "\t" + VisibleText(entry.text) + "\t" + VisibleText(entry.nearest) + "\t" +
+            VisibleText(how) + "\n";
   }
   return text;
 }

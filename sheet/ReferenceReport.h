@@ -26,10 +26,14 @@ std::vector<ReportEntry> ReferenceReport();
 
 // One line a entry, each ending in "\n", such as
 // row 5 RE5: Wait "re4" matches no train; nearest "RE4 Saltmere" (letter case differs)
+// The train's name and the quoted texts are written as VisibleText gives
+// them (sheet/VisibleText.h), so that no text steers the terminal or makes a
+// line of its own.
 std::string ReportText(const std::vector<ReportEntry>& entries);
 
 // A header line, then one tab-separated line a entry: row, train, column,
 // problem ("not found", "empty", "shortened"), text, nearest, how (for a
-// shortened text "from N bytes"). A tab, line end or backslash in a text is
-// written \t, \n, \r or \\.
+// shortened text "from N bytes"). The fields are written as VisibleText gives
+// them: a tab, line end or backslash is \t, \n, \r or \\, another control
+// character \uHHHH.
 std::string ReportTsv(const std::vector<ReportEntry>& entries);

@@ -295,7 +295,8 @@ class FolderBrowser : public Fl_Double_Window {
 }  // namespace
 
 bool OfferedInTree(const std::string& name) {
-  return !name.empty() && name[0] != '.' && WindowsNameProblem(name) == nullptr;
+  // As it stands in the tree's absolute paths, where "c:sim" is no drive.
+  return !name.empty() && name[0] != '.' && WindowsNameProblem("/" + name) == nullptr;
 }
 
 std::optional<std::string> AcceptedFolder(const std::string& typed, const std::string& shownFolder) {

@@ -123,9 +123,13 @@ FileResult SaveFileAtomically(const std::string& temporary, const std::string& t
 
 void RemoveLeftoverFile(const std::string& path) { platform::RemoveLeftover(path); }
 
-std::string FullPathName(const std::string& path) {
+bool SameFile(const std::string& first, const std::string& second) {
+  struct stat a, b;
+  if (::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0)
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
   char resolved[PATH_MAX];
-  return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+  const std::string full = ::realpath(first.c_str(), resolved) ? std::string(resolved) : first;
+  return full == (::realpath(second.c_str(), resolved) ? std::string(resolved) : second);
 }
 
 }  // namespace platform::spreadsheet

@@ -1,5 +1,6 @@
 // The file-system calls behind a package: reading a file whole, saving one
-// atomically, removing a leftover temporary and the full path of a name.
+// atomically, removing a leftover temporary and telling whether two names
+// find one file.
 // PackageFile.cpp makes them of POSIX calls, windows/PackageFile.cpp of Win32
 // ones; the build takes one of the two.
 //
@@ -50,10 +51,10 @@ FileResult SaveFileAtomically(const std::string& temporary, const std::string& t
 // unless another holds it. Nothing happens to a folder or a missing file.
 void RemoveLeftoverFile(const std::string& path);
 
-// The full path of the file name, or the name itself when it has none.
-// Differs on POSIX: symbolic links are resolved, and the name must exist.
-// Differs on Windows: the name is made absolute and normalised only
-// (GetFullPathNameW); it need not exist.
-std::string FullPathName(const std::string& path);
+// Whether the two names find one file, however each is spelt: on POSIX the
+// same device and inode (".", "..", a symbolic or a hard link), on Windows
+// the same volume and file index (another letter case, a short name, a hard
+// link too). Where either finds no file, whether their full paths are equal.
+bool SameFile(const std::string& first, const std::string& second);
 
 }  // namespace platform::spreadsheet

@@ -3,12 +3,6 @@
 #include "platform/spreadsheet/PackageFile.h"
 
 namespace platform::spreadsheet {
-namespace {
-
-// Two names of one file open the same workbook.
-std::string FileIdentity(const std::string& path) { return FullPathName(path); }
-
-}  // namespace
 
 SpreadsheetApplication* SpreadsheetApplication::Start() { return new SpreadsheetApplication(); }
 
@@ -50,9 +44,9 @@ void SpreadsheetApplication::ShowFrame() {
 
 HRESULT SpreadsheetApplication::Open(const std::string& path, Workbook*& workbook) {
   workbook = nullptr;
-  std::string identity = FileIdentity(path);
+  // Two names of one file open the same workbook.
   for (const auto& open : workbooks_) {
-    if (FileIdentity(open->Path()) == identity) {
+    if (SameFile(open->Path(), path)) {
       active_ = workbook = open.get();
       return S_OK;
     }

@@ -8,11 +8,18 @@
 
 namespace platform {
 
+namespace {
+
+bool BeginsWithDrive(std::string_view path) {
+  return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+}  // namespace
+
 std::string PosixPath(const char* windowsPath) {
   if (windowsPath == nullptr) return std::string();
   std::string path = GetACP() == CP_UTF8 ? std::string(windowsPath) : AnsiToUtf8(windowsPath);
-  if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')
-    path.erase(0, 2);  // no drives: every drive's root is "/"
+  if (BeginsWithDrive(path)) path.erase(0, 2);  // no drives: every drive's root is "/"
   for (char& c : path)
     if (c == '\\') c = '/';
   return path;
@@ -21,6 +28,8 @@ std::string PosixPath(const char* windowsPath) {
 const char* WindowsNameProblem(std::string_view posixPath) {
   if (posixPath.find('\\') != std::string_view::npos)
     return "holds a backslash, which Windows takes for a folder separator";
+  // "c:sim" would be the working directory's "sim", "x:" with its file the root.
+  if (BeginsWithDrive(posixPath)) return "begins with a letter and a colon, which Windows takes for a drive";
   if (GetACP() == CP_UTF8 && !posixPath.empty() &&
       MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, posixPath.data(), int(posixPath.size()), nullptr, 0) == 0)
     return "is not UTF-8 text";

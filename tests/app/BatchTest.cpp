@@ -99,6 +99,8 @@ const BadOptionCase BadOptions[] = {
     {"FolderEndingInASpace", {"--folder", "with ", "--convert"}},
     {"FolderInsideOneEndingInADot", {"--folder", "with./in", "--convert"}},
     {"FolderOfADevicePath", {"--folder", "//./with", "--convert"}},
+    {"FolderLikeADrive", {"--folder", "x:", "--convert"}},
+    {"FolderLikeADrivesFolder", {"--folder", "c:/sim", "--convert"}},
     {"MoreColumnOptionsThanTaken", RepeatedColumnOptions(kMostColumnOptions + 1)},
 };
 
@@ -493,6 +495,36 @@ const FolderTrainsCase FolderTrainsCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Options, FolderTrainsTest, ::testing::ValuesIn(FolderTrainsCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On Linux a name with a colon is a name, but one that begins with a letter
+// and a colon is a drive on the Windows side: "c:sim" would be the folder sim.
+// Such a folder is refused before anything runs; "./c:sim" names it.
+TEST_F(BatchTest, AFolderNameThatLooksLikeADriveIsRefusedUntouched) {
+  for (const char* folder : {"sim", "c:sim", "C:sim"}) {
+    std::filesystem::create_directories(folder);
+    WriteFile(std::string(folder) + "/trains.json", "[]");
+  }
+  for (const char* named : {"c:sim", "C:sim"}) {
+    SCOPED_TRACE(named);
+    Outcome outcome = Run({"--folder", named, "--convert"});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+    EXPECT_EQ(outcome.err.rfind("kestrix: --folder '" + std::string(named) +
+                                    "' cannot be used: it begins with a letter and a colon, which Windows takes for a "
+                                    "drive",
+                                0),
+              0u)
+        << outcome.err;
+    for (const char* folder : {"sim", "c:sim", "C:sim"})
+      EXPECT_FALSE(std::filesystem::exists(std::string(folder) + "/trains.xlsx")) << folder;
+  }
+  Outcome outcome = Run({"--folder", "./c:sim", "--convert"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out.substr(outcome.out.find('\n') + 1, 29), "Wrote ./c:sim/trains.xlsx: 0 ");
+  EXPECT_TRUE(std::filesystem::exists("c:sim/trains.xlsx"));
+  EXPECT_FALSE(std::filesystem::exists("sim/trains.xlsx"));
+}
 
 // A write error on standard output fails the run, as in GNU tools.
 TEST_F(BatchTest, AnOutputThatCannotBeWrittenFailsTheRun) {

@@ -18,12 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What stands at PREFIX/share/kestrix/Empty.xlsx.
+enum class Installed { kNone, kTemplate, kFolder };
+
 struct InstalledUseCase {
   const char* name;
-  bool templateHere;       // Empty.xlsx in the working directory
-  bool templateInstalled;  // PREFIX/share/kestrix/Empty.xlsx
-  bool trainsHere;         // the example's twelve trains in the working directory
-  bool trainsInFolder;     // one train in sim/trains.json
+  bool templateHere;    // Empty.xlsx in the working directory
+  Installed installed;  // PREFIX/share/kestrix/Empty.xlsx
+  bool trainsHere;      // the example's twelve trains in the working directory
+  bool trainsInFolder;  // one train in sim/trains.json
   int exitCode;
   std::string out;  // both streams; "ROOT" stands for the installed PREFIX
 };
@@ -55,7 +58,8 @@ TEST_P(InstalledUseTest, ReadsWhatIsThereAndSaysWhatStoodIn) {
   const InstalledUseCase& c = GetParam();
   const std::string source = std::getenv("KESTRIX_SOURCE_DIR");
   const std::string root = Install(source, Dir());
-  if (!c.templateInstalled) fs::remove(root + "/share/kestrix/Empty.xlsx");
+  if (c.installed != Installed::kTemplate) fs::remove(root + "/share/kestrix/Empty.xlsx");
+  if (c.installed == Installed::kFolder) fs::create_directory(root + "/share/kestrix/Empty.xlsx");
 
   fs::create_directories("sim");
   if (c.templateHere) fs::copy_file(source + "/res/Empty.xlsx", "Empty.xlsx");
@@ -76,20 +80,23 @@ TEST_P(InstalledUseTest, ReadsWhatIsThereAndSaysWhatStoodIn) {
 }
 
 const InstalledUseCase kCases[] = {
-    {"BothHere", true, true, true, true, 0,
+    {"BothHere", true, Installed::kTemplate, true, true, 0,
      "Operation Done (the working directory's trains.json, not the folder's)\nWrote sim/trains.xlsx: " + kExample},
-    {"TemplateInstalled", false, true, true, true, 0,
+    {"TemplateInstalled", false, Installed::kTemplate, true, true, 0,
      "Operation Done (the working directory's trains.json, not the folder's, the installed Empty.xlsx)\n"
      "Wrote sim/trains.xlsx" +
          kInstalled + kExample},
-    {"TrainsInTheFolder", true, true, false, true, 0,
+    {"TrainsInTheFolder", true, Installed::kTemplate, false, true, 0,
      "Operation Done (the folder's trains.json)\nWrote sim/trains.xlsx: " + kFolders},
-    {"NeitherHere", false, true, false, true, 0,
+    {"NeitherHere", false, Installed::kTemplate, false, true, 0,
      "Operation Done (the folder's trains.json, the installed Empty.xlsx)\nWrote sim/trains.xlsx" + kInstalled +
          kFolders},
-    {"NoTrainsAnywhere", false, true, false, false, 1,
+    {"NoTrainsAnywhere", false, Installed::kTemplate, false, false, 1,
      "kestrix: No trains.json File found\nkestrix: No trains.json in the working directory or in the folder\n"},
-    {"NoTemplateAnywhere", false, false, true, true, 1,
+    {"NoTemplateAnywhere", false, Installed::kNone, true, true, 1,
+     "kestrix: No Empty.xlsx in the working directory, and none installed\n"},
+    // A folder where the template is installed is no template.
+    {"AFolderInstalled", false, Installed::kFolder, true, true, 1,
      "kestrix: No Empty.xlsx in the working directory, and none installed\n"},
 };
 

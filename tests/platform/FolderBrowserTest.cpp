@@ -87,15 +87,16 @@ TEST_F(FolderBrowserTest, NamesOfEveryScriptAreAnsweredAsTheyStand) {
 }
 
 TEST_F(FolderBrowserTest, AFolderTheWindowsSideCannotNameIsNotOffered) {
-  for (const std::string answer : {"/sims/back\\slash", "/sims/Z\xFCrich"}) {
+  for (const std::string answer : {"/sims/back\\slash", "/sims/Z\xFCrich", "c:sim"}) {
     SCOPED_TRACE(answer);
     user_.AnswerFolderBrowser(answer);
     EXPECT_EQ(SHBrowseForFolderA(&info_), nullptr);
     EXPECT_TRUE(user_.ScriptDone()) << "the answer was taken";
   }
-  ASSERT_EQ(user_.Failures().size(), 2u);
+  ASSERT_EQ(user_.Failures().size(), 3u);
   EXPECT_NE(user_.Failures()[0].find("holds a backslash"), std::string::npos) << user_.Failures()[0];
   EXPECT_NE(user_.Failures()[1].find("is not UTF-8 text"), std::string::npos) << user_.Failures()[1];
+  EXPECT_NE(user_.Failures()[2].find("takes for a drive"), std::string::npos) << user_.Failures()[2];
 }
 
 using OleInitializeTest = kxtest::PlatformStateTest;

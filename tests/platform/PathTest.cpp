@@ -49,6 +49,26 @@ TEST_F(PathTest, PathsAreShownWithSlashes) {
   for (const Case& c : cases) EXPECT_EQ(platform::ShownPath(c.path), c.shown) << c.path;
 }
 
+// A relative POSIX path that begins with a letter and a colon would reach the
+// file system as another path ("c:sim" as "sim", "x:" and its file in "/"), so
+// it cannot be named; elsewhere a colon belongs to a name. What can be named
+// reaches the file system as itself.
+TEST_F(PathTest, APathThatTheDriveMappingWouldChangeCannotBeNamed) {
+  struct Case {
+    const char* path;
+    bool nameable;
+  } cases[] = {
+      {"c:sim", false},  {"x:", false},  {"C:/sim", false}, {"Z:.", false}, {"./c:sim", true}, {"/home/u/c:sim", true},
+      {"sims/x:", true}, {"sim:", true}, {"1:x", true},     {":x", true},   {"ab:c", true},    {"_:x", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::WindowsNameProblem(c.path) == nullptr, c.nameable) << c.path;
+    const std::string file = std::string(c.path) + "\\trains.xlsx";
+    EXPECT_EQ(platform::PosixPath(file.c_str()) == std::string(c.path) + "/trains.xlsx", c.nameable) << c.path;
+  }
+  EXPECT_STREQ(platform::WindowsNameProblem("x:"), "begins with a letter and a colon, which Windows takes for a drive");
+}
+
 class PathResolution : public TempFolderTest {};
 
 TEST_F(PathResolution, RelativeWindowsPathsResolveAgainstTheWorkingDirectory) {

@@ -286,6 +286,32 @@ TEST_F(ConvertEndToEndTest, TheReportNamesEveryRedReferenceAndShortenedText) {
   EXPECT_EQ(Convert({"--report=tsv"}).statuses, tsv);
 }
 
+// On a terminal, the report's texts and the summary's folder steer nothing:
+// a window title, a bell, a carriage return, a line erase and a line end of
+// the train file's texts are escapes, and no text makes a line of its own.
+TEST_F(ConvertEndToEndTest, TheReportAndTheSummaryWriteControlCharactersVisibly) {
+  const std::filesystem::path folder = folders.Work() / "sim\x1B[2K";
+  std::filesystem::create_directories(folder);
+  ConversionFolders::Write(folder / "trains.json", "[]");
+  folders.WriteTrains("[" + Train("IC9\\u0007", "\\u001b]0;owned\\u0007RE\\nrow 9 IC9: Stock is fine", "IC9") + "," +
+                      Train("S3", "IC9", "S\\r\\u009b2J") + "]");
+  const std::vector<std::string> text = {
+      "Operation Done",
+      "row 2 IC9\\u0007: Wait \"\\u001B]0;owned\\u0007RE\\nrow 9 IC9: Stock is fine\" matches no train; no train name "
+      "is near it",
+      "row 3 S3: Stock \"S\\r\\u009B2J\" matches no train; nearest \"S3\" (first character the same)"};
+  RunResult run = RunKestrix(folders, {"--folder", "sim\x1B[2K", "--convert", "--report"});
+  EXPECT_EQ(run.statuses, text);
+  EXPECT_EQ(run.summary,
+            "Wrote sim\\u001B[2K/trains.xlsx: 2 trains from ./trains.json; Wait 1 found, 1 not found; Stock 1 found, 1 "
+            "not found");
+  const std::vector<std::string> tsv = {
+      "Operation Done", "row\ttrain\tcolumn\tproblem\ttext\tnearest\thow",
+      "2\tIC9\\u0007\tWait\tnot found\t\\u001B]0;owned\\u0007RE\\nrow 9 IC9: Stock is fine\t\t",
+      "3\tS3\tStock\tnot found\tS\\r\\u009B2J\tS3\tfirst character the same"};
+  EXPECT_EQ(RunKestrix(folders, {"--folder", "sim\x1B[2K", "--convert", "--report=tsv"}).statuses, tsv);
+}
+
 TEST_F(ConvertEndToEndTest, OneTrainIsOneTrainInTheSummary) {
   folders.WriteTrains("[" + Train("IC12", "IC1", "") + "]");
   RunResult run = Convert();
@@ -609,6 +635,30 @@ INSTANTIATE_TEST_SUITE_P(Names, FolderNameTest,
                          ::testing::Values("Z\xC3\xBCrich", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "my sims",
                                            "\xC5\x81\xC3\xB3\x64\xC5\xBA Kaliska"),
                          FolderCaseName);
+
+// trains.json may be 64 MB: one of exactly that size converts, one byte more
+// is refused unread and leaves the folder as it was.
+TEST_F(ConvertEndToEndTest, ATrainsJsonOf64MBConvertsAndOneByteMoreIsRefused) {
+  ConversionFolders::Write(folders.Folder() / "trains.json", "[]");
+  const std::string head = "{ \"trains\": [" + Train("IC1", "IC1", "IC1");
+  const std::string tail = "]\n}";
+  const std::size_t limit = std::size_t{64} << 20;
+  std::string text = head + std::string(limit - head.size() - tail.size(), ' ') + tail;
+  ConversionFolders::Write(folders.Work() / "trains.json", text);
+  ASSERT_EQ(std::filesystem::file_size(folders.Work() / "trains.json"), limit);
+  RunResult run = Convert();
+  EXPECT_THAT(run.statuses, ElementsAre("Operation Done"));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(ReadWorkbook(folders.Workbook()).at("A2"), Cell("A2", "IC1", false, kBlack));
+
+  std::filesystem::remove(folders.Workbook());
+  text.insert(head.size(), " ");
+  ConversionFolders::Write(folders.Work() / "trains.json", text);
+  run = Convert();
+  EXPECT_THAT(run.statuses, ElementsAre("trains.json is larger than 64 MB"));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json"));
+}
 
 TEST_F(ConvertEndToEndTest, AFolderWithABackslashIsRefusedAndNothingIsWritten) {
   folders.WriteTrains("[]");

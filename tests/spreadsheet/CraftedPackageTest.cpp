@@ -174,6 +174,56 @@ TEST_F(CraftedPackageTest, DropsTheCalculationChainWhenASheetChanges) {
               Contains("cell Trains!B1 str \"no formula now\" Calibri|11.0|None|False|False None"));
 }
 
+// Part names compare without letter case: the index may name "/xl/Workbook.xml"
+// for the part xl/workbook.xml, and a relationship "Worksheets/Sheet1.xml";
+// the workbook opens, takes a text and is saved, its calculation chain dropped
+// from the index under whatever case the index gives it.
+TEST_F(CraftedPackageTest, PartNamesCompareWithoutLetterCase) {
+  std::string types = kContentTypesWithStyles;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"/xl/workbook.xml", "/xl/Workbook.xml"},
+                                 {"/xl/worksheets/sheet1.xml", "/XL/Worksheets/SHEET1.xml"}})
+    types.replace(types.find(from), from.size(), to);
+  types.insert(types.find("</Types>"),
+               R"(<Override PartName="/XL/CalcChain.XML" )"
+               R"(ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/>)");
+  std::string rels = kWorkbookRels;
+  rels.replace(rels.find("worksheets/sheet1.xml"), 21, "Worksheets/Sheet1.xml");
+  rels.insert(
+      rels.find("</Relationships>"),
+      R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/>)");
+  Write(
+      {{"[Content_Types].xml", types},
+       {"_rels/.rels", kPackageRels},
+       {"xl/workbook.xml", kPrefixedWorkbook},
+       {"xl/_rels/workbook.xml.rels", rels},
+       {"xl/worksheets/sheet1.xml", kPrefixedSheet},
+       {"xl/sharedStrings.xml", kSharedStrings},
+       {"xl/styles.xml", kStyles},
+       {"xl/calcChain.xml",
+        R"(<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="B1" i="1"/></calcChain>)"}});
+  {
+    Ref workbook(Open(workbookPath_));
+    ASSERT_NE(workbook.get(), nullptr);
+    Ref sheet(SheetOf(workbook));
+    Ref range(RangeOf(sheet, OLESTR("B1")));
+    EXPECT_EQ(GetText(range, OLESTR("Value")), OLESTR("plain"));
+    ASSERT_EQ(Put(range, OLESTR("Value"), Text(OLESTR("IC12"))), S_OK);
+  }
+  ASSERT_EQ(Call(application_, OLESTR("Quit"), DISPATCH_METHOD), S_OK);
+  std::vector<platform::spreadsheet::PackageEntry> entries;
+  ASSERT_EQ(platform::spreadsheet::ReadPackage(workbookPath_.string(), entries), S_OK);
+  for (const auto& entry : entries) {
+    EXPECT_NE(entry.name, "xl/calcChain.xml");
+    EXPECT_EQ(entry.data.find("alcChain"), std::string::npos) << entry.name << " still names the chain";
+  }
+  application_.Reset(StartApplication());
+  Ref workbook(Open(workbookPath_));
+  ASSERT_NE(workbook.get(), nullptr);
+  Ref sheet(SheetOf(workbook));
+  Ref range(RangeOf(sheet, OLESTR("B1")));
+  EXPECT_EQ(GetText(range, OLESTR("Value")), OLESTR("IC12"));
+}
+
 TEST_F(CraftedPackageTest, AddsAStylesPartWhenTheFileHasNone) {
   std::string types = kContentTypesWithStyles;
   for (const char* part :

@@ -41,6 +41,13 @@ std::vector<VARIANT> One() { return {Long(1)}; }
 std::vector<VARIANT> Two() { return {Long(2)}; }
 std::vector<VARIANT> RowColumn() { return {Long(1), Long(3)}; }
 std::vector<VARIANT> TextColumn() { return {Text(OLESTR("x")), Long(3)}; }
+// Rows 1 to 1048576 and columns 1 to 16384 are the sheet's.
+std::vector<VARIANT> RowZero() { return {Long(0), Long(1)}; }
+std::vector<VARIANT> ColumnZero() { return {Long(1), Long(0)}; }
+std::vector<VARIANT> LastCell() { return {Long(1048576), Long(16384)}; }
+std::vector<VARIANT> RowBeyond() { return {Long(1048577), Long(1)}; }
+std::vector<VARIANT> ColumnBeyond() { return {Long(1), Long(16385)}; }
+std::vector<VARIANT> RowNegative() { return {Long(-1), Long(1)}; }
 std::vector<VARIANT> NullArgument() { return {Null()}; }
 std::vector<VARIANT> ErrorArgument() { return {Error()}; }
 std::vector<VARIANT> Reference() { return {Text(OLESTR("C1234"))}; }
@@ -67,6 +74,8 @@ const MemberCase kCases[] = {
     {"AppCellsOneArgument", kApplication, OLESTR("Cells"), G, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
     {"AppCellsTextRow", kApplication, OLESTR("Cells"), G, TextColumn, DISP_E_TYPEMISMATCH, VT_EMPTY},
     {"AppCellsMethod", kApplication, OLESTR("Cells"), M, RowColumn, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
+    {"AppCellsRowZero", kApplication, OLESTR("Cells"), G, RowZero, E_INVALIDARG, VT_EMPTY},
+    {"AppCellsColumnZero", kApplication, OLESTR("Cells"), G, ColumnZero, E_INVALIDARG, VT_EMPTY},
     {"AppQuitGet", kApplication, OLESTR("Quit"), G, None, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
     {"AppQuitArgument", kApplication, OLESTR("Quit"), M, One, DISP_E_BADPARAMCOUNT, VT_EMPTY},
     {"WorkbooksOpenNull", kWorkbooks, OLESTR("Open"), M, NullArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
@@ -91,6 +100,12 @@ const MemberCase kCases[] = {
     {"SheetRangeNoReference", kSheet, OLESTR("Range"), G, None, DISP_E_BADPARAMCOUNT, VT_EMPTY},
     {"SheetRangePut", kSheet, OLESTR("Range"), P, Reference, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
     {"SheetCells", kSheet, OLESTR("Cells"), G, RowColumn, S_OK, VT_DISPATCH},
+    {"SheetCellsRowZero", kSheet, OLESTR("Cells"), G, RowZero, E_INVALIDARG, VT_EMPTY},
+    {"SheetCellsColumnZero", kSheet, OLESTR("Cells"), G, ColumnZero, E_INVALIDARG, VT_EMPTY},
+    {"SheetCellsLast", kSheet, OLESTR("Cells"), G, LastCell, S_OK, VT_DISPATCH},
+    {"SheetCellsRowBeyond", kSheet, OLESTR("Cells"), G, RowBeyond, E_INVALIDARG, VT_EMPTY},
+    {"SheetCellsColumnBeyond", kSheet, OLESTR("Cells"), G, ColumnBeyond, E_INVALIDARG, VT_EMPTY},
+    {"SheetCellsRowNegative", kSheet, OLESTR("Cells"), G, RowNegative, E_INVALIDARG, VT_EMPTY},
     {"SheetName", kSheet, OLESTR("Name"), G, None, S_OK, VT_BSTR},
     {"RangeValueGet", kRange, OLESTR("Value"), G, None, S_OK, VT_EMPTY},
     {"RangeValuePut", kRange, OLESTR("Value"), P, Word, S_OK, VT_EMPTY},

@@ -1,8 +1,10 @@
 // Workbook files: what Open accepts, what Quit saves, and what a save keeps.
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -154,14 +156,134 @@ TEST_F(WorkbookFileTest, ReleasingWithoutQuitDropsTheChanges) {
   EXPECT_EQ(ReadFileBytes(workbookPath_), before);
 }
 
+// Other names of the open file, as the system spells them.
+std::vector<std::string> OtherNamesOf(const fs::path& folder) {
+  const std::string dir = folder.string(), name = folder.filename().string();
+#ifdef _WIN32
+  std::string upper = dir + "\\TRAINS.XLSX";
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::vector<std::string> names = {dir + "\\.\\trains.xlsx", dir + "\\..\\" + name + "\\trains.xlsx",
+                                    dir + "/trains.xlsx", upper, dir + "\\trains.xlsx."};
+  wchar_t shortName[MAX_PATH];
+  const std::wstring longName = (folder / "trains.xlsx").wstring();
+  const DWORD length = GetShortPathNameW(longName.c_str(), shortName, MAX_PATH);
+  if (length > 0 && length < MAX_PATH && longName != shortName) names.push_back(fs::path(shortName).string());
+  return names;
+#else
+  fs::create_symlink(folder / "trains.xlsx", folder / "link.xlsx");
+  fs::create_hard_link(folder / "trains.xlsx", folder / "second name.xlsx");
+  return {dir + "/./trains.xlsx", dir + "/../" + name + "/trains.xlsx", dir + "//trains.xlsx", dir + "/link.xlsx",
+          dir + "/second name.xlsx"};
+#endif
+}
+
+// However a name of the open file is spelt, it opens the open workbook, with
+// its changes: never a second workbook of the same file, which Quit would
+// save over the first.
 TEST_F(WorkbookFileTest, OpeningTheOpenFileAgainGivesTheSameWorkbook) {
   Ref first(Open(workbookPath_));
   PutText(first, OLESTR("A1"), OLESTR("changed"));
-  Ref second(Open(folder_ / "." / "trains.xlsx"));
-  EXPECT_EQ(WorkbookCount(), 1);
+  for (const std::string& name : OtherNamesOf(folder_)) {
+    SCOPED_TRACE(name);
+    Ref second(Open(name));
+    ASSERT_NE(second.get(), nullptr);
+    EXPECT_EQ(WorkbookCount(), 1);
+    Ref sheet(SheetOf(second));
+    Ref range(RangeOf(sheet, OLESTR("A1")));
+    EXPECT_EQ(GetText(range, OLESTR("Value")), OLESTR("changed"));
+  }
+}
+
+// A file of the same name in another folder is another workbook.
+TEST_F(WorkbookFileTest, TheSameNameElsewhereIsAnotherWorkbook) {
+  fs::create_directory(folder_ / "other");
+  fs::copy_file(workbookPath_, folder_ / "other" / "trains.xlsx");
+  Ref first(Open(workbookPath_));
+  PutText(first, OLESTR("A1"), OLESTR("changed"));
+  Ref second(Open(folder_ / "other" / "trains.xlsx"));
+  EXPECT_EQ(WorkbookCount(), 2);
   Ref sheet(SheetOf(second));
   Ref range(RangeOf(sheet, OLESTR("A1")));
-  EXPECT_EQ(GetText(range, OLESTR("Value")), OLESTR("changed"));
+  VARIANT value;
+  VariantInit(&value);
+  EXPECT_EQ(Call(range, OLESTR("Value"), DISPATCH_PROPERTYGET, {}, &value), S_OK);
+  EXPECT_EQ(value.vt, VT_EMPTY);
+  VariantClear(&value);
+}
+
+// A temporary that a killed save, or anyone, left beside the workbook after it
+// was opened, larger than the new file: the save writes a file of its own, so
+// the workbook holds what was written and nothing of the leftover.
+TEST_F(WorkbookFileTest, AStaleTemporaryLargerThanTheSaveIsNoPartOfIt) {
+  {
+    Ref workbook(Open(workbookPath_));
+    PutText(workbook, OLESTR("B2"), OLESTR("IC 12"));
+  }
+  const fs::path temporary = platform::spreadsheet::TemporarySavePath(workbookPath_.string());
+  const std::uintmax_t stale = std::uintmax_t{1} << 20;
+  WriteFile(temporary, std::string(stale, 'x'));
+  EXPECT_EQ(Quit(), S_OK);
+  EXPECT_FALSE(fs::exists(temporary));
+  EXPECT_LT(fs::file_size(workbookPath_), stale);
+  std::vector<platform::spreadsheet::PackageEntry> entries;
+  EXPECT_EQ(platform::spreadsheet::ReadPackage(workbookPath_.string(), entries), S_OK);
+  EXPECT_EQ(ReadBack(workbookPath_, OLESTR("B2")), OLESTR("IC 12"));
+}
+
+// The template with two parts of random bytes that nothing names, and a zip
+// comment that makes the file exactly bytes long.
+void WriteTemplateOfSize(const fs::path& path, std::uintmax_t bytes) {
+  const char* source = std::getenv("KESTRIX_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::vector<platform::spreadsheet::PackageEntry> entries;
+  ASSERT_EQ(platform::spreadsheet::ReadPackage((fs::path(source) / "res" / "Empty.xlsx").string(), entries), S_OK);
+  std::mt19937 random(7);
+  std::string pads[2];
+  for (std::string& pad : pads) {
+    pad.resize(platform::spreadsheet::kPartLimit - (20 << 10));
+    for (char& c : pad) c = static_cast<char>(random());
+  }
+  std::vector<platform::spreadsheet::PackageWrite> parts;
+  for (const auto& entry : entries) parts.push_back({entry.name, entry.data});
+  parts.push_back({"xl/media/pad1.bin", pads[0]});
+  parts.push_back({"xl/media/pad2.bin", pads[1]});
+  ASSERT_EQ(platform::spreadsheet::WritePackageAtomically(path.string(), parts), S_OK);
+  std::string zip = ReadFileBytes(path);
+  // The end of the central directory, 22 bytes without a comment, ends in the comment's length.
+  ASSERT_GE(zip.size(), 22u);
+  ASSERT_EQ(zip.compare(zip.size() - 22, 4, "PK\x05\x06"), 0);
+  ASSERT_LE(zip.size(), bytes);
+  const std::uintmax_t comment = bytes - zip.size();
+  ASSERT_LE(comment, 0xFFFFu);
+  zip[zip.size() - 2] = static_cast<char>(comment & 0xFF);
+  zip[zip.size() - 1] = static_cast<char>(comment >> 8);
+  zip.append(comment, ' ');
+  WriteFile(path, zip);
+  ASSERT_EQ(fs::file_size(path), bytes);
+}
+
+// A file exactly as large as a package may inflate to is read whole; one byte
+// more is refused unread.
+TEST_F(WorkbookFileTest, ATemplateAtItsSizeLimitOpensAndOneByteMoreIsRefused) {
+  WriteTemplateOfSize(workbookPath_, platform::spreadsheet::kPackageLimit);
+  std::vector<platform::spreadsheet::PackageEntry> entries;
+  ASSERT_EQ(platform::spreadsheet::ReadPackage(workbookPath_.string(), entries), S_OK);
+  EXPECT_EQ(entries.size(), 10u);
+  {
+    Ref workbook(Open(workbookPath_));
+    ASSERT_NE(workbook.get(), nullptr);
+    PutText(workbook, OLESTR("A1"), OLESTR("at the limit"));
+  }
+  EXPECT_EQ(Quit(), S_OK);
+  EXPECT_EQ(ReadBack(workbookPath_, OLESTR("A1")), OLESTR("at the limit"));
+
+  application_.Reset(StartApplication());
+  WriteTemplateOfSize(workbookPath_, platform::spreadsheet::kPackageLimit + 1);
+  EXPECT_EQ(platform::spreadsheet::ReadPackage(workbookPath_.string(), entries), HRESULT_FROM_WIN32(223));
+  EXPECT_TRUE(entries.empty());
+  HRESULT result = S_OK;
+  EXPECT_EQ(Open(workbookPath_, &result), nullptr);
+  EXPECT_EQ(result, HRESULT_FROM_WIN32(223));  // ERROR_FILE_TOO_LARGE
 }
 
 struct SaveObstacle {

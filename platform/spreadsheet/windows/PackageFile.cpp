@@ -57,21 +57,6 @@ bool ToWide(const std::string& path, std::wstring& wide) {
   return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, path.data(), size, wide.data(), count) == count;
 }
 
-// Back into the ANSI code page; false when a character has no form there.
-bool FromWide(const std::wstring& wide, std::string& path) {
-  path.clear();
-  if (wide.empty()) return true;
-  const int size = static_cast<int>(wide.size());
-  // Asking for a substituted character is refused for UTF-8 (the program's
-  // manifest makes it the ANSI code page), which represents every character.
-  BOOL substituted = FALSE;
-  BOOL* ask = GetACP() == CP_UTF8 ? nullptr : &substituted;
-  int count = WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, ask);
-  if (count <= 0 || substituted) return false;
-  path.resize(static_cast<std::size_t>(count));
-  return WideCharToMultiByte(CP_ACP, 0, wide.data(), size, path.data(), count, nullptr, ask) == count;
-}
-
 // Deletes the file of the handle, which was opened with DELETE access, while it
 // is still held: no other program can open the name in between.
 void DeleteHeld(HANDLE file) {
@@ -154,6 +139,30 @@ bool HeldByAnotherProgram(const std::wstring& target) {
     return false;
   }
   return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// The full path of the name, made absolute and normalised only; the name
+// itself when it has none.
+std::wstring FullPathName(const std::wstring& name) {
+  std::wstring full(MAX_PATH, L'\0');
+  DWORD length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length >= full.size()) {  // too small: the length asked for, with its NUL
+    full.resize(length);
+    length = GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  if (length == 0 || length >= full.size()) return name;
+  full.resize(length);
+  return full;
+}
+
+// The file's volume and index, which every name of it shares.
+bool FileIndexOf(const std::wstring& name, BY_HANDLE_FILE_INFORMATION& information) {
+  HANDLE file = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool known = GetFileInformationByHandle(file, &information) != 0;
+  CloseHandle(file);
+  return known;
 }
 
 }  // namespace
@@ -240,19 +249,14 @@ void RemoveLeftoverFile(const std::string& path) {
   CloseHandle(file);
 }
 
-std::string FullPathName(const std::string& path) {
-  std::wstring wide;
-  if (path.empty() || !ToWide(path, wide)) return path;
-  std::wstring full(MAX_PATH, L'\0');
-  DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (length >= full.size()) {  // too small: the length asked for, with its NUL
-    full.resize(length);
-    length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  }
-  if (length == 0 || length >= full.size()) return path;
-  full.resize(length);
-  std::string named;
-  return FromWide(full, named) ? named : path;
+bool SameFile(const std::string& first, const std::string& second) {
+  std::wstring a, b;
+  if (!ToWide(first, a) || !ToWide(second, b)) return first == second;
+  BY_HANDLE_FILE_INFORMATION one, other;
+  if (!a.empty() && !b.empty() && FileIndexOf(a, one) && FileIndexOf(b, other))
+    return one.dwVolumeSerialNumber == other.dwVolumeSerialNumber && one.nFileIndexHigh == other.nFileIndexHigh &&
+           one.nFileIndexLow == other.nFileIndexLow;
+  return FullPathName(a) == FullPathName(b);
 }
 
 }  // namespace platform::spreadsheet
