@@ -295,18 +295,20 @@ TEST_F(ConvertEndToEndTest, TheReportAndTheSummaryWriteControlCharactersVisibly)
   ConversionFolders::Write(folder / "trains.json", "[]");
   folders.WriteTrains("[" + Train("IC9\\u0007", "\\u001b]0;owned\\u0007RE\\nrow 9 IC9: Stock is fine", "IC9") + "," +
                       Train("S3", "IC9", "S\\r\\u009b2J") + "]");
+  // The folder's own trains.json differs from the working directory's, which is converted.
+  const std::string done = "Operation Done (the working directory's trains.json, not the folder's)";
   const std::vector<std::string> text = {
-      "Operation Done",
+      done,
       "row 2 IC9\\u0007: Wait \"\\u001B]0;owned\\u0007RE\\nrow 9 IC9: Stock is fine\" matches no train; no train name "
       "is near it",
       "row 3 S3: Stock \"S\\r\\u009B2J\" matches no train; nearest \"S3\" (first character the same)"};
   RunResult run = RunKestrix(folders, {"--folder", "sim\x1B[2K", "--convert", "--report"});
   EXPECT_EQ(run.statuses, text);
   EXPECT_EQ(run.summary,
-            "Wrote sim\\u001B[2K/trains.xlsx: 2 trains from ./trains.json; Wait 1 found, 1 not found; Stock 1 found, 1 "
-            "not found");
+            "Wrote sim\\u001B[2K/trains.xlsx: 2 trains from ./trains.json (not sim\\u001B[2K/trains.json); Wait 1 "
+            "found, 1 not found; Stock 1 found, 1 not found");
   const std::vector<std::string> tsv = {
-      "Operation Done", "row\ttrain\tcolumn\tproblem\ttext\tnearest\thow",
+      done, "row\ttrain\tcolumn\tproblem\ttext\tnearest\thow",
       "2\tIC9\\u0007\tWait\tnot found\t\\u001B]0;owned\\u0007RE\\nrow 9 IC9: Stock is fine\t\t",
       "3\tS3\tStock\tnot found\tS\\r\\u009B2J\tS3\tfirst character the same"};
   EXPECT_EQ(RunKestrix(folders, {"--folder", "sim\x1B[2K", "--convert", "--report=tsv"}).statuses, tsv);
@@ -647,7 +649,7 @@ TEST_F(ConvertEndToEndTest, ATrainsJsonOf64MBConvertsAndOneByteMoreIsRefused) {
   ConversionFolders::Write(folders.Work() / "trains.json", text);
   ASSERT_EQ(std::filesystem::file_size(folders.Work() / "trains.json"), limit);
   RunResult run = Convert();
-  EXPECT_THAT(run.statuses, ElementsAre("Operation Done"));
+  EXPECT_THAT(run.statuses, ElementsAre("Operation Done (the working directory's trains.json, not the folder's)"));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(ReadWorkbook(folders.Workbook()).at("A2"), Cell("A2", "IC1", false, kBlack));
 
