@@ -12,6 +12,7 @@
 #include "platform/com/Com.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/LastError.h"
+#include "sheet/AnswerDeadline.h"
 #include "sheet/ConversionLock.h"
 #include "sheet/ConversionReport.h"
 #include "sheet/CrossCheck.h"
@@ -224,6 +225,9 @@ void ConvertTrains() {
   }
   // Balances the initialisation made when the application was started.
   CoUninitialize();
+  // An application that stopped answering is why whatever came after it failed.
+  if (!trainsSaved && AppState.StatusIsError && ExcelTally.UnansweredCalls > 0)
+    SetStatus(true, StatusNoAnswerFormat, AnswerDeadlineSeconds());
 
   // A failure that brought no train into the saved workbook leaves the folder as it was.
   if (trainsSaved || !AppState.StatusIsError) {
