@@ -19,9 +19,9 @@ class ApartmentEvent {
   void Set();
   // Until the event is set or milliseconds have passed; true when it was set
   // (and is reset again). On Windows the wait is COM's modal loop
-  // (CoWaitForMultipleHandles): the thread's paint and system messages are
-  // dispatched and calls into its apartment served, input waits. The
-  // stand-in has no messages to dispatch while it waits.
+  // (CoWaitForMultipleHandles), as during an outgoing call of the thread's
+  // own: calls into its apartment are served, and the messages that the loop
+  // dispatches are. The stand-in has neither to serve while it waits.
   bool Wait(DWORD milliseconds);
 
  private:
