@@ -104,9 +104,8 @@ class RemoteObject final : public platform::com::DispatchObject {
 
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
                                           DISPID* rgDispId) override;
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
-                                   DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                                   UINT* puArgErr) override;
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                                   VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
 
   IDispatch* Remote() const { return remote_; }
   // After giving up: the next object the call thread is to release.
@@ -128,9 +127,7 @@ class RemoteObject final : public platform::com::DispatchObject {
 
 // A result that the waiting thread can take: one object other than as
 // VT_DISPATCH, or a reference into the call thread's memory, cannot cross.
-bool Crosses(const VARIANT& value) {
-  return (value.vt & VT_BYREF) == 0 && value.vt != VT_UNKNOWN;
-}
+bool Crosses(const VARIANT& value) { return (value.vt & VT_BYREF) == 0 && value.vt != VT_UNKNOWN; }
 // An argument: a value, never an object.
 bool CrossesAsArgument(const VARIANT& value) { return Crosses(value) && value.vt != VT_DISPATCH; }
 
@@ -252,8 +249,8 @@ class InvokeCall final : public Call {
   }
 
   HRESULT answer = E_FAIL;
-  VARIANT result;          // taken by the waiting thread when it was answered in time
-  EXCEPINFO exception{};   // the same
+  VARIANT result;         // taken by the waiting thread when it was answered in time
+  EXCEPINFO exception{};  // the same
   UINT argumentError = 0;
 
  private:
