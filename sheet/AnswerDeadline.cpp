@@ -165,14 +165,16 @@ class LookupCall final : public Call {
  public:
   LookupCall(IDispatch* remote, REFIID riid, UINT count, LCID lcid)
       : remote_(remote), riid_(riid), count_(count), lcid_(lcid) {}
-  // Copies the names; false when memory ran out.
-  bool Take(LPOLESTR* names) {
+  // Copies the names: S_OK, E_OUTOFMEMORY, or E_INVALIDARG for a name missing.
+  HRESULT Take(LPOLESTR* names) {
     names_.reset(new (std::nothrow) BSTR[count_]());
     ids.reset(new (std::nothrow) DISPID[count_]());
-    if (!names_ || !ids) return false;
-    for (UINT i = 0; i < count_; ++i)
-      if (names[i] == nullptr || !(names_[i] = SysAllocString(names[i]))) return false;
-    return true;
+    if (!names_ || !ids) return E_OUTOFMEMORY;
+    for (UINT i = 0; i < count_; ++i) {
+      if (names[i] == nullptr) return E_INVALIDARG;
+      if (!(names_[i] = SysAllocString(names[i]))) return E_OUTOFMEMORY;
+    }
+    return S_OK;
   }
   void Make() override { answer = remote_->GetIDsOfNames(riid_, names_.get(), count_, lcid_, ids.get()); }
   ~LookupCall() override {
@@ -289,7 +291,8 @@ struct Waited {
   }
 };
 
-HRESULT Unanswered(CallThread::Outcome outcome) {
+// S_OK for a call that was answered, RPC_E_TIMEOUT for one given up on or refused.
+HRESULT ResultOf(CallThread::Outcome outcome) {
   return outcome == CallThread::Outcome::kAnswered ? S_OK : RPC_E_TIMEOUT;
 }
 
@@ -415,8 +418,9 @@ void CallThread::Serve() {
 HRESULT RemoteObject::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) {
   if (!rgszNames || !rgDispId) return E_POINTER;
   Waited<LookupCall> lookup(new (std::nothrow) LookupCall(remote_, riid, cNames, lcid));
-  if (!lookup.call || !lookup.call->Take(rgszNames)) return E_OUTOFMEMORY;
-  if (const HRESULT given = Unanswered(thread_.Run(*lookup.call)); FAILED(given)) return given;
+  if (!lookup.call) return E_OUTOFMEMORY;
+  if (const HRESULT taken = lookup.call->Take(rgszNames); FAILED(taken)) return taken;
+  if (const HRESULT given = ResultOf(thread_.Run(*lookup.call)); FAILED(given)) return given;
   for (UINT i = 0; i < cNames; ++i) rgDispId[i] = lookup.call->ids[i];
   return lookup.call->answer;
 }
@@ -432,7 +436,7 @@ HRESULT RemoteObject::Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD w
     if (puArgErr && taken == DISP_E_TYPEMISMATCH) *puArgErr = call.argumentError;
     return taken;
   }
-  if (const HRESULT given = Unanswered(thread_.Run(call)); FAILED(given)) return given;
+  if (const HRESULT given = ResultOf(thread_.Run(call)); FAILED(given)) return given;
   if (puArgErr) *puArgErr = call.argumentError;
   if (pExcepInfo) *pExcepInfo = std::exchange(call.exception, EXCEPINFO{});
   if (pVarResult) *pVarResult = std::exchange(call.result, VARIANT{});
@@ -457,7 +461,7 @@ HRESULT CreateWithAnswerDeadline(REFCLSID clsid, DWORD milliseconds, IDispatch**
   Waited<CreateCall> create(new (std::nothrow) CreateCall(*thread, clsid));
   HRESULT result = E_OUTOFMEMORY;
   if (create.call && thread->Start()) {
-    result = Unanswered(thread->Run(*create.call));
+    result = ResultOf(thread->Run(*create.call));
     if (SUCCEEDED(result)) result = create.call->answer;
     if (SUCCEEDED(result)) *application = std::exchange(create.call->application, nullptr);
   }

@@ -4,9 +4,9 @@
 //
 // COM lets a thread give up on no call of its own: a server that never
 // registers keeps CoCreateInstance waiting as long as COM waits for it (30 s
-// under Wine, longer on Windows), one that never answers keeps its caller
-// waiting for good (Wine has no CoCancelCall, and a call that a message filter
-// cancels still waits for its answer there). So the calls to such an
+// under Wine), one that never answers keeps its caller waiting for good (Wine
+// has no CoCancelCall, and a call that a message filter cancels still waits
+// for its answer there). So the calls to such an
 // application are made by a call thread of its own, in the multithreaded
 // apartment, one at a time, while the user-interface thread, which still
 // drives every step in order, waits for each in COM's modal loop as it waits
