@@ -48,11 +48,14 @@ test-release: build
 windows-deps: deps
 	@scripts/windows-deps $(WINBUILD)
 
-# The Linux program too: the Windows conversion's workbook is compared with its.
+# The Linux program too: the Windows conversion's workbook is compared with its;
+# and the Linux safety cases, which drive the Windows program under Wine as well.
 windows-build: build windows-deps
+	@cmake --build $(BUILD) --target sheet_end_to_end_tests
 	@cmake -S . -B $(WINBUILD) $(CONFIGURE) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/MinGW.cmake -DKESTRIX_WINDOWS_DEPS=$(CURDIR)/$(WINBUILD)/deps/prefix \
-	  -DKESTRIX_LINUX_PROGRAM=$(CURDIR)/$(BUILD)/kestrix >/dev/null
+	  -DKESTRIX_LINUX_PROGRAM=$(CURDIR)/$(BUILD)/kestrix \
+	  -DKESTRIX_LINUX_SAFETY_TESTS=$(CURDIR)/$(BUILD)/tests/sheet/sheet_end_to_end_tests >/dev/null
 	@cmake --build $(WINBUILD)
 
 windows: windows-build

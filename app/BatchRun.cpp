@@ -8,6 +8,8 @@
 #include "platform/entry/Entry.h"
 #include "platform/mfc/CStatusBar.h"
 #include "platform/win32/FileApi.h"
+#include "platform/win32/OwnName.h"
+#include "platform/win32/Path.h"
 #include "platform/win32/Window.h"
 #include "res/Resource.h"
 #include "sheet/ConversionReport.h"
@@ -21,16 +23,8 @@
 
 namespace {
 
-// Paths as this system writes them: "sim\\trains.xlsx" is shown as
-// "sim/trains.xlsx", and "sim/\\trains.xlsx" too.
-std::string Shown(const std::string& path) {
-  std::string shown;
-  for (char c : path) {
-    if (c == '\\') c = '/';
-    if (c != '/' || shown.empty() || shown.back() != '/') shown += c;
-  }
-  return shown;
-}
+// Paths as this system's users write them (platform::ShownPath).
+std::string Shown(const std::string& path) { return platform::ShownPath(path); }
 
 // What the name finds: 0 nothing, 1 a file, 2 a folder, 3 a read-only file.
 int Lookup(const std::string& path) {
@@ -74,6 +68,18 @@ std::string InUseHints() {
   return "";
 }
 
+// Which of the names beside trains.xlsx that a conversion makes is a link to
+// another file, which it neither follows nor removes.
+std::string LinkHints() {
+  std::string hints;
+  for (const char* name : {"trains.xlsx.previous", ".trains.xlsx.copy", "trains.xlsx.lock", "trains.xlsx.saving"}) {
+    const std::string path = std::string(AppState.SimulationFolder) + "\\" + name;
+    if (LeadsElsewhereA(path.c_str()))
+      hints += Hint(Shown(path) + " is a link to another file: remove the link to convert");
+  }
+  return hints;
+}
+
 // For the error status text, the hint lines ("kestrix: hint: ...", each ending
 // in "\n") that say what to do; empty where there is nothing to add.
 std::string HintsFor(const std::string& status, const CommandLine& line) {
@@ -86,15 +92,17 @@ std::string HintsFor(const std::string& status, const CommandLine& line) {
     return Hint("no simulation folder was chosen: give it with --folder DIR");
   if (status == StatusCannotCopyTemplate) return CopyHints();
   if (status == StatusTooManyOpenFiles) return Hint("raise the limit of open files (ulimit -n) and convert again");
+  if (status == StatusLinkInFolder) return LinkHints();
   if (status == StatusOpenInAnotherProgram) return InUseHints();
   return "";
 }
 
 // The line that sums up the latest conversion that wrote its workbook, such as
 // "Wrote sim/trains.xlsx: 12 trains from ./trains.json; Wait 7 found, 3 not
-// found, 2 empty; Stock 9 found, 1 not found, 2 empty" (no "0 empty"); empty
+// found, 2 empty; Stock 9 found, 1 not found, 2 empty" (no "0 empty"), with
+// "./trains.json (not sim/trains.json)" where the folder's differs; empty
 // when none did. The workbook's folder is named as the user named it: the
-// folder browser answers with its full path where the system's runs.
+// item the Windows shell gives for a folder holds its full path.
 std::string ConversionSummary(const CommandLine& line) {
   if (ConversionReport.Written == 0) return "";
   auto counts = [](const char* name, const ReferenceCounts& counts) {
@@ -105,13 +113,32 @@ std::string ConversionSummary(const CommandLine& line) {
   const std::string copied =
       ConversionReport.Template[0] != '\0' ? std::string(" (a copy of ") + Shown(ConversionReport.Template) + ")" : "";
   // A bare name is in the working directory.
-  const std::string trainsFile = Shown(AppState.TrainsFileName);
+  const std::string name = AppState.TrainsFileName;
+  const std::string trainsFile = Shown(name.find_first_of("\\/") == std::string::npos ? ".\\" + name : name);
   std::string path = ConversionReport.Path;
   const std::string folder = AppState.SimulationFolder;
   if (line.chooseFolder && path.compare(0, folder.size(), folder) == 0) path = line.folder + path.substr(folder.size());
-  return "Wrote " + Shown(path) + copied + ": " + std::to_string(trains) + (trains == 1 ? " train" : " trains") +
-         " from " + (trainsFile.find('/') == std::string::npos ? "./" + trainsFile : trainsFile) + "; " +
-         counts("Wait", CrossCheckCounts.Wait) + "; " + counts("Stock", CrossCheckCounts.Stock);
+  const std::string workbook = Shown(path);
+  // The folder's trains.json beside the workbook, named the same way.
+  const std::string folderTrains = workbook.substr(0, workbook.size() - sizeof "trains.xlsx" + 1) + "trains.json";
+  const std::string notFolders = ConversionReport.FolderTrainsDiffer != 0 ? " (not " + folderTrains + ")" : "";
+  return "Wrote " + workbook + copied + ": " + std::to_string(trains) + (trains == 1 ? " train" : " trains") +
+         " from " + trainsFile + notFolders + "; " + counts("Wait", CrossCheckCounts.Wait) + "; " +
+         counts("Stock", CrossCheckCounts.Stock);
+}
+
+// What keeps the folder option from being chosen at all, as a line without
+// "kestrix: ", or empty: the folder browser offers only folders.
+std::string FolderProblem(const CommandLine& line) {
+  if (!line.chooseFolder) return "";
+  switch (Lookup(line.folder)) {
+    case 0:
+      return "there is no folder " + Shown(line.folder);
+    case 2:
+      return "";
+    default:
+      return Shown(line.folder) + " is a file, not a folder";
+  }
 }
 
 }  // namespace
@@ -154,6 +181,11 @@ int RunBatch(const CommandLine& line, int argc, char** argv) {
   if (line.chooseFolder && line.folder.size() >= MAX_PATH) {
     std::fprintf(stderr, "kestrix: %s\n", StatusFolderTooLong);
     return 1;
+  }
+  // Refused before anything is run: the user could not pick it in the dialog.
+  if (const std::string problem = FolderProblem(line); !problem.empty()) {
+    std::fprintf(stderr, "kestrix: %s\n", problem.c_str());
+    return 2;
   }
   if (std::string why; !platform::WindowsAvailable(&why)) {
     std::fprintf(stderr, "kestrix: %s\n", why.c_str());

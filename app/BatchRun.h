@@ -30,5 +30,6 @@ class StatusReporter {
 
 // Runs the program headlessly for these options; the process exit status:
 // 1 when the last status shown was an error or start-up showed no dialog,
-// 2 when no window can be made at all (Windows without a desktop), else 0.
+// 2 when the folder given is none (nothing is run then) or no window can be
+// made at all (Windows without a desktop), else 0.
 int RunBatch(const CommandLine& line, int argc, char** argv);

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/entry/Display.h"
 #include "platform/win32/Path.h"
+#include "state/AppState.h"
 #include "state/ColumnTable.h"
 #include "state/TrainAttributes.h"
 #include "traindata/TrainTable.h"
@@ -70,6 +72,22 @@ std::string ListItem(const std::string& number) {
   return item;
 }
 
+// How to write the folder of a value that holds a quotation mark: the text
+// before it, quoted, without the backslash that made the mark, in this
+// system's separators, and what it took in after it. Typed as
+// "C:\Sims\My Route\" --convert, the value is 'C:\Sims\My Route" --convert'.
+std::string QuotedFolderHint(const std::string& value) {
+  const std::size_t quote = value.find('"');
+  std::string folder = value.substr(0, quote);
+  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  // A drive's root keeps its backslash, unquoted: quoted, it would make a mark again.
+  const bool root = folder.empty() || folder.back() == ':';
+  const std::string written = root ? platform::ShownPath(folder + "\\") : "\"" + platform::ShownPath(folder) + "\"";
+  return "a backslash right before a closing quotation mark makes the mark part of the folder, and what follows "
+         "it too: drop that backslash, as in --folder " +
+         written + value.substr(quote + 1);
+}
+
 }  // namespace
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
@@ -100,7 +118,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     // --report takes its format only after "=", so that it never swallows the next option.
     if (!takesValue && value && option != "--report") return fail(option + " takes no value");
 
-    if (option == "--help" || option == "-h") {
+    if (option == "--help" || option == "-h" || option == "/?") {
       help = true;
     } else if (option == "--version") {
       version = true;
@@ -118,6 +136,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     } else if (option == "--folder") {
       if (line.chooseFolder) return fail("--folder given twice");
       if (value->empty()) return fail("--folder needs a folder");
+      if (value->find('"') != std::string::npos) {
+        result.hint = QuotedFolderHint(*value);
+        return fail("--folder '" + *value + "' cannot be used: it holds a quotation mark, which no folder name holds");
+      }
       if (const char* problem = platform::WindowsNameProblem(*value))
         return fail("--folder '" + *value + "' cannot be used: it " + problem);
       batch = true;
@@ -224,7 +246,8 @@ std::string ColumnOptionText() {
 }
 
 // The limits of the train table: its rows, and the longest text of each field
-// (its width less the NUL), the attributes of one width together.
+// (its width less the NUL), the attributes of one width together; then the
+// simulation folder's.
 std::string LimitsText() {
   std::vector<std::pair<int, std::vector<std::string>>> longest;
   auto add = [&longest](int chars, const char* attribute) {
@@ -243,39 +266,52 @@ std::string LimitsText() {
                                                    : ", ") +
              std::to_string(longest[i].first) + (longest[i].first == 1 ? " byte in " : " bytes in ") +
              Listed(longest[i].second, "and");
-  return Wrapped("Limits: ", words + "; a longer one is cut to fit and counted as shortened.");
+  return Wrapped("Limits: ", words + "; a longer one is cut to fit and counted as shortened. The simulation " +
+                                 "folder's path holds at most " + std::to_string(LongestSimulationFolder) +
+                                 " bytes, and no name in it ends in a dot or a space (Windows reads sim. as "
+                                 "sim).");
 }
 
 }  // namespace
 
 const char* UsageText() {
-  static const std::string text =
-      "usage: kestrix                               the dialog (needs an X display)\n"
-      "       kestrix [--column ATTR=N]... [--folder DIR] [--convert] [--report[=tsv]]\n"
-      "       kestrix -h | --help | --version\n"
-      "\n"
-      "Kestrix reads trains.json and the template Empty.xlsx from the working\n"
-      "directory, copies the template to DIR/trains.xlsx, fills it with a header row\n"
-      "and one row per train, and marks every Wait and Stock cell green (a train's\n"
-      "name begins with it) or red. A working directory without trains.json has\n"
-      "DIR's read instead, one without Empty.xlsx the installed template copied.\n"
-      "\n" +
-      ColumnOptionText() +
-      "  --folder DIR      choose DIR as the simulation folder\n"
-      "  --convert         write DIR/trains.xlsx from trains.json, then check the\n"
-      "                    Wait and Stock cells\n"
-      "  --report[=tsv]    after the summary, one line per red Wait or Stock cell (with\n"
-      "                    the nearest train name) and per shortened text; =tsv gives\n"
-      "                    tab-separated fields under a header line\n"
-      "  -h, --help        print this text\n"
-      "  --version         print the program's version\n"
-      "\n"
-      "The column choices come first, then the folder, then the conversion, then Exit.\n"
-      "Each status is printed once: on standard output, or on standard error as\n"
-      "\"kestrix: ...\" when it is an error; a conversion ends with a summary line.\n"
-      "Exit status: 0, 1 when the last status was an error, 2 for a bad option or\n"
-      "when the dialog finds no display.\n"
-      "\n" +
-      LimitsText();
+  // The workbook's path as this system writes paths; what the dialog needs
+  // that the batch mode does not, where it needs something.
+  static const std::string workbook = platform::ShownPath("DIR\\trains.xlsx");
+  static const std::string needs =
+      platform::kDialogNeeds != nullptr ? std::string(" (needs ") + platform::kDialogNeeds + ")" : "";
+  static const std::string text = "usage: kestrix                               the dialog" + needs +
+                                  "\n"
+                                  "       kestrix [--column ATTR=N]... [--folder DIR] [--convert] [--report[=tsv]]\n"
+                                  "       kestrix -h | --help | /? | --version\n"
+                                  "\n"
+                                  "Kestrix reads trains.json and the template Empty.xlsx from the working\n"
+                                  "directory, copies the template to " +
+                                  workbook +
+                                  ", fills it with a header row\n"
+                                  "and one row per train, and marks every Wait and Stock cell green (a train's\n"
+                                  "name begins with it) or red. A working directory without trains.json has\n"
+                                  "DIR's read instead, one without Empty.xlsx the installed template copied.\n"
+                                  "\n" +
+                                  ColumnOptionText() +
+                                  "  --folder DIR      choose DIR as the simulation folder\n"
+                                  "  --convert         write " +
+                                  workbook +
+                                  " from trains.json, then check the\n"
+                                  "                    Wait and Stock cells\n"
+                                  "  --report[=tsv]    after the summary, one line per red Wait or Stock cell (with\n"
+                                  "                    the nearest train name) and per shortened text; =tsv gives\n"
+                                  "                    tab-separated fields under a header line\n"
+                                  "  -h, --help, /?    print this text\n"
+                                  "  --version         print the program's version\n"
+                                  "\n"
+                                  "The column choices come first, then the folder, then the conversion, then Exit.\n"
+                                  "Each status is printed once: on standard output, or on standard error as\n"
+                                  "\"kestrix: ...\" when it is an error; a conversion ends with a summary line.\n"
+                                  "Exit status: 0, 1 when the last status was an error, 2 for a bad option or a\n"
+                                  "DIR that is no folder (then nothing is run), or when the dialog finds no\n"
+                                  "display.\n"
+                                  "\n" +
+                                  LimitsText();
   return text.c_str();
 }

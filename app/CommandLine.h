@@ -27,6 +27,7 @@ struct CommandLineResult {
   bool ok = false;
   CommandLine line;
   std::string error;  // one line, set when !ok
+  std::string hint;   // one line that says how to write it, or empty
 };
 
 // Each --column option is one more dialog generation, and each generation
@@ -36,7 +37,10 @@ struct CommandLineResult {
 inline constexpr std::size_t kMostColumnOptions = 1000;
 
 // --column takes the column number with or without its leading zero ("3" or
-// "03"); the choice holds the list item, "03".
+// "03"); the choice holds the list item, "03". "/?" is --help, as Windows
+// programs take it. A folder holding a quotation mark is refused with a hint:
+// no folder name holds one, but Windows' rules make one of the backslash that
+// ends a quoted folder ("C:\Sims\") and take what follows into it.
 CommandLineResult ParseCommandLine(int argc, const char* const* argv);
 
 // One line (without "kestrix: " and line end) for each column that the line's

@@ -31,6 +31,7 @@ int Run(int argc, char** argv) {
   CommandLineResult parsed = ParseCommandLine(argc, argv);
   if (!parsed.ok) {
     std::fprintf(stderr, "kestrix: %s (see kestrix --help)\n", parsed.error.c_str());
+    if (!parsed.hint.empty()) std::fprintf(stderr, "kestrix: hint: %s\n", parsed.hint.c_str());
     return 2;
   }
 

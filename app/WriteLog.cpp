@@ -4,15 +4,18 @@
 
 #include "platform/win32/CrtFile.h"
 #include "platform/win32/Locale.h"
+#include "platform/win32/OwnName.h"
 #include "platform/win32/Time.h"
 
 void WriteLog(const char* tag, const char* message) {
   char path[256];
   std::snprintf(path, sizeof path, "%s", ".\\Kestrix.log");
+  // A link planted under the log's name is left, and nothing written through it.
   if (tag[0] == '\0') {
-    crt::remove(path);
+    DeleteOwnFileA(path);
     return;
   }
+  if (LeadsElsewhereA(path)) return;
 
   FILE* log = nullptr;
   if (crt::fopen_s(&log, path, "a+") != 0 || log == nullptr) return;

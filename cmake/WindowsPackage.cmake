@@ -1,8 +1,10 @@
 # `make windows`: what a Windows user downloads. The zip (CPack, from the
 # install rules below) holds a working folder as Kestrix is started in it:
-# the program, the template and a trains.json beside each other, the example
-# simulation folder and the README. The installer (res/windows/Kestrix.nsi) is
-# made of the zip's files.
+# the program and the template beside each other, the example simulation
+# folder and the README. No trains.json beside the program: the working
+# directory's would be converted whatever folder the user chose, so the
+# example's lies only in its own folder, and the chosen folder's is read. The
+# installer (res/windows/Kestrix.nsi) is made of the zip's files.
 set(KX_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
 
 # The README as Windows' editors show it: CR LF line ends.
@@ -11,8 +13,7 @@ configure_file(${PROJECT_SOURCE_DIR}/res/windows/README.txt ${CMAKE_BINARY_DIR}/
   @ONLY NEWLINE_STYLE CRLF)
 
 install(TARGETS kestrix RUNTIME DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/res/Empty.xlsx ${PROJECT_SOURCE_DIR}/examples/veloran/trains.json
-  ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/res/Empty.xlsx ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/veloran/trains.json DESTINATION veloran)
 
 set(CPACK_GENERATOR ZIP)

@@ -15,7 +15,8 @@ class ConversionLock {
 
   bool Held() const { return handle_ != nullptr; }
   // Why it is not held: ERROR_SHARING_VIOLATION while another conversion holds
-  // it, else what the folder answered (a missing folder, no write access, ...).
+  // it, ERROR_CANT_RESOLVE_FILENAME where the lock's name is a link to another
+  // file, else what the folder answered (a missing folder, no write access, ...).
   DWORD Error() const { return error_; }
 
  private:

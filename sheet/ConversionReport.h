@@ -7,10 +7,11 @@
 #include "traindata/TrainTable.h"
 
 struct ConversionReportRecord {
-  int Written;                           // 1 when the workbook was filled and saved to its end
-  char Path[260];                        // the workbook's path, as the command formatted it
-  char Template[260];                    // the installed template copied, empty for the working directory's
-  int Trains;                            // the data rows written
+  int Written;             // 1 when the workbook was filled and saved to its end
+  char Path[260];          // the workbook's path, as the command formatted it
+  char Template[260];      // the installed template copied, empty for the working directory's
+  int FolderTrainsDiffer;  // 1 when the working directory's trains.json was converted and the folder's differs
+  int Trains;              // the data rows written
   std::vector<ShortenedText> Shortened;  // the texts cut to fit the train table
 };
 

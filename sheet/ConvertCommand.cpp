@@ -12,6 +12,7 @@
 #include "platform/com/Com.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/PathForm.h"
 #include "sheet/AnswerDeadline.h"
 #include "sheet/ConversionLock.h"
 #include "sheet/ConversionReport.h"
@@ -20,8 +21,10 @@
 #include "sheet/ExcelOperations.h"
 #include "sheet/ExcelTally.h"
 #include "sheet/InstalledTemplate.h"
+#include "sheet/OpenInAnotherProgram.h"
 #include "sheet/PreviousWorkbook.h"
 #include "sheet/PutCell.h"
+#include "sheet/TemplateCopy.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
 #include "state/StatusTexts.h"
@@ -85,15 +88,33 @@ bool ReadFolderTrains() {
   return true;
 }
 
-// Says in the status what stood in for a file missing from the working directory.
+// Whether the chosen folder holds a trains.json that would have given other
+// trains than the working directory's, which was converted.
+bool FolderTrainsDiffer() {
+  char folderTrains[MAX_PATH];
+  std::snprintf(folderTrains, sizeof folderTrains, "%s\\trains.json", AppState.SimulationFolder);
+  const DWORD attributes = GetFileAttributesA(folderTrains);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         !UnwrapsToTrainsJsonText(folderTrains);
+}
+
+// Says in the status what stood in for a file missing from the working
+// directory, and that its trains.json was converted where the folder's differs
+// (which a user who chose the folder for its trains would not expect).
 void NameTheFilesUsed() {
-  const bool trains = AppState.TrainsFromFolder != 0;
+  const char* trains = nullptr;
+  if (AppState.TrainsFromFolder != 0) {
+    trains = StatusFolderTrains;
+  } else if (FolderTrainsDiffer()) {
+    trains = StatusNotFolderTrains;
+    ConversionReport.FolderTrainsDiffer = 1;
+  }
   const bool installed = ConversionReport.Template[0] != '\0';
-  if (!trains && !installed) return;
+  if (trains == nullptr && !installed) return;
   const std::size_t length = std::strlen(AppState.StatusText);
   std::snprintf(AppState.StatusText + length, sizeof AppState.StatusText - length, " (%s%s%s)",
-                trains ? "the folder's trains.json" : "", trains && installed ? ", " : "",
-                installed ? "the installed Empty.xlsx" : "");
+                trains != nullptr ? trains : "", trains != nullptr && installed ? ", " : "",
+                installed ? StatusInstalledTemplate : "");
 }
 
 // Fills the open workbook and has the application save it on quitting; true
@@ -144,15 +165,16 @@ bool ExportAndCheck() {
   return TrainCount > 0;
 }
 
-// The folder may hold 247 characters: the path adds "\\trains.xlsx" and its NUL.
-constexpr std::size_t kLongestFolder = 260 - 13;
-
 // Why the template could not be put in place.
 void SetCopyStatus(DWORD error) {
   if (error == ERROR_SHARING_VIOLATION)
     SetStatus(true, StatusOpenInAnotherProgram);
   else if (error == ERROR_TOO_MANY_OPEN_FILES)
     SetStatus(true, StatusTooManyOpenFiles);
+  else if (error == ERROR_CANT_RESOLVE_FILENAME)
+    SetStatus(true, StatusLinkInFolder);
+  else if (error == ERROR_BAD_FORMAT)
+    SetStatus(true, StatusCannotOpenWorkbook);  // the template is no workbook
   else
     SetStatus(true, StatusCannotCopyTemplate);
 }
@@ -167,8 +189,13 @@ void ConvertTrains() {
     SetStatus(true, StatusNoFolder);
     return;
   }
-  if (std::strlen(AppState.SimulationFolder) > kLongestFolder) {
+  if (static_cast<int>(std::strlen(AppState.SimulationFolder)) > LongestSimulationFolder) {
     SetStatus(true, StatusFolderTooLong);
+    return;
+  }
+  // Windows would write into another folder than the one named ("sim." is "sim").
+  if (const char* problem = platform::PathFormProblem(AppState.SimulationFolder)) {
+    SetStatus(true, StatusFolderFormFormat, problem);
     return;
   }
   if (AppState.TrainsFromFolder != 0 && !ReadFolderTrains()) return;
@@ -194,18 +221,23 @@ void ConvertTrains() {
       SetCopyStatus(lock.Error());
     return;
   }
-  // Chosen first: a template copy that a killed conversion left is known by it.
   const std::string templateFile = TemplateToCopy();
   if (templateFile.empty()) {
     SetStatus(true, StatusNoTemplate);
     return;
   }
-  PreviousWorkbook previous(path, templateFile.c_str());
+  // Before anything is set aside: a name of a file that another program holds
+  // could not be removed again.
+  if (OpenInAnotherProgram(path)) {
+    SetStatus(true, StatusOpenInAnotherProgram);
+    return;
+  }
+  PreviousWorkbook previous(path);
   if (!previous.SetAside()) {
     SetCopyStatus(GetLastError());
     return;
   }
-  if (!CopyFileA(templateFile.c_str(), path, FALSE)) {
+  if (!PutTemplateCopy(templateFile.c_str(), path)) {
     const DWORD error = GetLastError();
     previous.Drop();  // trains.xlsx was not replaced
     SetCopyStatus(error);

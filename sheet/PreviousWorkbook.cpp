@@ -6,6 +6,9 @@
 #include "platform/win32/CrtFile.h"
 #include "platform/win32/FileApi.h"
 #include "platform/win32/LastError.h"
+#include "platform/win32/OwnName.h"
+#include "sheet/OpenInAnotherProgram.h"
+#include "sheet/TemplateCopyMark.h"
 
 namespace {
 
@@ -41,25 +44,37 @@ bool SameBytes(LPCSTR first, LPCSTR second) {
 
 }  // namespace
 
-PreviousWorkbook::PreviousWorkbook(LPCSTR workbookPath, LPCSTR templatePath) {
+PreviousWorkbook::PreviousWorkbook(LPCSTR workbookPath) {
   std::snprintf(path_, sizeof path_, "%s", workbookPath);
   std::snprintf(aside_, sizeof aside_, "%s.previous", workbookPath);
-  std::snprintf(template_, sizeof template_, "%s", templatePath);
 }
 
 bool PreviousWorkbook::SettleLeftover() {
-  unsigned long long leftover = 0, current = 0, copied = 0;
+  // A link to another file is no leftover of ours: it is neither moved nor deleted.
+  if (LeadsElsewhereA(aside_)) {
+    SetLastError(ERROR_CANT_RESOLVE_FILENAME);
+    return false;
+  }
+  unsigned long long leftover = 0, current = 0;
   if (!SizeOf(aside_, leftover)) return true;  // nothing left
   // trains.xlsx gone: the leftover is the only workbook (a move that replaces nothing).
   if (!SizeOf(path_, current)) return MoveFileExA(aside_, path_, 0) != FALSE;
   // Killed before the template copy: the leftover is a second name of trains.xlsx.
-  if (current == leftover && SameBytes(path_, aside_)) return DeleteFileA(aside_) != FALSE;
-  // Only a template copy can tell a conversion that never saved from one that did.
-  if (!SizeOf(template_, copied)) return false;
-  if (current == copied && SameBytes(path_, template_))
-    return MoveFileExA(aside_, path_, MOVEFILE_REPLACE_EXISTING) != FALSE;
-  // trains.xlsx is a workbook that a conversion saved: the earlier one is done with.
-  return DeleteFileA(aside_) != FALSE;
+  if (current == leftover && SameBytes(path_, aside_)) return DeleteOwnFileA(aside_) != FALSE;
+  // The template copy's mark tells a conversion that never saved from one that
+  // did, whichever template this run has; where it cannot be told, the
+  // leftover stays.
+  switch (TemplateCopyMarkOf(path_)) {
+    case CopyMark::kMarked:
+      return MoveFileExA(aside_, path_, MOVEFILE_REPLACE_EXISTING) != FALSE;
+    case CopyMark::kUnmarked:
+      // A workbook that a conversion saved: the earlier one is done with.
+      return DeleteOwnFileA(aside_) != FALSE;
+    case CopyMark::kUnreadable:
+      break;
+  }
+  SetLastError(ERROR_ACCESS_DENIED);
+  return false;
 }
 
 bool PreviousWorkbook::SetAside() {
@@ -73,16 +88,22 @@ bool PreviousWorkbook::SetAside() {
   const DWORD error = GetLastError();
   if (error == ERROR_FILE_NOT_FOUND) return true;  // no previous workbook
   if (error != ERROR_NOT_SUPPORTED) return false;
-  kept_ = CopyFileA(path_, aside_, FALSE) != FALSE;
+  // A new file of its own: never written through whatever stands at the name.
+  kept_ = CopyFileA(path_, aside_, TRUE) != FALSE;
   return kept_;
 }
 
 void PreviousWorkbook::Drop() {
-  if (kept_) DeleteFileA(aside_);
+  if (kept_) DeleteOwnFileA(aside_);
   kept_ = false;
 }
 
 bool PreviousWorkbook::PutBack() {
+  // What another program has open stays as it is, the previous workbook aside.
+  if (OpenInAnotherProgram(path_)) {
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return false;
+  }
   const bool ok = kept_ ? MoveFileExA(aside_, path_, MOVEFILE_REPLACE_EXISTING) != FALSE
                         : DeleteFileA(path_) != FALSE || GetLastError() == ERROR_FILE_NOT_FOUND;
   kept_ = false;

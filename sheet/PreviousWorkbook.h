@@ -9,23 +9,23 @@
 
 class PreviousWorkbook {
  public:
-  // templatePath: the template that conversions copy to trains.xlsx, by which
-  // a template copy that a killed conversion left is known.
-  PreviousWorkbook(LPCSTR workbookPath, LPCSTR templatePath);
+  explicit PreviousWorkbook(LPCSTR workbookPath);
 
   // Before the template copy: keeps the current trains.xlsx, if there is one,
   // under the second name. First settles what a killed or failed conversion
   // left there: the earlier workbook goes back where trains.xlsx is missing or
   // only the template copy, and goes only where trains.xlsx is that workbook
   // itself or one that a conversion saved. False when the folder does not let
-  // it keep the workbook (or the template cannot be read to tell); the error
-  // is GetLastError's, and no workbook was lost.
+  // it keep the workbook (or trains.xlsx cannot be read to tell), or the
+  // second name is a link to another file (ERROR_CANT_RESOLVE_FILENAME); the
+  // error is GetLastError's, and no workbook was lost.
   bool SetAside();
   // The conversion keeps its workbook: the previous one goes.
   void Drop();
   // The conversion failed: trains.xlsx is again what it was before, or absent
-  // when there was none. False when the folder refused: then the previous
-  // workbook is still under the second name, for the next conversion to put back.
+  // when there was none. False when the folder refused, or another program
+  // has trains.xlsx open: then the previous workbook is still under the second
+  // name, for the next conversion to put back.
   bool PutBack();
 
  private:
@@ -33,6 +33,5 @@ class PreviousWorkbook {
 
   char path_[MAX_PATH];
   char aside_[MAX_PATH + 16];
-  char template_[MAX_PATH];
   bool kept_ = false;
 };

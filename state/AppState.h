@@ -30,6 +30,12 @@ struct ColumnSettingsRecord {
 // than some 300 MB in all. A larger one is refused unread.
 constexpr int LargestTrainsFile = 64 << 20;
 
+// The longest SimulationFolder, in bytes, that the convert command takes:
+// each name it makes beside trains.xlsx (trains.xlsx.lock, .trains.xlsx.copy,
+// trains.xlsx.saving and the longest, trains.xlsx.previous) must fit
+// MAX_PATH (260) with the backslash before it and the NUL.
+constexpr int LongestSimulationFolder = 260 - 1 - int(sizeof "trains.xlsx.previous");
+
 struct AppStateRecord {
   char SimulationFolder[260];
   char StatusText[260];

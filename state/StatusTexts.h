@@ -12,12 +12,15 @@ constexpr char StatusNoTrainsFileInFolder[] = "No trains.json File found\n";
 // The convert command, refusing to start.
 constexpr char StatusNoFolder[] = "Invalid SCH folder or File";
 constexpr char StatusFolderTooLong[] = "Folder path too long";
+// Why Windows would not read the folder's path as written (the reason, %s).
+constexpr char StatusFolderFormFormat[] = "Folder cannot be used: it %s";
 constexpr char StatusNoTrainsFile[] = "No trains.json in the working directory or in the folder";
 constexpr char StatusTrainsFileTooLargeFormat[] = "trains.json is larger than %d MB";  // LargestTrainsFile
 constexpr char StatusInUseByConversion[] = "trains.xlsx is in use by another conversion";
 constexpr char StatusOpenInAnotherProgram[] = "trains.xlsx is open in another program";
 constexpr char StatusCannotCopyTemplate[] = "Cannot copy Empty.xlsx to trains.xlsx";
 constexpr char StatusTooManyOpenFiles[] = "Cannot copy Empty.xlsx to trains.xlsx: too many files are open";
+constexpr char StatusLinkInFolder[] = "Cannot copy Empty.xlsx to trains.xlsx: a name it uses links to another file";
 constexpr char StatusNoTemplate[] = "No Empty.xlsx in the working directory, and none installed";
 
 // The convert command, failing on the way.
@@ -41,3 +44,10 @@ constexpr char StatusSyntaxErrorFormat[] = "trains.json has an error at line %d:
 constexpr char StatusTrainsLeftOutFormat[] = "Operation Done: only the first %d trains converted";
 constexpr char StatusTextsShortenedFormat[] = "Operation Done: %d %s shortened";
 constexpr char StatusDone[] = "Operation Done";
+
+// Added to the status at the end, in parentheses, to say which files were
+// used where the working directory's were missing, or where its trains.json
+// was converted although the folder's differs.
+constexpr char StatusFolderTrains[] = "the folder's trains.json";
+constexpr char StatusNotFolderTrains[] = "the working directory's trains.json, not the folder's";
+constexpr char StatusInstalledTemplate[] = "the installed Empty.xlsx";

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/win32/CrtFile.h"
+#include "platform/win32/FileApi.h"
 #include "state/AppState.h"
 
 namespace {
@@ -34,6 +35,17 @@ void MeasureLeadIn() {
   }
 }
 
+// The size that the file's folder records, as far as int32 counts it; 0 for
+// no such file, or one without a size (a FIFO).
+std::int32_t DirectorySizeOf() {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(AppState.TrainsFileName, &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  FindClose(search);
+  const unsigned long long size = (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+  return size > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(size);
+}
+
 }  // namespace
 
 TrainsBufferAllocator AllocateTrainsBuffer = AllocateWithNew;
@@ -44,7 +56,9 @@ std::int32_t FileSizeOf() {
   crt::fseek(file, 0, SEEK_END);
   long size = crt::ftell(file);
   crt::fclose(file);
-  if (size < 0) return 0;
+  // ftell cannot give a size beyond its long (2 GB on Windows): the folder's
+  // record can, so that such a file is too large, never taken for a missing one.
+  if (size < 0) return DirectorySizeOf();
   return size > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(size);
 }
 
@@ -79,4 +93,22 @@ bool UnwrapTrainsJson(std::int32_t& size) {
   AppState.TrainsJsonLength = static_cast<int>(length);
   MeasureLeadIn();
   return true;
+}
+
+bool UnwrapsToTrainsJsonText(const char* fileName) {
+  FILE* file = crt::fopen(fileName, "r");
+  if (file == nullptr) return false;
+  crt::fseek(file, LeadInBytes, SEEK_SET);
+  const char* text = AppState.TrainsJsonText;
+  const int length = text != nullptr ? AppState.TrainsJsonLength : 0;
+  bool same = true;
+  for (int i = 0; same && i < length; ++i) {
+    const int c = crt::fgetc(file);
+    same = c != EOF && static_cast<char>(c) == text[i];
+  }
+  // Then the tail, and nothing after it.
+  int tail = 0;
+  while (same && tail <= TailCharacters && crt::fgetc(file) != EOF) ++tail;
+  crt::fclose(file);
+  return same && tail == TailCharacters;
 }

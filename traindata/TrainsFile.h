@@ -17,6 +17,12 @@ std::int32_t FileSizeOf();
 // (cleared otherwise).
 bool UnwrapTrainsJson(std::int32_t& size);
 
+// Whether the file named would unwrap, as UnwrapTrainsJson unwraps
+// TrainsFileName, to exactly the text that TrainsJsonText holds; false for a
+// file that cannot be opened or is too short to hold a lead-in and a tail.
+// Reads no further than the first difference, and keeps nothing.
+bool UnwrapsToTrainsJsonText(const char* fileName);
+
 // Obtains the buffer for TrainsJsonText; nullptr when the memory is not there.
 // A variable so that tests can make the allocation fail.
 using TrainsBufferAllocator = char* (*)(std::size_t bytes);

@@ -11,6 +11,9 @@ namespace platform {
 // reason in why, when there is no display to open.
 bool OpenDisplay(std::string* why);
 
+// What the dialog needs that the batch mode does not, for the usage text.
+inline constexpr const char* kDialogNeeds = "an X display";
+
 // Whether windows can be made at all. The stand-in's windows need no display
 // (the batch mode shows none), so always.
 inline bool WindowsAvailable(std::string*) { return true; }

@@ -35,16 +35,22 @@ HRESULT FromErrno(int error) {
 }
 
 HRESULT WriteFileDurably(const std::string& path, const std::string& bytes, int& held) {
-  // Held while written: a second save to the same file at one time stops here
-  // instead of writing into this one.
-  int fd = platform::OpenHeld(path, O_WRONLY | O_CREAT, 0666);
+  // A new file of its own, whatever stood at the name (a leftover goes, one
+  // that another save holds stays), so that no other name of a file is ever
+  // written through. Held while written: a second save to the same file at
+  // one time stops here instead of writing into this one.
+  int fd = platform::OpenHeld(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    platform::RemoveLeftover(path);
+    fd = platform::OpenHeld(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno == EEXIST) errno = EWOULDBLOCK;
+  }
   if (fd < 0) return errno == EWOULDBLOCK ? HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION) : FromErrno(errno);
   auto fail = [&](int error) {
     ::unlink(path.c_str());
     ::close(fd);
     return FromErrno(error);
   };
-  if (::ftruncate(fd, 0) != 0) return fail(errno);
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -95,8 +101,16 @@ FileResult SaveFileAtomically(const std::string& temporary, const std::string& t
   int held = -1;
   HRESULT result = WriteFileDurably(temporary, bytes, held);
   if (FAILED(result)) return result;
-  // Another program may have opened the file since the workbook was opened.
-  if (platform::FileHeldByAnotherProgram(target)) {
+  // An existing file's permissions and owner go to its successor, as
+  // ReplaceFileW gives it the replaced file's security on Windows.
+  struct stat replaced;
+  if (::stat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode) &&
+      (::fchmod(held, replaced.st_mode & 07777) != 0 ||
+       (::fchown(held, replaced.st_uid, replaced.st_gid) != 0 && errno != EPERM))) {
+    result = FromErrno(errno);
+    ::unlink(temporary.c_str());
+  } else if (platform::FileHeldByAnotherProgram(target)) {
+    // Another program may have opened the file since the workbook was opened.
     result = HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
     ::unlink(temporary.c_str());
   } else if (std::rename(temporary.c_str(), target.c_str()) != 0) {

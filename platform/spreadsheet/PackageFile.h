@@ -30,14 +30,18 @@ FileResult ReadWholeFile(const std::string& path, std::size_t limit, std::string
 // it), flushes it to disk and then replaces target by it in one step, so that
 // target holds either the old file or the whole new one, whenever the process
 // stops. On a failure temporary is removed and target is as it was:
-// ERROR_SHARING_VIOLATION when another program holds target open (Windows),
+// ERROR_SHARING_VIOLATION when another program holds target open (Windows) or
+// keeps its lock file beside it (LibreOffice's ".~lock.NAME#", Excel's "~$NAME"),
 // ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL,
 // ERROR_NOT_ENOUGH_MEMORY, ERROR_WRITE_FAULT for any other error. A symbolic
 // link at target is replaced by the file, never written through.
 // Differs on POSIX: temporary stays held through the rename, and a target that
 // another program holds open is replaced all the same.
+// An existing target's security goes to the new file: its permissions and
+// owner (where the process may give it) on POSIX, its attributes and security
+// descriptor on Windows.
 // Differs on Windows: temporary is released just before ReplaceFileW, which
-// opens it itself; an existing target keeps its attributes and security. When
+// opens it itself. When
 // ReplaceFileW has removed target but cannot rename temporary (and no second
 // rename succeeds), temporary is kept, as it holds the only copy.
 FileResult SaveFileAtomically(const std::string& temporary, const std::string& target, const std::string& bytes);

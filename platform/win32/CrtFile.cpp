@@ -310,7 +310,16 @@ int fseek(FILE* stream, long offset, int origin) {
   return 0;
 }
 
-long ftell(FILE* stream) {
+namespace {
+
+// Windows' long has 32 bits: a position past it is an error there (EINVAL).
+long AsWindowsLong(long position) {
+  if (position <= 0x7FFFFFFFL) return position;
+  errno = EINVAL;
+  return -1;
+}
+
+long TellBytes(FILE* stream) {
   TextStream* s = FindText(stream);
   if (s == nullptr) return ::ftell(stream);
   // The FILE's own answer: the stream's position less the characters it holds
@@ -324,6 +333,10 @@ long ftell(FILE* stream) {
   }
   return long(s->position - BytesOfLast(s, std::size_t(s->position - told)));
 }
+
+}  // namespace
+
+long ftell(FILE* stream) { return AsWindowsLong(TellBytes(stream)); }
 
 // The unlocked forms, inline from glibc's header, for start-up's loop of an
 // fgetc and an feof a character (bench/platform/TextModeReadBench.cpp).

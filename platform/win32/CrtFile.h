@@ -7,7 +7,8 @@
 // Text mode, as the Windows CRT has it: reading delivers each CR LF pair as one
 // LF (a lone CR stays CR) and ends at a Ctrl-Z byte (0x1A); writing turns each LF
 // into CR LF. ftell and fseek count bytes of the file in both modes, so
-// fseek(f, 12, SEEK_SET) in text mode goes to byte 12.
+// fseek(f, 12, SEEK_SET) in text mode goes to byte 12. As Windows' long has
+// 32 bits, ftell fails (-1, EINVAL) at a position past 2^31 - 1 bytes.
 // Binary mode passes bytes through untouched.
 //
 // Only regular files open, as on Windows: a folder, FIFO or device fails with

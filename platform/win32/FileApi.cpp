@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,14 +23,6 @@
 namespace {
 
 DWORD ErrorFor(int error, const std::string& posixPath) { return platform::Win32ErrorForPath(error, posixPath); }
-
-// The fixed name beside posixTarget that a copy is written under and then
-// renamed from: ".NAME.copy", so that no half-written target is ever seen.
-std::string CopyTemporaryPath(const std::string& posixTarget) {
-  const std::size_t slash = posixTarget.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : posixTarget.substr(0, slash);
-  return folder + "/." + posixTarget.substr(slash + 1) + ".copy";
-}
 
 // The error of a failed move or link of existing to other: the missing one
 // when a name is missing.
@@ -60,27 +53,46 @@ bool CopyBytes(int from, int to) {
   }
 }
 
-// Does the copy into a temporary file beside the target, then puts it in place.
+// Writes the copy into the target itself: an existing target is opened and
+// overwritten, so every name of that file sees the new bytes, as on Windows.
 BOOL CopyInto(int source, const struct stat& sourceStat, const std::string& target, bool failIfExists) {
-  std::string temp = CopyTemporaryPath(target);
-  int out = platform::OpenHeld(temp, O_WRONLY | O_CREAT);
-  if (out < 0) return Fail(errno == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : ErrorFor(errno, target));
-  auto abandon = [&](int error) {
-    ::unlink(temp.c_str());
+  // Not blocking on a FIFO at the target; O_EXCL also refuses a symbolic link there.
+  // A new file's permissions are the umask's, as a new Windows file takes its
+  // folder's security; an existing one keeps its own.
+  const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
+  int out = ::open(target.c_str(), flags, 0666);
+  if (out < 0) return Fail(errno == EEXIST ? ERROR_FILE_EXISTS : ErrorFor(errno, target));
+  struct stat targetStat;
+  if (::fstat(out, &targetStat) != 0 || !S_ISREG(targetStat.st_mode)) {
+    ::close(out);
+    return Fail(ERROR_ACCESS_DENIED);
+  }
+  // A file copied onto another name of itself: Windows holds the source
+  // against writers, so the copy is refused, never an emptied source.
+  if (targetStat.st_ino == sourceStat.st_ino && targetStat.st_dev == sourceStat.st_dev) {
+    ::close(out);
+    return Fail(ERROR_SHARING_VIOLATION);
+  }
+  // Held while written: a second copy to the same target at one time is
+  // refused, as Windows refuses a file that a writer opened without sharing.
+  if (::flock(out, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(out);
+    return Fail(error == EWOULDBLOCK ? ERROR_SHARING_VIOLATION : ErrorFor(error, target));
+  }
+  auto fail = [&](int error) {
     ::close(out);
     return Fail(ErrorFor(error, target));
   };
-  if (::ftruncate(out, 0) != 0 || !CopyBytes(source, out)) return abandon(errno);
+  if (::fcntl(out, F_SETFL, ::fcntl(out, F_GETFL) & ~O_NONBLOCK) != 0 || ::ftruncate(out, 0) != 0 ||
+      !CopyBytes(source, out))
+    return fail(errno);
   struct timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
   // The copy is the user's to change: a read-only source still gives a writable copy.
-  if (::fchmod(out, (sourceStat.st_mode & 07777) | S_IWUSR) != 0 || ::futimens(out, times) != 0 || ::fsync(out) != 0)
-    return abandon(errno);
-  // link() refuses an existing name, so "fail if exists" cannot race a creator.
-  int placed = failIfExists ? ::link(temp.c_str(), target.c_str()) : ::rename(temp.c_str(), target.c_str());
-  int error = errno;
-  if (failIfExists || placed != 0) ::unlink(temp.c_str());
-  if (::close(out) != 0 && placed == 0) return Fail(ErrorFor(errno, target));
-  if (placed != 0) return Fail(ErrorFor(error, target));
+  if ((targetStat.st_mode & S_IWUSR) == 0 && ::fchmod(out, (targetStat.st_mode & 07777) | S_IWUSR) != 0)
+    return fail(errno);
+  if (::futimens(out, times) != 0 || ::fsync(out) != 0) return fail(errno);
+  if (::close(out) != 0) return Fail(ErrorFor(errno, target));
   return TRUE;
 }
 
@@ -247,7 +259,9 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
     struct stat st;
     struct stat from;
     if (::lstat(target.c_str(), &st) == 0) {
-      if (S_ISDIR(st.st_mode)) return Fail(ERROR_ACCESS_DENIED);
+      // Windows replaces neither a folder nor a read-only file.
+      if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0))
+        return Fail(ERROR_ACCESS_DENIED);
       if (platform::FileHeldByAnotherProgram(target)) return Fail(ERROR_SHARING_VIOLATION);
       // rename() leaves both names of one file as they are; the move is still made.
       if (::lstat(existing.c_str(), &from) == 0 && from.st_ino == st.st_ino && from.st_dev == st.st_dev) {
@@ -256,6 +270,33 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
       }
     }
     if (::rename(existing.c_str(), target.c_str()) != 0) return Fail(ErrorForMove(errno, existing, target));
+    return TRUE;
+  } catch (const std::bad_alloc&) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+BOOL ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
+                  DWORD dwReplaceFlags, LPVOID lpExclude, LPVOID lpReserved) {
+  if (lpReplacedFileName == nullptr || lpReplacementFileName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  if (lpBackupFileName != nullptr || (dwReplaceFlags & ~DWORD(REPLACEFILE_IGNORE_MERGE_ERRORS)) != 0 ||
+      lpExclude != nullptr || lpReserved != nullptr)
+    return Fail(ERROR_INVALID_PARAMETER);
+  try {
+    std::string replaced = platform::PosixPath(lpReplacedFileName);
+    std::string replacement = platform::PosixPath(lpReplacementFileName);
+    struct stat kept, from;
+    if (::stat(replaced.c_str(), &kept) != 0) return Fail(ErrorFor(errno, replaced));
+    if (::lstat(replacement.c_str(), &from) != 0) return Fail(ErrorFor(errno, replacement));
+    if (S_ISDIR(kept.st_mode) || (kept.st_mode & S_IWUSR) == 0 || !S_ISREG(from.st_mode))
+      return Fail(ERROR_ACCESS_DENIED);
+    if (platform::FileHeldByAnotherProgram(replaced)) return Fail(ERROR_UNABLE_TO_REMOVE_REPLACED);
+    // The replaced file's security goes to its successor: its permissions, and
+    // its owner where this process may give it.
+    if (::chmod(replacement.c_str(), kept.st_mode & 07777) != 0) return Fail(ErrorFor(errno, replacement));
+    if (::chown(replacement.c_str(), kept.st_uid, kept.st_gid) != 0 && errno != EPERM)
+      return Fail(ErrorFor(errno, replacement));
+    if (::rename(replacement.c_str(), replaced.c_str()) != 0) return Fail(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
     return TRUE;
   } catch (const std::bad_alloc&) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);

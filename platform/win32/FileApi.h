@@ -13,6 +13,7 @@
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define REPLACEFILE_IGNORE_MERGE_ERRORS 0x00000002
 
 typedef void* LPSECURITY_ATTRIBUTES;
 
@@ -36,19 +37,24 @@ struct WIN32_FIND_DATAA {
 };
 typedef WIN32_FIND_DATAA* LPWIN32_FIND_DATAA;
 
-// Copies atomically: the copy is written to a temporary file of a fixed name
-// beside the target (".NAME.copy"), held while it is written, and then
-// renamed over the target, so a failed or killed copy leaves an existing target
-// as it was; a later copy to the same target reuses a temporary file left by a
-// killed one. Keeps the source's permission bits and last write time.
+// Copies as Windows does: a new target is created and written; an existing
+// one is opened and overwritten in place, so every name of that file (a hard
+// link, or the file a symbolic link names) sees the new contents, and a failed
+// or killed copy leaves it partly written. A caller that must never show half
+// a file copies to a new name and moves it into place. bFailIfExists creates
+// the target exclusively: any file or link already at that name refuses it.
+// Keeps the source's last write time; a new target's permissions are the
+// umask's (as a new Windows file takes its folder's security), an existing
+// one's stay.
 // Differs from Windows: the copy is always writable by its owner, where Windows
 // keeps a read-only attribute. A target without write permission counts as
 // read-only and is not replaced (ERROR_ACCESS_DENIED), as on Windows.
-// Only a regular file is copied: a FIFO, device or folder as the source is
-// ERROR_ACCESS_DENIED, and is never opened in a way that waits.
+// Only a regular file is copied or written: a FIFO, device or folder as either
+// is ERROR_ACCESS_DENIED, and is never opened in a way that waits.
 // A target that another program holds open (platform/win32/FileInUse.h) is not
 // replaced: ERROR_SHARING_VIOLATION, as Windows answers for a file opened
-// without write sharing; so is a second copy to the same target at one time.
+// without write sharing; so is a second copy to the same target at one time,
+// and a copy onto another name of the source itself.
 // Failure: FALSE and GetLastError() = ERROR_FILE_NOT_FOUND (no source),
 // ERROR_PATH_NOT_FOUND (a folder of either path missing or not a folder),
 // ERROR_ACCESS_DENIED, ERROR_FILE_EXISTS (bFailIfExists and the target exists),
@@ -61,10 +67,24 @@ BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExis
 BOOL CreateHardLinkA(LPCSTR lpFileName, LPCSTR lpExistingFileName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
 
 // Renames within one file system; with MOVEFILE_REPLACE_EXISTING an existing
-// file of the new name is replaced atomically, unless another program holds it
-// open (ERROR_SHARING_VIOLATION; see FileInUse.h). No other flag is supported
+// file of the new name is replaced atomically, unless it is read-only (no
+// owner write permission) or a folder (ERROR_ACCESS_DENIED), or another program
+// holds it open (ERROR_SHARING_VIOLATION; see FileInUse.h). No other flag is supported
 // (ERROR_INVALID_PARAMETER).
 BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
+
+// Puts lpReplacementFileName in the place of lpReplacedFileName in one step,
+// the replaced file's security going to it (here its permission bits, and its
+// owner where the process may change it). Other names of the replaced file
+// keep its bytes. Supported: no backup file, flags 0 or
+// REPLACEFILE_IGNORE_MERGE_ERRORS, nothing excluded (else
+// ERROR_INVALID_PARAMETER). Failure: ERROR_FILE_NOT_FOUND or
+// ERROR_PATH_NOT_FOUND (either is missing), ERROR_ACCESS_DENIED (the replaced
+// file is read-only or a folder, or the replacement no regular file),
+// ERROR_UNABLE_TO_REMOVE_REPLACED (another program holds the replaced file;
+// see FileInUse.h), ERROR_UNABLE_TO_MOVE_REPLACEMENT (both are as they were).
+BOOL ReplaceFileA(LPCSTR lpReplacedFileName, LPCSTR lpReplacementFileName, LPCSTR lpBackupFileName,
+                  DWORD dwReplaceFlags, LPVOID lpExclude, LPVOID lpReserved);
 
 BOOL DeleteFileA(LPCSTR lpFileName);
 

@@ -65,6 +65,12 @@ int OpenHeld(const std::string& posixPath, int flags, unsigned mode) {
 }
 
 void RemoveLeftover(const std::string& posixPath) {
+  // A symbolic link is no file that anyone holds: its name goes, never what it names.
+  struct stat st;
+  if (::lstat(posixPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    ::unlink(posixPath.c_str());
+    return;
+  }
   int fd = OpenHeld(posixPath, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return;
   ::unlink(posixPath.c_str());

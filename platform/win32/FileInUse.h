@@ -21,7 +21,7 @@ bool FileHeldByAnotherProgram(const std::string& posixPath);
 int OpenHeld(const std::string& posixPath, int flags, unsigned mode = 0600);
 
 // Deletes a file of a fixed temporary name that a killed process left, unless
-// another holds it.
+// another holds it. A symbolic link there goes itself, never what it names.
 void RemoveLeftover(const std::string& posixPath);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/win32/CodePage.h"
+#include "platform/win32/PathForm.h"
 
 namespace platform {
 
@@ -23,7 +24,16 @@ const char* WindowsNameProblem(std::string_view posixPath) {
   if (GetACP() == CP_UTF8 && !posixPath.empty() &&
       MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, posixPath.data(), int(posixPath.size()), nullptr, 0) == 0)
     return "is not UTF-8 text";
-  return nullptr;
+  return PathFormProblem(posixPath);
+}
+
+std::string ShownPath(std::string_view path) {
+  std::string shown;
+  for (char c : path) {
+    if (c == '\\') c = '/';
+    if (c != '/' || shown.empty() || shown.back() != '/') shown += c;
+  }
+  return shown;
 }
 
 }  // namespace platform

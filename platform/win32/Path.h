@@ -15,8 +15,9 @@
 //   UTF-8 as the ANSI code page (see CodePage.h) a name reaches the file
 //   system as it stands, byte for byte; in Windows-1252 it is translated.
 // - Differs from Windows: a POSIX name may hold a backslash, which the Windows
-//   side cannot tell from a separator. WindowsNameProblem finds such names, so
-//   that what offers folders (the folder browser, the batch mode) refuses them.
+//   side cannot tell from a separator, or end in a dot or a space, which
+//   Windows drops (PathForm.h). WindowsNameProblem finds such names, so that
+//   what offers folders (the folder browser, the batch mode) refuses them.
 #pragma once
 
 #include <string>
@@ -28,9 +29,15 @@ std::string PosixPath(const char* windowsPath);
 
 // Why a folder's POSIX path cannot be handed to the Windows side as it is, in
 // words that follow the name ("holds a backslash, ..."), or nullptr when it
-// can: a backslash would be read as a separator, and with UTF-8 as the ANSI
+// can: a backslash would be read as a separator, with UTF-8 as the ANSI
 // code page bytes that are not UTF-8 would come back from UTF-16 as other
-// characters, naming another folder.
+// characters, naming another folder, and Windows would read a name ending
+// in a dot or a space as another (PathForm.h).
 const char* WindowsNameProblem(std::string_view posixPath);
+
+// A path as this system's users write it, for what the program tells them:
+// here with slashes, and a separator that joining doubled written once, so
+// that "sim\\trains.xlsx" and "sim/\\trains.xlsx" are both "sim/trains.xlsx".
+std::string ShownPath(std::string_view path);
 
 }  // namespace platform

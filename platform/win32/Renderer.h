@@ -50,7 +50,8 @@ class Renderer {
   // Blocks until the user acts on the dialog, the innermost modal one.
   virtual InputEvent WaitForInput(HWND dialog) = 0;
   // Runs a folder browser with that title and BIF_* flags; the chosen path,
-  // or nullopt when the user cancelled.
+  // or nullopt when the user cancelled. On Windows it answers the program's
+  // SHBrowseForFolderA in the system's place (platform/shell/windows/Shell.h).
   virtual std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title, UINT flags) = 0;
 };
 

@@ -1,6 +1,7 @@
 ; The Windows installer: the program under Program Files, the user's working
-; folder Documents\Kestrix with the template and the example, a Start menu
-; entry started there, and an uninstaller taking back what this put in place.
+; folder Documents\Kestrix with the template and the example simulation
+; folder, a Start menu entry started there, and an uninstaller taking back
+; what this put in place.
 ; makensis -DVERSION=2.1.0 -DSTAGE=DIR -DOUTFILE=FILE Kestrix.nsi
 ; STAGE holds the files of the zip, unpacked.
 !ifndef VERSION | STAGE | OUTFILE
@@ -38,6 +39,41 @@ UninstPage instfiles
   ${EndIf}
 !macroend
 
+; Removes FILE when it holds the same bytes as KNOWN.
+!macro RemoveIfSameBytes FILE KNOWN
+  ClearErrors
+  FileOpen $0 "${FILE}" r
+  ${IfNot} ${Errors}
+    FileOpen $1 "${KNOWN}" r
+    StrCpy $2 1
+    ${Do}
+      ClearErrors
+      FileReadByte $0 $3
+      ${If} ${Errors}
+        ; FILE has ended: the same only if KNOWN has too.
+        ClearErrors
+        FileReadByte $1 $4
+        ${IfNot} ${Errors}
+          StrCpy $2 0
+        ${EndIf}
+        ${ExitDo}
+      ${EndIf}
+      ClearErrors
+      FileReadByte $1 $4
+      ${If} ${Errors}
+      ${OrIf} $3 != $4
+        StrCpy $2 0
+        ${ExitDo}
+      ${EndIf}
+    ${Loop}
+    FileClose $1
+    FileClose $0
+    ${If} $2 == 1
+      Delete "${FILE}"
+    ${EndIf}
+  ${EndIf}
+!macroend
+
 Section
   SetShellVarContext current
   SetOutPath "$INSTDIR"
@@ -46,14 +82,19 @@ Section
   File "${STAGE}/README.txt"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
 
-  ; The working folder is the user's: what is there already stays.
+  ; The working folder is the user's: what is there already stays. It gets
+  ; no trains.json: the working directory's is converted whatever folder is
+  ; chosen, so the example's lies only in its own folder.
   SetOverwrite off
   SetOutPath "$DOCUMENTS\Kestrix\veloran"
   File "${STAGE}/veloran/trains.json"
   SetOutPath "$DOCUMENTS\Kestrix"
   File "${STAGE}/Empty.xlsx"
-  File "${STAGE}/trains.json"
   SetOverwrite on
+  ; Earlier versions put the example's trains.json there: gone where unchanged.
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\example.json" "${STAGE}/veloran/trains.json"
+  !insertmacro RemoveIfSameBytes "$DOCUMENTS\Kestrix\trains.json" "$PLUGINSDIR\example.json"
   ; Started in the output folder, the working folder.
   CreateShortcut "$SMPROGRAMS\Kestrix.lnk" "$INSTDIR\kestrix.exe"
 
@@ -79,7 +120,6 @@ Section "Uninstall"
   ; The user's files and workbooks stay, and so do the folders holding them.
   !insertmacro RemoveUnchanged "$DOCUMENTS\Kestrix\veloran\trains.json" "${STAGE}/veloran/trains.json"
   !insertmacro RemoveUnchanged "$DOCUMENTS\Kestrix\Empty.xlsx" "${STAGE}/Empty.xlsx"
-  !insertmacro RemoveUnchanged "$DOCUMENTS\Kestrix\trains.json" "${STAGE}/trains.json"
   RMDir "$DOCUMENTS\Kestrix\veloran"
   RMDir "$DOCUMENTS\Kestrix"
 

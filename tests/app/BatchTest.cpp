@@ -24,13 +24,17 @@ struct Outcome {
   std::string err;
 };
 
+// The working directory's trains.json; a folder's with the same bytes holds
+// the same trains, so that the status names no difference.
+const char* const kNoTrains = "{ \"Trains\": [] }\n";
+
 class BatchTest : public WorkingDirectoryTest {
  protected:
   void SetUp() override {
     WorkingDirectoryTest::SetUp();
-    WriteFile("trains.json", "{ \"Trains\": [] }\n");
+    WriteFile("trains.json", kNoTrains);
     std::filesystem::create_directories("with");
-    WriteFile("with/trains.json", "[]");
+    WriteFile("with/trains.json", kNoTrains);
     std::filesystem::create_directories("without");
     const char* source = std::getenv("KESTRIX_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
@@ -91,6 +95,10 @@ const BadOptionCase BadOptions[] = {
     {"PlainArgument", {"with"}},
     {"FolderWithABackslash", {"--folder", "with\\in", "--convert"}},
     {"FolderNotUtf8", {"--folder", "Z\xFCrich", "--convert"}},
+    {"FolderEndingInADot", {"--folder", "with.", "--convert"}},
+    {"FolderEndingInASpace", {"--folder", "with ", "--convert"}},
+    {"FolderInsideOneEndingInADot", {"--folder", "with./in", "--convert"}},
+    {"FolderOfADevicePath", {"--folder", "//./with", "--convert"}},
     {"MoreColumnOptionsThanTaken", RepeatedColumnOptions(kMostColumnOptions + 1)},
 };
 
@@ -156,21 +164,38 @@ const RunCase RunCases[] = {
      "Wrote with/trains.xlsx: 0 trains from ./trains.json; Wait 0 found, 0 not found; "
      "Stock 0 found, 0 not found\n",
      ""},
-    {"MissingFolderCannotTakeTheCopy",
+    // The browser offers only folders: one that is none is refused, named,
+    // before anything runs.
+    {"MissingFolderIsNamedAsSuch",
      {"--folder", "missing", "--convert"},
-     1,
+     2,
      "",
-     "kestrix: No trains.json File found\n"
-     "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
-     "kestrix: hint: there is no folder missing\n"},
+     "kestrix: there is no folder missing\n"},
+    {"MissingFolderWithATrailingSlash",
+     {"--folder", "sub/missing/", "--column", "Wait=3"},
+     2,
+     "",
+     "kestrix: there is no folder sub/missing/\n"},
     // The name is looked up as it stands, not as a pattern that "with" matches.
-    {"MissingFolderNamedLikeAPattern",
-     {"--folder", "wit?", "--convert"},
-     1,
+    {"MissingFolderNamedLikeAPattern", {"--folder", "wit?", "--convert"}, 2, "", "kestrix: there is no folder wit?\n"},
+    // What Windows makes of a backslash before the closing quotation mark of
+    // "sims\My Route\" --convert: the option went into the folder.
+    {"FolderWithAQuotationMark",
+     {"--folder", "my sims\" --convert"},
+     2,
      "",
-     "kestrix: No trains.json File found\n"
-     "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
-     "kestrix: hint: there is no folder wit?\n"},
+     "kestrix: --folder 'my sims\" --convert' cannot be used: it holds a quotation mark, which no folder name holds "
+     "(see kestrix --help)\n"
+     "kestrix: hint: a backslash right before a closing quotation mark makes the mark part of the folder, and what "
+     "follows it too: drop that backslash, as in --folder \"my sims\" --convert\n"},
+    {"DriveRootWithAQuotationMark",
+     {"--folder", "C:\""},
+     2,
+     "",
+     "kestrix: --folder 'C:\"' cannot be used: it holds a quotation mark, which no folder name holds "
+     "(see kestrix --help)\n"
+     "kestrix: hint: a backslash right before a closing quotation mark makes the mark part of the folder, and what "
+     "follows it too: drop that backslash, as in --folder C:/\n"},
     // Not even root may create a file there.
     {"FolderThatCannotBeWritten",
      {"--folder", "/proc", "--convert"},
@@ -209,16 +234,15 @@ const RunCase RunCases[] = {
                 "\"type\": \"E\", \"wait\": \"" +
                 wait + "\", \"stock\": \"" + stock + "\", \"notes\": \"n\"}";
        };
-       Write("trains.json", "{ \"Trains\": [" + train("A", "B", "Z") + ",\n" + train("B", "A", "A") + "]\n}");
+       for (const char* file : {"trains.json", "with/trains.json"})
+         Write(file, "{ \"Trains\": [" + train("A", "B", "Z") + ",\n" + train("B", "A", "A") + "]\n}");
      }},
     // Each hint names the real cause.
     {"FileGivenAsTheFolder",
      {"--folder", "trains.json", "--convert"},
-     1,
+     2,
      "",
-     "kestrix: No trains.json File found\n"
-     "kestrix: Cannot copy Empty.xlsx to trains.xlsx\n"
-     "kestrix: hint: trains.json is a file, not a folder\n"},
+     "kestrix: trains.json is a file, not a folder\n"},
     {"TemplateThatIsAFolder",
      {"--folder", "with", "--convert"},
      1,
@@ -270,6 +294,11 @@ TEST_F(BatchTest, HelpPrintsTheUsage) {
   EXPECT_EQ(outcome.err, "");
   for (std::size_t begin = 0, end; (end = outcome.out.find('\n', begin)) != std::string::npos; begin = end + 1)
     EXPECT_LE(end - begin, 80u) << outcome.out.substr(begin, end - begin);
+  // As Windows programs take it.
+  const Outcome windowsWay = Run({"/?"});
+  EXPECT_EQ(windowsWay.status, 0);
+  EXPECT_EQ(windowsWay.out, outcome.out);
+  EXPECT_EQ(windowsWay.err, "");
 }
 
 // Where the inputs come from and where the workbook goes, in this system's paths.
@@ -285,8 +314,9 @@ TEST_F(BatchTest, HelpSaysWhereTheFilesAre) {
        {"reads trains.json and the template Empty.xlsx from the working directory", "DIR/trains.xlsx",
         "A working directory without trains.json has DIR's read instead, one without Empty.xlsx "
         "the installed template copied",
-        "at most 10000 trains are converted", "A text holds at most 255 bytes in TrainName", "--report[=tsv]",
-        "1 to 11, or 01 to 11", "on standard error as \"kestrix: ...\"",
+        "at most 10000 trains are converted", "A text holds at most 255 bytes in TrainName",
+        "The simulation folder's path holds at most 238 bytes, and no name in it ends in a dot or a space",
+        "--report[=tsv]", "1 to 11, or 01 to 11", "on standard error as \"kestrix: ...\"",
         "ATTR is TrainName, Type, Wait, Enter, EnterTime, Exit, ExitTime, Stock or Notes "
         "(any letter case), at first in columns 1 to 9 in that order; repeatable"})
     EXPECT_NE(joined.find(text), std::string::npos) << text << "\nin: " << joined;
@@ -357,7 +387,7 @@ TEST_F(BatchTest, FoldersNamedInEveryScriptAreFoundAndConverted) {
        {"Z\xC3\xBCrich", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "my sims", "\xC5\x81\xC3\xB3\x64\xC5\xBA Kaliska"}) {
     SCOPED_TRACE(folder);
     std::filesystem::create_directories(folder);
-    WriteFile(folder + "/trains.json", "[]");
+    WriteFile(folder + "/trains.json", kNoTrains);
     Outcome outcome = Run({"--folder", folder, "--convert"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "Operation Done\nWrote " + folder +
@@ -386,6 +416,83 @@ TEST_F(BatchTest, AFolderNameWithABackslashIsRefusedUntouched) {
   EXPECT_FALSE(std::filesystem::exists("back\\slash/trains.xlsx"));
   EXPECT_FALSE(std::filesystem::exists("back/slash/trains.xlsx"));
 }
+
+// A folder that is none is refused before the program starts: the run log
+// of an earlier run stays, and nothing is made where the folder was named.
+TEST_F(BatchTest, AFolderThatIsNoneIsRefusedUntouched) {
+  WriteFile("Kestrix.log", "kept\r\n");
+  for (const char* folder : {"missing", "missing/", "trains.json"}) {
+    SCOPED_TRACE(folder);
+    Outcome outcome = Run({"--column", "Wait=3", "--folder", folder, "--convert"});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
+    EXPECT_EQ(ReadFile("Kestrix.log"), "kept\r\n");
+    EXPECT_FALSE(std::filesystem::exists("missing"));
+    EXPECT_TRUE(std::filesystem::is_regular_file("trains.json"));
+  }
+}
+
+// Windows reads "with." and "with " as "with": such a folder is refused before
+// anything runs, on both systems, and neither it nor "with" is touched.
+TEST_F(BatchTest, AFolderThatWindowsReadsAsAnotherIsRefusedUntouched) {
+  WriteFile("with/trains.xlsx", "the previous workbook");
+  for (const std::string folder : {"with.", "with ", "with..", "with. "}) {
+    SCOPED_TRACE("'" + folder + "'");
+    std::filesystem::create_directories(folder);
+    WriteFile(folder + "/trains.json", kNoTrains);
+    Outcome outcome = Run({"--folder", folder, "--convert"});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "kestrix: --folder '" + folder +
+                               "' cannot be used: it has a name ending in a dot or a space, which Windows drops: "
+                               "\"sim.\" names the folder \"sim\" (see kestrix --help)\n");
+    EXPECT_FALSE(Exists(folder + "/trains.xlsx"));
+    EXPECT_EQ(ReadFile("with/trains.xlsx"), "the previous workbook");
+  }
+}
+
+struct FolderTrainsCase {
+  const char* name;
+  const char* folderTrains;  // sim's trains.json; nullptr: none
+  bool differs;              // from the working directory's, once both are unwrapped
+};
+
+void PrintTo(const FolderTrainsCase& c, std::ostream* out) { *out << c.name; }
+
+class FolderTrainsTest : public BatchTest, public ::testing::WithParamInterface<FolderTrainsCase> {};
+
+// The working directory's trains.json is converted, as designed; where the
+// folder's would give other trains, the status and the summary say so.
+TEST_P(FolderTrainsTest, TheStatusSaysWhenTheFolderHoldsOtherTrains) {
+  const FolderTrainsCase& c = GetParam();
+  std::filesystem::create_directories("sim");
+  if (c.folderTrains != nullptr) WriteFile("sim/trains.json", c.folderTrains);
+  Outcome outcome = Run({"--folder", "sim", "--convert"});
+  EXPECT_EQ(outcome.status, 0);
+  const std::string counts = "; Wait 0 found, 0 not found; Stock 0 found, 0 not found\n";
+  EXPECT_EQ(outcome.out, c.differs ? "Operation Done (the working directory's trains.json, not the folder's)\n"
+                                     "Wrote sim/trains.xlsx: 0 trains from ./trains.json (not sim/trains.json)" +
+                                         counts
+                                   : "Operation Done\nWrote sim/trains.xlsx: 0 trains from ./trains.json" + counts);
+  EXPECT_EQ(outcome.err, c.folderTrains == nullptr ? "kestrix: No trains.json File found\n" : "");
+  EXPECT_EQ(ReadFile("trains.json"), kNoTrains);
+}
+
+const FolderTrainsCase FolderTrainsCases[] = {
+    {"SameBytes", kNoTrains, false},
+    // The lead-in is never looked at, and CR LF reads as LF.
+    {"OtherLeadInAndLineEnds", "{ \"Other\":  [] }\r\n", false},
+    {"OtherTrains", "{ \"Trains\": [{\"name\": \"IC1\"}] }\n", true},
+    {"OneCharacterMore", "{ \"Trains\": []  }\n", true},
+    {"OneCharacterLess", "{ \"Trains\": [] }", true},
+    {"TooShortForItsLeadIn", "[]", true},
+    {"Empty", "", true},
+    {"None", nullptr, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Options, FolderTrainsTest, ::testing::ValuesIn(FolderTrainsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A write error on standard output fails the run, as in GNU tools.
 TEST_F(BatchTest, AnOutputThatCannotBeWrittenFailsTheRun) {

@@ -1,6 +1,8 @@
 // The installed program started where its files are not (from the desktop
 // menu, in the home folder): the installed template and the chosen folder's
-// trains.json stand in for the working directory's, and the output says so.
+// trains.json stand in for the working directory's, and the output says so,
+// as it says when the working directory's trains.json was converted although
+// the folder's differs.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sheet/TemplateCopyMark.h"
 #include "tests/app/ShellHarness.h"
 #include "tests/support/ChildProcess.h"
 
@@ -27,8 +30,9 @@ struct InstalledUseCase {
 
 void PrintTo(const InstalledUseCase& c, std::ostream* out) { *out << c.name; }
 
+// The working directory's twelve trains, where sim/trains.json holds another.
 const std::string kExample =
-    "12 trains from ./trains.json; Wait 7 found, 3 not found, 2 empty; "
+    "12 trains from ./trains.json (not sim/trains.json); Wait 7 found, 3 not found, 2 empty; "
     "Stock 9 found, 1 not found, 2 empty\n";
 const std::string kFolders =
     "1 train from sim/trains.json; Wait 1 found, 0 not found; "
@@ -72,9 +76,12 @@ TEST_P(InstalledUseTest, ReadsWhatIsThereAndSaysWhatStoodIn) {
 }
 
 const InstalledUseCase kCases[] = {
-    {"BothHere", true, true, true, true, 0, "Operation Done\nWrote sim/trains.xlsx: " + kExample},
+    {"BothHere", true, true, true, true, 0,
+     "Operation Done (the working directory's trains.json, not the folder's)\nWrote sim/trains.xlsx: " + kExample},
     {"TemplateInstalled", false, true, true, true, 0,
-     "Operation Done (the installed Empty.xlsx)\nWrote sim/trains.xlsx" + kInstalled + kExample},
+     "Operation Done (the working directory's trains.json, not the folder's, the installed Empty.xlsx)\n"
+     "Wrote sim/trains.xlsx" +
+         kInstalled + kExample},
     {"TrainsInTheFolder", true, true, false, true, 0,
      "Operation Done (the folder's trains.json)\nWrote sim/trains.xlsx: " + kFolders},
     {"NeitherHere", false, true, false, true, 0,
@@ -91,6 +98,38 @@ INSTANTIATE_TEST_SUITE_P(Places, InstalledUseTest, ::testing::ValuesIn(kCases),
 
 class InstalledLeftoverTest : public WorkingDirectoryTest {};
 
+// Where the program stands in no bin folder (as in Windows' zip and Program
+// Files\Kestrix), its template is the one beside it; none there, none installed.
+class TemplateBesideTheProgramTest : public WorkingDirectoryTest {};
+
+TEST_F(TemplateBesideTheProgramTest, AProgramOutsideABinFolderHasItsTemplateBesideIt) {
+  const std::string source = std::getenv("KESTRIX_SOURCE_DIR");
+  fs::create_directories("kestrix-app");
+  fs::copy_file(KESTRIX_PROGRAM, "kestrix-app/kestrix");
+  fs::create_directories("work/sim");
+  WriteFile("work/sim/trains.json", "{ \"trains\": [{\"name\": \"IC1\", \"wait\": \"IC1\", \"stock\": \"\"}]\n}");
+  WriteFile("work/sim/trains.xlsx", "the old workbook");
+
+  kxtest::Command run;
+  run.argv = {Dir() + "/kestrix-app/kestrix", "--folder", "sim", "--convert"};
+  run.directory = Dir() + "/work";
+  run.errors = kxtest::Errors::kWithOutput;
+  kxtest::Outcome outcome = kxtest::RunCommand(run);
+  EXPECT_EQ(outcome.out, "kestrix: No Empty.xlsx in the working directory, and none installed\n");
+  EXPECT_EQ(outcome.exitCode, 1);
+  EXPECT_EQ(ReadFile("work/sim/trains.xlsx"), "the old workbook");
+
+  fs::copy_file(source + "/res/Empty.xlsx", "kestrix-app/Empty.xlsx");
+  outcome = kxtest::RunCommand(run);
+  EXPECT_EQ(outcome.out,
+            "Operation Done (the folder's trains.json, the installed Empty.xlsx)\nWrote sim/trains.xlsx (a copy of " +
+                Dir() + "/kestrix-app/Empty.xlsx): " + kFolders);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_NE(ReadFile("work/sim/trains.xlsx"), "the old workbook");
+  EXPECT_EQ(ReadFile("kestrix-app/Empty.xlsx"), ReadFile(source + "/res/Empty.xlsx"));
+  EXPECT_FALSE(Exists("work/sim/trains.xlsx.previous"));
+}
+
 // A killed conversion left the installed template's copy and the workbook
 // before it: a failing conversion puts that workbook back.
 TEST_F(InstalledLeftoverTest, AFailingConversionPutsThePreviousWorkbookBack) {
@@ -99,6 +138,7 @@ TEST_F(InstalledLeftoverTest, AFailingConversionPutsThePreviousWorkbookBack) {
   fs::create_directories("sim");
   WriteFile("sim/trains.json", "{ \"trains\": [1]\n}");
   fs::copy_file(root + "/share/kestrix/Empty.xlsx", "sim/trains.xlsx");
+  ASSERT_TRUE(MarkTemplateCopy("sim\\trains.xlsx"));  // as the killed conversion put it in place
   WriteFile("sim/trains.xlsx.previous", "the old workbook");
 
   kxtest::Command run;

@@ -71,9 +71,8 @@ class ProgressLineTest : public WorkingDirectoryTest, public ::testing::WithPara
                 "\", \"entry\": \"A\", \"timeIn\": \"1\", \"exit\": \"B\", \"timeOut\": \"2\", \"type\": \"E\", "
                 "\"wait\": \"IC1\", \"stock\": \"\", \"notes\": \"\"}";
     }
-    WriteFile("trains.json", trains + "]\n}");
     std::filesystem::create_directories("sim");
-    WriteFile("sim/trains.json", "[]");
+    for (const char* file : {"trains.json", "sim/trains.json"}) WriteFile(file, trains + "]\n}");
     const char* source = std::getenv("KESTRIX_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     std::filesystem::copy_file(std::string(source) + "/res/Empty.xlsx", "Empty.xlsx");

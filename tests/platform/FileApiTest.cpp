@@ -240,12 +240,46 @@ TEST_F(FileApi, CopyLeavesATargetHeldByAnotherProgram) {
   EXPECT_EQ(CountEntries("."), 2);
 }
 
-TEST_F(FileApi, CopyTakesOverTheTemporaryFileOfAKilledCopy) {
+// Windows overwrites an existing target in place: a second name of it is no
+// backup of what it held.
+TEST_F(FileApi, CopyOverwritesTheTargetFileThatEveryNameOfItSees) {
   Write("Empty.xlsx", "template");
-  Write(".trains.xlsx.copy", "a partial copy that is longer than the template");
+  Write("trains.xlsx", "the user's workbook, longer than the template");
+  ASSERT_TRUE(CreateHardLinkA("trains.xlsx.previous", "trains.xlsx", nullptr));
+  Write("elsewhere.xlsx", "a file the link names");
+  std::filesystem::create_symlink("elsewhere.xlsx", "linked.xlsx");
   ASSERT_TRUE(CopyFileA("Empty.xlsx", "trains.xlsx", FALSE));
-  EXPECT_EQ(Read("trains.xlsx"), "template");
-  EXPECT_EQ(CountEntries("."), 2);
+  ASSERT_TRUE(CopyFileA("Empty.xlsx", "linked.xlsx", FALSE));
+  EXPECT_EQ(Read("trains.xlsx.previous"), "template");
+  EXPECT_EQ(Read("elsewhere.xlsx"), "template");
+  EXPECT_TRUE(std::filesystem::is_symlink("linked.xlsx"));
+  EXPECT_EQ(CountEntries("."), 5) << "no temporary file";
+}
+
+TEST_F(FileApi, CopyThatFailsIfTheTargetExistsMakesANewFileOrNone) {
+  Write("Empty.xlsx", "template");
+  Write("outside.xlsx", "kept");
+  ASSERT_TRUE(CreateHardLinkA("hard.copy", "outside.xlsx", nullptr));
+  std::filesystem::create_symlink("outside.xlsx", "soft.copy");
+  std::filesystem::create_symlink("missing.xlsx", "dangling.copy");
+  for (const char* name : {"hard.copy", "soft.copy", "dangling.copy"}) {
+    SetLastError(0);
+    EXPECT_FALSE(CopyFileA("Empty.xlsx", name, TRUE)) << name;
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_EXISTS)) << name;
+  }
+  EXPECT_EQ(Read("outside.xlsx"), "kept");
+  EXPECT_FALSE(std::filesystem::exists("missing.xlsx"));
+  ASSERT_TRUE(CopyFileA("Empty.xlsx", "new.copy", TRUE));
+  EXPECT_EQ(Read("new.copy"), "template");
+}
+
+TEST_F(FileApi, CopyOntoANameOfTheSourceItselfIsRefused) {
+  Write("Empty.xlsx", "template");
+  ASSERT_TRUE(CreateHardLinkA("same.xlsx", "Empty.xlsx", nullptr));
+  EXPECT_FALSE(CopyFileA("Empty.xlsx", "same.xlsx", FALSE));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
+  EXPECT_FALSE(CopyFileA("Empty.xlsx", "Empty.xlsx", FALSE));
+  EXPECT_EQ(Read("Empty.xlsx"), "template");
 }
 
 TEST_F(FileApi, CreateFileWithoutSharingHoldsTheFileUntilClosed) {
@@ -269,6 +303,66 @@ TEST_F(FileApi, CreateFileWithoutSharingHoldsTheFileUntilClosed) {
             INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
   EXPECT_EQ(CountEntries("."), 0);
+}
+
+TEST_F(FileApi, OpeningForDeletionTellsWhetherAnotherProgramHoldsTheFile) {
+  auto probe = [](const char* name) {
+    HANDLE handle = CreateFileA(name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    const DWORD error = handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    if (handle != INVALID_HANDLE_VALUE) {
+      EXPECT_TRUE(CloseHandle(handle));
+    }
+    return error;
+  };
+  Write("trains.xlsx", "x");
+  std::filesystem::create_directory("folder");
+  EXPECT_EQ(probe("trains.xlsx"), DWORD(ERROR_SUCCESS));
+  EXPECT_EQ(probe("missing.xlsx"), DWORD(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(probe("folder"), DWORD(ERROR_ACCESS_DENIED));
+  const int fd = ::open("trains.xlsx", O_RDONLY);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  EXPECT_EQ(probe("trains.xlsx"), DWORD(ERROR_SHARING_VIOLATION));
+  ::close(fd);
+  EXPECT_EQ(probe("trains.xlsx"), DWORD(ERROR_SUCCESS));
+  EXPECT_EQ(Read("trains.xlsx"), "x");
+}
+
+TEST_F(FileApi, ReplaceGivesTheReplacedFilesPermissionsAndLeavesItsOtherNames) {
+  Write("trains.xlsx", "the user's workbook");
+  ::chmod("trains.xlsx", 0600);
+  ASSERT_TRUE(CreateHardLinkA("trains.xlsx.previous", "trains.xlsx", nullptr));
+  Write("copy", "template");
+  ::chmod("copy", 0644);
+  ASSERT_TRUE(ReplaceFileA("trains.xlsx", "copy", nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr));
+  EXPECT_EQ(Read("trains.xlsx"), "template");
+  EXPECT_EQ(Read("trains.xlsx.previous"), "the user's workbook");
+  struct stat st;
+  ASSERT_EQ(::stat("trains.xlsx", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_FALSE(std::filesystem::exists("copy"));
+
+  struct Case {
+    const char* replaced;
+    DWORD error;
+  } cases[] = {{"missing.xlsx", ERROR_FILE_NOT_FOUND},
+               {"readonly.xlsx", ERROR_ACCESS_DENIED},
+               {"held.xlsx", ERROR_UNABLE_TO_REMOVE_REPLACED}};
+  Write("readonly.xlsx", "kept");
+  ::chmod("readonly.xlsx", 0444);
+  Write("held.xlsx", "kept");
+  const int fd = ::open("held.xlsx", O_RDONLY);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  for (const Case& c : cases) {
+    Write("copy", "template");
+    SetLastError(0);
+    EXPECT_FALSE(ReplaceFileA(c.replaced, "copy", nullptr, 0, nullptr, nullptr)) << c.replaced;
+    EXPECT_EQ(GetLastError(), c.error) << c.replaced;
+    EXPECT_EQ(Read("copy"), "template") << c.replaced;
+  }
+  ::close(fd);
+  EXPECT_EQ(Read("readonly.xlsx"), "kept");
+  EXPECT_EQ(Read("held.xlsx"), "kept");
 }
 
 TEST_F(FileApi, HardLinksAndMoves) {

@@ -31,6 +31,24 @@ TEST_F(PathTest, WindowsPathsBecomePosixPaths) {
   for (const Case& c : cases) EXPECT_EQ(platform::PosixPath(c.windows), c.posix) << c.windows;
 }
 
+// What the user is told: this system's separator, a doubled one written once.
+TEST_F(PathTest, PathsAreShownWithSlashes) {
+  struct Case {
+    const char* path;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"sim\\trains.xlsx", "sim/trains.xlsx"},
+      {"sim/\\trains.xlsx", "sim/trains.xlsx"},
+      {".\\trains.json", "./trains.json"},
+      {"/home/user/sim\\\\trains.xlsx", "/home/user/sim/trains.xlsx"},
+      {"DIR\\trains.xlsx", "DIR/trains.xlsx"},
+      {"sim", "sim"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::ShownPath(c.path), c.shown) << c.path;
+}
+
 class PathResolution : public TempFolderTest {};
 
 TEST_F(PathResolution, RelativeWindowsPathsResolveAgainstTheWorkingDirectory) {

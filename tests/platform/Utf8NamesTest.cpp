@@ -28,7 +28,8 @@ TEST_F(Utf8NamesTest, WindowsPathsKeepTheirBytes) {
   for (const Case& c : cases) EXPECT_EQ(platform::PosixPath(c.windows), c.posix) << c.windows;
 }
 
-TEST_F(Utf8NamesTest, OnlyBackslashesAndBytesThatAreNotUtf8CannotBeNamed) {
+// And names that Windows reads as others (PathFormTest).
+TEST_F(Utf8NamesTest, BackslashesAndBytesThatAreNotUtf8CannotBeNamed) {
   struct Case {
     const char* path;
     bool nameable;
@@ -42,6 +43,7 @@ TEST_F(Utf8NamesTest, OnlyBackslashesAndBytesThatAreNotUtf8CannotBeNamed) {
       {"\\", false},
       {"/home/u/Z\xFCrich", false},
       {"/home/u/cut\xE6\x97", false},
+      {"/home/u/Z\xC3\xBCrich.", false},
   };
   for (const Case& c : cases) {
     const char* problem = platform::WindowsNameProblem(c.path);

@@ -369,22 +369,36 @@ std::filesystem::path FolderOfLength(const ConversionFolders& folders, std::size
   return path;
 }
 
-TEST_F(ConvertEndToEndTest, AFolderOf247CharactersIsConverted) {
+// Every name the conversion makes beside trains.xlsx, the longest
+// "trains.xlsx.previous", fits 260 characters: a folder of 238 converts again
+// and again, replacing the workbook before and leaving nothing else.
+TEST_F(ConvertEndToEndTest, AFolderOf238CharactersIsConvertedAgainAndAgain) {
   folders.WriteTrains("[]");
-  const std::filesystem::path folder = FolderOfLength(folders, 247);
-  RunResult run = RunKestrix(folders, {"--folder", folder.string(), "--convert"});
-  EXPECT_THAT(run.statuses, ElementsAre("Operation Done"));
-  EXPECT_THAT(AllCells(ReadWorkbook(folder / "trains.xlsx")), ElementsAreArray(HeaderRow()));
+  const std::filesystem::path folder = FolderOfLength(folders, 238);
+  ConversionFolders::Write(folder / "trains.xlsx", "the previous workbook");
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE(run);
+    RunResult result = RunKestrix(folders, {"--folder", folder.string(), "--convert"});
+    EXPECT_THAT(result.statuses, ElementsAre("Operation Done"));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_THAT(AllCells(ReadWorkbook(folder / "trains.xlsx")), ElementsAreArray(HeaderRow()));
+    EXPECT_THAT(Listing(folder), ElementsAre("trains.json", "trains.xlsx"));
+  }
 }
 
-TEST_F(ConvertEndToEndTest, AFolderOf248CharactersIsRefusedUntouched) {
+// One more, and "trains.xlsx.previous" would not fit: refused at once, the
+// path named too long, the workbook before kept byte for byte.
+TEST_F(ConvertEndToEndTest, AFolderOf239CharactersIsRefusedUntouched) {
   folders.WriteTrains("[]");
-  const std::filesystem::path folder = FolderOfLength(folders, 248);
+  const std::filesystem::path folder = FolderOfLength(folders, 239);
+  ConversionFolders::Write(folder / "trains.xlsx", "the previous workbook");
   RunResult run = RunKestrix(folders, {"--folder", folder.string(), "--convert"});
   ASSERT_FALSE(run.statuses.empty());
   EXPECT_EQ(run.statuses.back(), "Folder path too long");
+  EXPECT_THAT(run.hints, IsEmpty());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_THAT(Listing(folder), ElementsAre("trains.json"));
+  EXPECT_THAT(Listing(folder), ElementsAre("trains.json", "trains.xlsx"));
+  EXPECT_EQ(ConversionFolders::Read(folder / "trains.xlsx"), "the previous workbook");
 }
 
 TEST_F(ConvertEndToEndTest, WithoutTheTemplateAnExistingWorkbookStaysAsItWas) {
@@ -408,11 +422,14 @@ TEST_F(ConvertEndToEndTest, ATemplateThatIsNoWorkbookCannotBeOpened) {
   EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), "the old workbook");
 }
 
-TEST_F(ConvertEndToEndTest, AMissingFolderCannotTakeTheCopy) {
+// The folder browser offers only folders: a missing one is named as such, and
+// nothing is run.
+TEST_F(ConvertEndToEndTest, AMissingFolderIsNamedAndNothingRuns) {
   folders.WriteTrains("[]");
   const std::filesystem::path missing = folders.Work() / "missing";
   RunResult run = RunKestrix(folders, {"--folder", missing.string(), "--convert"});
-  EXPECT_THAT(run.statuses, ElementsAre("No trains.json File found", "Cannot copy Empty.xlsx to trains.xlsx"));
+  EXPECT_THAT(run.statuses, ElementsAre("there is no folder " + missing.string()));
+  EXPECT_EQ(run.exitCode, 2);
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 

@@ -2,7 +2,8 @@
 // built kestrix in batch mode, against failures at every step, hostile
 // templates, a kill at any moment and a second conversion at the same time.
 // The previous trains.xlsx is compared byte for byte; a workbook that is kept
-// is read back with openpyxl.
+// is read back with openpyxl. The Windows tests run the same cases against the
+// Windows build under Wine (tests/sheet/KestrixUnderTest.h).
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "tests/sheet/ConversionFolders.h"
+#include "tests/sheet/KestrixUnderTest.h"
 #include "tests/support/ChildProcess.h"
 
 namespace kxtest {
@@ -62,7 +65,7 @@ class KestrixRun {
   long PeakResidentKiB() { return child_.Wait().peakResidentKiB; }
   std::vector<std::string> Statuses() {
     std::vector<std::string> lines;
-    std::istringstream output(child_.Wait().out);
+    std::istringstream output(AsLinuxPrints(child_.Wait().out));
     for (std::string line; std::getline(output, line);) {
       // The statuses alone: no summary, hint or warning; errors without "kestrix: ".
       if (line.rfind("Wrote ", 0) == 0 || line.rfind("kestrix: hint: ", 0) == 0 ||
@@ -77,7 +80,7 @@ class KestrixRun {
   static Command MakeCommand(const fs::path& work, const std::vector<std::string>& options,
                              std::optional<rlim_t> fileSizeLimit) {
     Command command;
-    command.argv = {KESTRIX_PROGRAM};
+    command.argv = KestrixCommand();
     command.argv.insert(command.argv.end(), options.begin(), options.end());
     command.directory = work;
     command.errors = Errors::kWithOutput;
@@ -95,7 +98,7 @@ struct Outcome {
 };
 
 Outcome Convert(const fs::path& work, const fs::path& folder, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
-  KestrixRun run(work, {"--folder", folder.string(), "--convert"}, fileSizeLimit);
+  KestrixRun run(work, {"--folder", NativePath(folder), "--convert"}, fileSizeLimit);
   Outcome outcome;
   outcome.statuses = run.Statuses();
   outcome.exitCode = run.Finish();
@@ -138,6 +141,15 @@ void MakeTemplate(const std::string& kind, const fs::path& out, const fs::path& 
   ASSERT_EQ(outcome.exitCode, 0) << kind << ": " << outcome.err;
 }
 
+// Whether copy is the template's copy as a conversion puts it in place: the
+// template's bytes with a mark of the program's own as the package's comment.
+bool IsTemplateCopy(const std::string& copy, const std::string& templateBytes) {
+  const std::size_t end = templateBytes.rfind("PK\x05\x06");
+  return end != std::string::npos && copy.size() > end + 22 &&
+         copy.compare(0, end + 20, templateBytes, 0, end + 20) == 0 &&
+         copy.find("Kestrix template copy", end) != std::string::npos;
+}
+
 // A working directory and a folder that holds the workbook of an earlier conversion.
 class SafetyTest : public ::testing::Test {
  protected:
@@ -153,7 +165,8 @@ class SafetyTest : public ::testing::Test {
   // The folder as the earlier conversion left it.
   void ExpectFolderAsBefore() {
     if (withPrevious_) {
-      EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), previous_) << "the previous workbook changed";
+      // Compared whole, not printed: a workbook's bytes say nothing on a failure.
+      EXPECT_TRUE(ConversionFolders::Read(folders.Workbook()) == previous_) << "the previous workbook changed";
       EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
     } else {
       EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json"));
@@ -196,12 +209,18 @@ void MakeTrainsJsonOfSize(const ConversionFolders& f, const fs::path& folder, st
   fs::resize_file(folder / "trains.json", bytes);
 }
 
+// Where a case applies: a hold that only one system's programs take.
+enum class On { kBoth, kLinux, kWindows };
+
+bool AppliesHere(On on) { return on == On::kBoth || (on == On::kWindows) == UnderWine(); }
+
 // One failure point: what it breaks, and the status it must end in.
 struct FailureCase {
   const char* name;
   std::function<void(const ConversionFolders&)> breakIt;
   const char* status;  // a prefix of the status
   std::optional<rlim_t> fileSizeLimit = std::nullopt;
+  On on = On::kBoth;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -214,23 +233,19 @@ class FailurePointTest : public SafetyTest, public ::testing::WithParamInterface
   }
 };
 
-// Held by this process while kestrix runs: a lock file or lock.
-struct Holds {
-  int fd = -1;
-  ~Holds() {
-    if (fd >= 0) close(fd);
-  }
-};
-Holds held;
+// Held by another program while kestrix runs: a lock file or the workbook.
+std::unique_ptr<HeldFile> held;
+
+void Hold(const fs::path& path, HeldFile::Kind kind) {
+  held = std::make_unique<HeldFile>(path, kind);
+  ASSERT_TRUE(held->Holds()) << path;
+}
 
 TEST_P(FailurePointTest, LeavesTheFolderAsItWas) {
   const FailureCase& failure = std::get<0>(GetParam());
   failure.breakIt(folders);
   Outcome outcome = Convert(folders.Work(), folders.Folder(), failure.fileSizeLimit);
-  if (held.fd >= 0) {
-    close(held.fd);
-    held.fd = -1;
-  }
+  held.reset();
   ASSERT_EQ(outcome.statuses.size(), 1u);
   EXPECT_THAT(outcome.statuses[0], StartsWith(failure.status));
   EXPECT_EQ(outcome.exitCode, 1);
@@ -239,19 +254,6 @@ TEST_P(FailurePointTest, LeavesTheFolderAsItWas) {
   for (const char* name : {".~lock.trains.xlsx#", "~$trains.xlsx", "trains.xlsx.lock"})
     fs::remove(folders.Folder() / name);
   ExpectFolderAsBefore();
-}
-
-void Hold(const fs::path& path, bool recordLock) {
-  held.fd = open(path.c_str(), O_RDWR | O_CREAT, 0644);
-  ASSERT_GE(held.fd, 0);
-  if (recordLock) {
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    ASSERT_EQ(fcntl(held.fd, F_SETLK, &lock), 0);
-  } else {
-    ASSERT_EQ(flock(held.fd, LOCK_EX), 0);
-  }
 }
 
 // A workbook that needs more than the file size limit of the save case.
@@ -294,27 +296,35 @@ const FailureCase kFailures[] = {
      "No Empty.xlsx in the working directory, and none installed"},
     {"TemplateNotAZip", [](const ConversionFolders& f) { f.Write(f.Work() / "Empty.xlsx", "not a zip"); },
      "Cannot open trains.xlsx"},
+    // Windows has no FIFOs: Wine shows one as no file ("No Empty.xlsx ...").
     {"TemplateAFifo",
      [](const ConversionFolders& f) {
        fs::remove(f.Work() / "Empty.xlsx");
        mkfifo((f.Work() / "Empty.xlsx").c_str(), 0644);
      },
-     "Cannot copy Empty.xlsx to trains.xlsx"},
+     "Cannot copy Empty.xlsx to trains.xlsx", std::nullopt, On::kLinux},
     {"SaveFails", [](const ConversionFolders& f) { f.WriteTrains(Trains("NEW", 3000)); }, "Cannot save trains.xlsx",
      kSaveLimit},
     {"AnotherConversionHoldsTheFolder",
-     [](const ConversionFolders& f) { Hold(f.Folder() / "trains.xlsx.lock", false); },
+     [](const ConversionFolders& f) {
+       Hold(f.Folder() / "trains.xlsx.lock", UnderWine() ? HeldFile::Kind::kWindowsExclusive : HeldFile::Kind::kFlock);
+     },
      "trains.xlsx is in use by another conversion"},
     {"AnotherProgramLocksTheWorkbook",
      [](const ConversionFolders& f) {
-       if (fs::exists(f.Workbook())) Hold(f.Workbook(), false);
+       if (fs::exists(f.Workbook())) Hold(f.Workbook(), HeldFile::Kind::kFlock);
      },
-     "trains.xlsx is open in another program"},
+     "trains.xlsx is open in another program", std::nullopt, On::kLinux},
     {"AnotherProgramHoldsARecordLock",
      [](const ConversionFolders& f) {
-       if (fs::exists(f.Workbook())) Hold(f.Workbook(), true);
+       if (fs::exists(f.Workbook())) Hold(f.Workbook(), HeldFile::Kind::kRecordLock);
      },
-     "trains.xlsx is open in another program"},
+     "trains.xlsx is open in another program", std::nullopt, On::kLinux},
+    {"AWindowsProgramHasItOpen",
+     [](const ConversionFolders& f) {
+       if (fs::exists(f.Workbook())) Hold(f.Workbook(), HeldFile::Kind::kWindowsWorkbook);
+     },
+     "trains.xlsx is open in another program", std::nullopt, On::kWindows},
     {"LibreOfficeHasItOpen", [](const ConversionFolders& f) { f.Write(f.Folder() / ".~lock.trains.xlsx#", "x"); },
      "trains.xlsx is open in another program"},
     {"ExcelHasItOpen", [](const ConversionFolders& f) { f.Write(f.Folder() / "~$trains.xlsx", "x"); },
@@ -324,8 +334,10 @@ const FailureCase kFailures[] = {
 // The lock cases on the workbook itself need one; the lock files beside it do not.
 bool Applies(const FailureCase& c, bool withPrevious) {
   const std::string name = c.name;
-  return withPrevious || (name != "AnotherProgramLocksTheWorkbook" && name != "AnotherProgramHoldsARecordLock" &&
-                          name != "LibreOfficeHasItOpen" && name != "ExcelHasItOpen");
+  return AppliesHere(c.on) &&
+         (withPrevious ||
+          (name != "AnotherProgramLocksTheWorkbook" && name != "AnotherProgramHoldsARecordLock" &&
+           name != "AWindowsProgramHasItOpen" && name != "LibreOfficeHasItOpen" && name != "ExcelHasItOpen"));
 }
 
 std::vector<std::tuple<FailureCase, bool>> FailureCases() {
@@ -498,6 +510,25 @@ TEST_F(SafetyTest, AReadOnlyTemplateGivesAWorkbookThatLaterConversionsReplace) {
   ExpectNewWorkbook();
 }
 
+// A private workbook stays private: its successor takes its permissions; a
+// first workbook takes the umask's, as any new file does.
+TEST_F(SafetyTest, TheNewWorkbookKeepsThePreviousOnesPermissions) {
+  auto modeOf = [](const fs::path& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : ~0u;
+  };
+  ASSERT_EQ(::chmod(folders.Workbook().c_str(), 0600), 0);
+  EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done"));
+  EXPECT_EQ(modeOf(folders.Workbook()), 0600u);
+  ExpectNewWorkbook();
+
+  fs::remove(folders.Workbook());
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done"));
+  EXPECT_EQ(modeOf(folders.Workbook()), 0666u & ~mask);
+}
+
 TEST_F(SafetyTest, ASymlinkedWorkbookIsReplacedAsAFileAndKeptOnFailure) {
   const fs::path elsewhere = folders.Work().parent_path() / "elsewhere.xlsx";
   fs::rename(folders.Workbook(), elsewhere);
@@ -518,15 +549,75 @@ TEST_F(SafetyTest, ASymlinkedWorkbookIsReplacedAsAFileAndKeptOnFailure) {
   ExpectNewWorkbook();
 }
 
+// A link planted under a name that a conversion uses, to a file outside the
+// folder: a failing and then a succeeding conversion leave that file as it
+// was, bytes and mode, whether they go on past the link or refuse it.
+struct PlantedLinkCase {
+  const char* name;  // in the folder, or in the working directory for the run log
+  bool hard;
+  bool inWork = false;
+};
+
+void PrintTo(const PlantedLinkCase& c, std::ostream* os) { *os << c.name << (c.hard ? " (hard)" : " (symbolic)"); }
+
+class PlantedLinkTest : public SafetyTest, public ::testing::WithParamInterface<PlantedLinkCase> {};
+
+TEST_P(PlantedLinkTest, LeavesTheFileOutsideTheFolderAlone) {
+  const PlantedLinkCase& c = GetParam();
+  const fs::path outside = folders.Work().parent_path() / "outside.txt";
+  ConversionFolders::Write(outside, "the user's other file");
+  ::chmod(outside.c_str(), 0640);
+  const fs::path planted = (c.inWork ? folders.Work() : folders.Folder()) / c.name;
+  if (c.name == std::string("trains.xlsx")) fs::remove(planted);
+  if (c.hard)
+    fs::create_hard_link(outside, planted);
+  else
+    fs::create_symlink(outside, planted);
+
+  const auto done = StartsWith("Operation Done");
+  // Refused: a name it cannot take for its own (a link, under Wine), or the
+  // save's temporary file that it cannot make.
+  const auto refused = AnyOf(StartsWith(c.inWork ? "Operation Done" : "Cannot copy Empty.xlsx to trains.xlsx: a name"),
+                             StartsWith("Cannot save trains.xlsx"), StartsWith("trains.xlsx is in use"));
+  ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
+  EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses,
+              ElementsAre(AnyOf(StartsWith("Invalid trains.json"), refused)));
+  folders.WriteTrains(Trains("NEW", 3));
+  EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre(AnyOf(done, refused)));
+
+  EXPECT_EQ(ConversionFolders::Read(outside), "the user's other file");
+  struct stat st;
+  ASSERT_EQ(::stat(outside.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, PlantedLinkTest,
+    ::testing::Values(PlantedLinkCase{"trains.xlsx", false}, PlantedLinkCase{"trains.xlsx", true},
+                      PlantedLinkCase{"trains.xlsx.previous", false}, PlantedLinkCase{"trains.xlsx.previous", true},
+                      PlantedLinkCase{"trains.xlsx.lock", false}, PlantedLinkCase{"trains.xlsx.lock", true},
+                      PlantedLinkCase{"trains.xlsx.saving", false}, PlantedLinkCase{"trains.xlsx.saving", true},
+                      PlantedLinkCase{".trains.xlsx.copy", false}, PlantedLinkCase{".trains.xlsx.copy", true},
+                      PlantedLinkCase{"Kestrix.log", false, true}, PlantedLinkCase{"Kestrix.log", true, true}),
+    [](const ::testing::TestParamInfo<PlantedLinkCase>& info) {
+      std::string name;
+      for (const char* p = info.param.name; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+      return name + (info.param.hard ? "Hard" : "Symbolic");
+    });
+
 TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
   const std::string templateBytes = ConversionFolders::Read(folders.Work() / "Empty.xlsx");
   folders.WriteTrains(Trains("BIG", 10000));
   std::vector<std::string> seen;
   std::string before = previous_;  // trains.xlsx as each run finds it
+  // Under Wine, a start takes about a second and the work about four times as long.
+  const int scale = UnderWine() ? 5 : 1;
   for (int delay : {0, 30, 100, 250, 500, 900, 1400, 2000, 3000}) {
+    delay *= scale;
     bool endedByItself = false;
     {
-      KestrixRun run(folders.Work(), {"--folder", folders.Folder().string(), "--convert"});
+      KestrixRun run(folders.Work(), {"--folder", NativePath(folders.Folder()), "--convert"});
       std::this_thread::sleep_for(std::chrono::milliseconds(delay));
       run.Kill();
       endedByItself = run.Finish() == 0;
@@ -534,7 +625,7 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
     const std::string bytes = ConversionFolders::Read(folders.Workbook());
     if (bytes == before) {
       seen.push_back("previous");
-    } else if (bytes == templateBytes) {
+    } else if (IsTemplateCopy(bytes, templateBytes)) {
       seen.push_back("template");
     } else {
       std::vector<std::string> values;
@@ -562,6 +653,41 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
   folders.WriteTrains(Trains("NEW", 3));
   EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done"));
   ExpectNewWorkbook();  // and nothing else in the folder
+}
+
+// Run 1 is killed once its template copy is in place; run 2 starts from
+// another working directory whose template holds the same parts zipped again
+// (the installed one against a terminal's) and fails: the previous workbook is
+// trains.xlsx again, however the two templates' bytes differ.
+TEST_F(SafetyTest, AKilledRunsCopyIsKnownWhateverTemplateTheNextRunHas) {
+  const std::string templateBytes = ConversionFolders::Read(folders.Work() / "Empty.xlsx");
+  folders.WriteTrains(Trains("BIG", 10000));
+  {
+    KestrixRun run(folders.Work(), {"--folder", NativePath(folders.Folder()), "--convert"});
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!IsTemplateCopy(ConversionFolders::Read(folders.Workbook()), templateBytes) &&
+           std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    run.Kill();
+    run.Finish();
+  }
+  ASSERT_TRUE(IsTemplateCopy(ConversionFolders::Read(folders.Workbook()), templateBytes));
+  ASSERT_TRUE(fs::exists(folders.Folder() / "trains.xlsx.previous"));
+
+  const fs::path other = folders.Work().parent_path() / "other";
+  fs::create_directories(other);
+  Command rezip;
+  rezip.argv = {Python(), "-c",
+                "import sys, zipfile\n"
+                "with zipfile.ZipFile(sys.argv[1]) as a, zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_STORED) as b:\n"
+                "    [b.writestr(i.filename, a.read(i.filename)) for i in a.infolist()]\n",
+                (folders.Work() / "Empty.xlsx").string(), (other / "Empty.xlsx").string()};
+  ASSERT_EQ(RunCommand(rezip).exitCode, 0);
+  ASSERT_NE(ConversionFolders::Read(other / "Empty.xlsx"), templateBytes);
+  ConversionFolders::Write(other / "trains.json", "{ \"trains\": [1]\n}");
+  EXPECT_THAT(Convert(other, folders.Folder()).statuses, ElementsAre(StartsWith("Invalid trains.json")));
+  EXPECT_TRUE(ConversionFolders::Read(folders.Workbook()) == previous_) << "the previous workbook is lost";
+  EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
 }
 
 // The folder made immutable, so that not even root changes a name in it; false
@@ -600,10 +726,11 @@ TEST_P(MidRunTest, KeepsThePreviousWorkbookForTheNextConversion) {
   Outcome outcome;
   bool happened = false;
   {
-    KestrixRun run(folders.Work(), {"--folder", folders.Folder().string(), "--convert"});
+    KestrixRun run(folders.Work(), {"--folder", NativePath(folders.Folder()), "--convert"});
     // Once the template copy is in place, while the rows are written.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (ConversionFolders::Read(folders.Workbook()) != templateBytes && std::chrono::steady_clock::now() < giveUp)
+    while (!IsTemplateCopy(ConversionFolders::Read(folders.Workbook()), templateBytes) &&
+           std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     happened = c.happen(folders);
     outcome.statuses = run.Statuses();
@@ -620,7 +747,7 @@ TEST_P(MidRunTest, KeepsThePreviousWorkbookForTheNextConversion) {
     EXPECT_THAT(outcome.statuses[0], StartsWith(c.status));
   EXPECT_THAT(outcome.statuses[0], ::testing::EndsWith("(the previous workbook is trains.xlsx.previous)"));
   EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_EQ(ConversionFolders::Read(folders.Folder() / "trains.xlsx.previous"), previous_);
+  EXPECT_TRUE(ConversionFolders::Read(folders.Folder() / "trains.xlsx.previous") == previous_);
   EXPECT_FALSE(fs::exists(folders.Folder() / "trains.xlsx.saving"));
   c.undo(folders);
 
@@ -655,14 +782,10 @@ const MidRunCase kMidRunCases[] = {
      "trains.xlsx is open in another program"},
     {"AnotherProgramLocksIt",
      [](const ConversionFolders& f) {
-       Hold(f.Workbook(), false);
+       Hold(f.Workbook(), WorkbookHold());
        return true;
      },
-     [](const ConversionFolders&) {
-       close(held.fd);
-       held.fd = -1;
-     },
-     "trains.xlsx is open in another program"},
+     [](const ConversionFolders&) { held.reset(); }, "trains.xlsx is open in another program"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Happenings, MidRunTest, ::testing::ValuesIn(kMidRunCases),
@@ -676,17 +799,19 @@ TEST_F(SafetyTest, TwoConversionsIntoOneFolderNeverMixTheirWork) {
   const std::string own = Trains("A", 1500), theirs = Trains("B", 1500);
   ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": " + own + "\n}");
   ConversionFolders::Write(other / "trains.json", "{ \"trains\": " + theirs + "\n}");
+  // Each converts its own working directory's trains, not the folder's, and says so.
+  const std::string doneText = "Operation Done (the working directory's trains.json, not the folder's)";
   int refused = 0;
   for (int pair = 0; pair < 6; ++pair) {
-    KestrixRun first(folders.Work(), {"--folder", folders.Folder().string(), "--convert"});
-    KestrixRun second(other, {"--folder", folders.Folder().string(), "--convert"});
+    KestrixRun first(folders.Work(), {"--folder", NativePath(folders.Folder()), "--convert"});
+    KestrixRun second(other, {"--folder", NativePath(folders.Folder()), "--convert"});
     const std::vector<std::string> a = first.Statuses(), b = second.Statuses();
-    const auto done = ElementsAre("Operation Done");
+    const auto done = ElementsAre(doneText);
     const auto inUse = ElementsAre("trains.xlsx is in use by another conversion");
     ASSERT_THAT(a, AnyOf(done, inUse));
     ASSERT_THAT(b, AnyOf(done, inUse));
-    ASSERT_TRUE(a[0] == "Operation Done" || b[0] == "Operation Done") << "pair " << pair;
-    refused += (a[0] != "Operation Done") + (b[0] != "Operation Done");
+    ASSERT_TRUE(a[0] == doneText || b[0] == doneText) << "pair " << pair;
+    refused += (a[0] != doneText) + (b[0] != doneText);
     std::vector<std::string> values;
     ASSERT_TRUE(CellValues(folders.Workbook(), {"A2", "A1501"}, values));
     // The workbook is all of one run that said it was done.
@@ -694,10 +819,10 @@ TEST_F(SafetyTest, TwoConversionsIntoOneFolderNeverMixTheirWork) {
     const bool fromSecond = values == std::vector<std::string>{"B0", "B1499"};
     EXPECT_TRUE(fromFirst || fromSecond) << values[0] << " " << values[1];
     if (fromFirst) {
-      EXPECT_EQ(a[0], "Operation Done") << "pair " << pair;
+      EXPECT_EQ(a[0], doneText) << "pair " << pair;
     }
     if (fromSecond) {
-      EXPECT_EQ(b[0], "Operation Done") << "pair " << pair;
+      EXPECT_EQ(b[0], doneText) << "pair " << pair;
     }
     EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
   }

@@ -12,6 +12,10 @@ namespace platform {
 // go. False, with the reason in why, when no window can be made.
 bool OpenDisplay(std::string* why);
 
+// What the dialog needs that the batch mode does not, for the usage text:
+// nothing, where a user's session always has its desktop.
+inline constexpr const char* kDialogNeeds = nullptr;
+
 // Whether windows can be made at all, which the batch mode needs too (its
 // dialogs stay hidden): not where the system has no desktop, as under Wine
 // without an X display.

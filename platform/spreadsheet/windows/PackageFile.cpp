@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/OwnName.h"
+
 namespace platform::spreadsheet {
 namespace {
 
@@ -80,9 +82,12 @@ void DeleteHeld(HANDLE file) {
 
 FileResult WriteFileDurably(const std::wstring& path, const std::string& bytes, HANDLE& held) {
   // Share mode 0: no other program, nor a second save, opens it while written.
+  // A new file of its own (a leftover was removed before), never another
+  // name of a file, nor what a link there names.
   HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return LastResult();
+      CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    return GetLastError() == ERROR_FILE_EXISTS ? HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED) : LastResult();
   auto fail = [&](DWORD error) {
     DeleteHeld(file);
     CloseHandle(file);
@@ -129,6 +134,26 @@ DWORD Replace(const std::wstring& temporary, const std::wstring& target, bool& o
   if (MoveOver(temporary, target)) return ERROR_SUCCESS;
   onlyCopy = removed;
   return GetLastError();
+}
+
+// Whether another program holds the target, so that it must not be replaced:
+// a handle that does not share deleting (ReplaceFileW would fail, and Wine's
+// then leaves a file of its own beside it), or the lock file that LibreOffice
+// (".~lock.NAME#") or Excel ("~$NAME") keeps beside a document it has open,
+// which the POSIX build honours too.
+bool HeldByAnotherProgram(const std::wstring& target) {
+  const std::size_t slash = target.find_last_of(L"\\/");
+  const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
+  const std::wstring name = slash == std::wstring::npos ? target : target.substr(slash + 1);
+  for (const std::wstring& lockFile : {folder + L".~lock." + name + L"#", folder + L"~$" + name})
+    if (GetFileAttributesW(lockFile.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  HANDLE probe = CreateFileW(target.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 }  // namespace
@@ -183,9 +208,16 @@ FileResult ReadWholeFile(const std::string& path, std::size_t limit, std::string
 FileResult SaveFileAtomically(const std::string& temporary, const std::string& target, const std::string& bytes) {
   std::wstring wideTemporary, wideTarget;
   if (!ToWide(temporary, wideTemporary) || !ToWide(target, wideTarget)) return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+  RemoveLeftoverFile(temporary);  // what a killed save, or anyone, left since the open
   HANDLE held = INVALID_HANDLE_VALUE;
   FileResult result = WriteFileDurably(wideTemporary, bytes, held);
   if (FAILED(result)) return result;
+  // Another program may have opened the file since the workbook was opened.
+  if (HeldByAnotherProgram(wideTarget)) {
+    DeleteHeld(held);
+    CloseHandle(held);
+    return HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION);
+  }
   // ReplaceFileW opens the replacement itself, which the held handle's share
   // mode would refuse.
   CloseHandle(held);
@@ -198,7 +230,8 @@ FileResult SaveFileAtomically(const std::string& temporary, const std::string& t
 
 void RemoveLeftoverFile(const std::string& path) {
   std::wstring wide;
-  if (!ToWide(path, wide)) return;
+  // Wine opens what a symbolic link names: such a name is left alone.
+  if (!ToWide(path, wide) || LeadsElsewhereA(path.c_str())) return;
   // Share mode 0 fails while a save holds it; a symbolic link is opened itself,
   // never the file it names; a folder is not opened.
   HANDLE file = CreateFileW(wide.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);

@@ -472,7 +472,8 @@ int main(int argc, char** argv) {
   });
   dialog = done;
   std::fprintf(stderr, "conversion: %.2f s\n", Seconds(Clock::now() - converting));
-  ExpectStatus(dialog, StatusDone, false);
+  // The trains are the working directory's, and the folder's differ.
+  ExpectStatus(dialog, std::string(StatusDone) + " (" + StatusNotFolderTrains + ")", false);
   Expect(sheet != nullptr, "no window of the spreadsheet application showed during the conversion");
   RECT dialogPlace{}, overlap{};
   GetWindowRect(dialog, &dialogPlace);

@@ -29,7 +29,8 @@ rm -rf "${desktop:?}/$empty" "${desktop:?}/$trains" "$work"
 mkdir -p "$desktop/$empty" "$desktop/$trains" "$work"
 cp "$source/res/Empty.xlsx" "$work/Empty.xlsx"
 # The folder's trains.json is only looked for: the trains come from the
-# working directory's, which the driver writes.
+# working directory's, which the driver writes (and the status says that
+# the folder's differs).
 echo '{ "trains": []}' >"$desktop/$trains/trains.json"
 
 (cd "$work" && env "$@" "$(windows_path "$kestrix")" "$work" "$empty" "$trains") </dev/null
