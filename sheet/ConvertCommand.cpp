@@ -13,6 +13,7 @@
 #include "platform/win32/FileApi.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/PathForm.h"
+#include "sheet/AnswerDeadline.h"
 #include "sheet/ConversionLock.h"
 #include "sheet/ConversionReport.h"
 #include "sheet/CrossCheck.h"
@@ -256,6 +257,9 @@ void ConvertTrains() {
   }
   // Balances the initialisation made when the application was started.
   CoUninitialize();
+  // An application that stopped answering is why whatever came after it failed.
+  if (!trainsSaved && AppState.StatusIsError && ExcelTally.UnansweredCalls > 0)
+    SetStatus(true, StatusNoAnswerFormat, AnswerDeadlineSeconds());
 
   // A failure that brought no train into the saved workbook leaves the folder as it was.
   if (trainsSaved || !AppState.StatusIsError) {

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/com/ClassRegistry.h"
 #include "platform/win32/CodePage.h"
+#include "sheet/AnswerDeadline.h"
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelTally.h"
 #include "sheet/InvokeByName.h"
@@ -156,6 +158,17 @@ void CopyValueText(const VARIANT& value) {
   CellText[0] = '\0';
 }
 
+// This process's own application is called directly; one in another process
+// may never answer, so each of its calls is given a deadline.
+HRESULT CreateApplication(REFCLSID classId, IDispatch** application) {
+  if (!platform::ServesComClass(classId))
+    return CreateWithAnswerDeadline(classId, static_cast<DWORD>(AnswerDeadlineSeconds()) * 1000, application);
+  void* made = nullptr;
+  const HRESULT result = CoCreateInstance(classId, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, &made);
+  *application = SUCCEEDED(result) ? static_cast<IDispatch*>(made) : nullptr;
+  return result;
+}
+
 }  // namespace
 
 HRESULT StartExcel() {
@@ -168,9 +181,9 @@ HRESULT StartExcel() {
   CLSID classId{};
   ExcelLink.LastResult = CLSIDFromProgID(OLESTR("Excel.Application"), &classId);
   if (SUCCEEDED(ExcelLink.LastResult)) {
-    void* application = nullptr;
-    ExcelLink.LastResult = CoCreateInstance(classId, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, &application);
-    ExcelLink.ExcelApp = SUCCEEDED(ExcelLink.LastResult) ? static_cast<IDispatch*>(application) : nullptr;
+    IDispatch* application = nullptr;
+    ExcelLink.LastResult = CreateApplication(classId, &application);
+    ExcelLink.ExcelApp = SUCCEEDED(ExcelLink.LastResult) ? application : nullptr;
   }
   ExcelLink.LastResult = ShowExcel();
   return ExcelLink.LastResult;

@@ -13,6 +13,8 @@
 
 // Initialises COM on this thread, creates the application as a local server and
 // makes it visible; ends with ShowExcel's result (E_FAIL when no application was made).
+// An application in another process is reached through a call thread, each
+// call given a deadline (AnswerDeadline.h); this process's own is called directly.
 HRESULT StartExcel();
 // Application.Visible := 1.
 HRESULT ShowExcel();

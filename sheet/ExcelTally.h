@@ -6,6 +6,9 @@ struct ExcelTallyRecord {
   long long InvokeCalls;  // InvokeByName calls that reached an object (lookup and, if found, invoke)
   int FailedOperations;   // cell operations and QuitExcel that refused or had a failing step
   int CellsWritten;       // WriteCell calls whose text reached the cell
+  // Calls to an application in another process given up on (AnswerDeadline.h):
+  // the one that was not answered in time, and each later one.
+  int UnansweredCalls;
 };
 
 // Zero at start; the convert command resets it at the start of each run.

@@ -25,6 +25,8 @@ constexpr char StatusNoTemplate[] = "No Empty.xlsx in the working directory, and
 
 // The convert command, failing on the way.
 constexpr char StatusCannotStartApplication[] = "Cannot start the spreadsheet application";
+// The seconds that the application had for one call (AnswerDeadlineSeconds).
+constexpr char StatusNoAnswerFormat[] = "The spreadsheet application did not answer within %d seconds";
 constexpr char StatusCannotOpenWorkbook[] = "Cannot open trains.xlsx";
 constexpr char StatusInvalidTrainsFormat[] = "Invalid trains.json: %s";  // the reason
 constexpr char StatusTrainsTooLargeForMemory[] = "Not enough memory to read trains.json";

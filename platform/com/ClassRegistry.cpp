@@ -52,6 +52,13 @@ void RevokeAllComClasses() {
   registry.classes.clear();
 }
 
+bool ServesComClass(const CLSID& clsid) {
+  Registry& registry = TheRegistry();
+  std::lock_guard guard(registry.lock);
+  return std::any_of(registry.classes.begin(), registry.classes.end(),
+                     [&](const RegisteredClass& c) { return c.clsid == clsid; });
+}
+
 namespace com_detail {
 
 bool FindProgId(std::basic_string_view<OLECHAR> progId, CLSID* clsid) {

@@ -32,6 +32,12 @@ using ComClassFactory = std::function<HRESULT(REFIID riid, void** ppv)>;
 HRESULT RegisterComClass(std::basic_string_view<OLECHAR> progId, const CLSID& clsid, DWORD contexts,
                          ComClassFactory factory);
 
+// Whether CoCreateInstance of clsid is served by a class that this process
+// registered with RegisterComClass (on Windows under clsid or its context's
+// alias): its objects are then this process's own, called directly (on
+// Windows by the thread that registered it), with no other process to wait for.
+bool ServesComClass(const CLSID& clsid);
+
 // Whether two program identifiers name the same class: compared without
 // regard to ASCII letter case, as the registry compares its keys.
 inline bool SameProgId(std::basic_string_view<OLECHAR> a, std::basic_string_view<OLECHAR> b) {

@@ -29,6 +29,8 @@ enum VARENUM : VARTYPE {
   VT_ERROR = 10,
   VT_BOOL = 11,
   VT_UNKNOWN = 13,
+  // The modifier of a value held by reference, which no type here supports.
+  VT_BYREF = 0x4000,
 };
 
 struct VARIANT {

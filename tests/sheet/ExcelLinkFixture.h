@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/spreadsheet/Install.h"
+#include "sheet/AnswerDeadline.h"
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelOperations.h"
 #include "sheet/ExcelTally.h"
@@ -57,6 +58,19 @@ class ExcelLinkTest : public kxtest::ProcessStateTest {
 
   // Opens the link and clears the log of it.
   void Open() {
+    ASSERT_GE(OpenWorkbook("C:\\x\\trains.xlsx"), 0);
+    ASSERT_NE(ExcelLink.ExcelBook, nullptr);
+    server.ClearLog();
+    ExcelTally = ExcelTallyRecord{};
+  }
+
+  // The same, with the application reached as one in another process is,
+  // through a call thread (AnswerDeadline.h).
+  void OpenThroughACallThread() {
+    ASSERT_GE(CoInitialize(nullptr), 0);  // StartExcel's
+    IDispatch* application = nullptr;
+    ASSERT_EQ(CreateWithAnswerDeadline(kTestExcelClsid, 60000, &application), S_OK);
+    ExcelLink.ExcelApp = application;
     ASSERT_GE(OpenWorkbook("C:\\x\\trains.xlsx"), 0);
     ASSERT_NE(ExcelLink.ExcelBook, nullptr);
     server.ClearLog();

@@ -122,60 +122,75 @@ std::vector<std::string> FontPuts(int colour, int bold) {
           "Release Sheets"};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Operations, OperationSequenceTest,
-    ::testing::Values(
-        SequenceCase{"WriteCell", [] { return WriteCell("C7", "IC1"); },
-                     Chain({"Invoke Range.Value put() = BSTR:\"IC1\"", "Invoke Range.HorizontalAlignment put() = I4:1",
-                            "Release Range", "Release Sheet", "Release Sheets"})},
-        SequenceCase{"WriteCellOfANumber", [] { return WriteCell("C7", "0012"); },
-                     Chain({"Invoke Range.Value put() = BSTR:\"0012\"", "Invoke Range.HorizontalAlignment put() = I4:1",
-                            "Release Range", "Release Sheet", "Release Sheets"})},
-        SequenceCase{"FormatCellRedBold", [] { return FormatCell("C7", 255, true); }, Chain(FontPuts(255, 1))},
-        SequenceCase{"FormatCellGreen", [] { return FormatCell("C7", 65280, true); }, Chain(FontPuts(65280, 1))},
-        SequenceCase{"FormatCellNotBold", [] { return FormatCell("C7", 0, false); }, Chain(FontPuts(0, 0))},
-        SequenceCase{"ReadCell", [] { return ReadCell("C7"); },
-                     Chain({"Invoke Range.Value get()", "Release Range", "Release Sheet", "Release Sheets"})},
-        SequenceCase{"SelectCellRowFirst",
-                     [] { return SelectCell(1, 3); },
-                     {"Invoke Workbook.Application get()", "Invoke Application2.Cells get(I4:1, I4:3)",
-                      "Invoke Cell.Select method()", "Release Cell", "Release Application2"}},
-        SequenceCase{"PutCell",
-                     [] {
-                       PutCell("03", 7, "IC1", false);
-                       return S_OK;
-                     },
-                     {kChain[0],
-                      kChain[1],
-                      kChain[2],
-                      "Invoke Range.Value put() = BSTR:\"IC1\"",
-                      "Invoke Range.HorizontalAlignment put() = I4:1",
-                      "Release Range",
-                      "Release Sheet",
-                      "Release Sheets",
-                      kChain[0],
-                      kChain[1],
-                      kChain[2],
-                      "Invoke Range.Font get()",
-                      "Invoke Font.Name put() = BSTR:\"Arial\"",
-                      "Invoke Font.Size put() = I4:10",
-                      "Invoke Font.Color put() = I4:0",
-                      "Invoke Font.Bold put() = I4:0",
-                      "Invoke Font.Italic put() = I4:0",
-                      "Release Font",
-                      "Release Sheet",
-                      "Release Range",
-                      "Release Sheets",
-                      "Invoke Workbook.Application get()",
-                      "Invoke Application2.Cells get(I4:7, I4:3)",
-                      "Invoke Cell.Select method()",
-                      "Release Cell",
-                      "Release Application2"}},
-        SequenceCase{
-            "QuitExcel",
-            [] { return QuitExcel(); },
-            {"Invoke Application.Quit method()", "Release Workbook", "Release Workbooks", "Release Application"}}),
-    [](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
+const std::vector<SequenceCase> kSequenceCases = {
+    SequenceCase{"WriteCell", [] { return WriteCell("C7", "IC1"); },
+                 Chain({"Invoke Range.Value put() = BSTR:\"IC1\"", "Invoke Range.HorizontalAlignment put() = I4:1",
+                        "Release Range", "Release Sheet", "Release Sheets"})},
+    SequenceCase{"WriteCellOfANumber", [] { return WriteCell("C7", "0012"); },
+                 Chain({"Invoke Range.Value put() = BSTR:\"0012\"", "Invoke Range.HorizontalAlignment put() = I4:1",
+                        "Release Range", "Release Sheet", "Release Sheets"})},
+    SequenceCase{"FormatCellRedBold", [] { return FormatCell("C7", 255, true); }, Chain(FontPuts(255, 1))},
+    SequenceCase{"FormatCellGreen", [] { return FormatCell("C7", 65280, true); }, Chain(FontPuts(65280, 1))},
+    SequenceCase{"FormatCellNotBold", [] { return FormatCell("C7", 0, false); }, Chain(FontPuts(0, 0))},
+    SequenceCase{"ReadCell", [] { return ReadCell("C7"); },
+                 Chain({"Invoke Range.Value get()", "Release Range", "Release Sheet", "Release Sheets"})},
+    SequenceCase{"SelectCellRowFirst",
+                 [] { return SelectCell(1, 3); },
+                 {"Invoke Workbook.Application get()", "Invoke Application2.Cells get(I4:1, I4:3)",
+                  "Invoke Cell.Select method()", "Release Cell", "Release Application2"}},
+    SequenceCase{"PutCell",
+                 [] {
+                   PutCell("03", 7, "IC1", false);
+                   return S_OK;
+                 },
+                 {kChain[0],
+                  kChain[1],
+                  kChain[2],
+                  "Invoke Range.Value put() = BSTR:\"IC1\"",
+                  "Invoke Range.HorizontalAlignment put() = I4:1",
+                  "Release Range",
+                  "Release Sheet",
+                  "Release Sheets",
+                  kChain[0],
+                  kChain[1],
+                  kChain[2],
+                  "Invoke Range.Font get()",
+                  "Invoke Font.Name put() = BSTR:\"Arial\"",
+                  "Invoke Font.Size put() = I4:10",
+                  "Invoke Font.Color put() = I4:0",
+                  "Invoke Font.Bold put() = I4:0",
+                  "Invoke Font.Italic put() = I4:0",
+                  "Release Font",
+                  "Release Sheet",
+                  "Release Range",
+                  "Release Sheets",
+                  "Invoke Workbook.Application get()",
+                  "Invoke Application2.Cells get(I4:7, I4:3)",
+                  "Invoke Cell.Select method()",
+                  "Release Cell",
+                  "Release Application2"}},
+    SequenceCase{"QuitExcel",
+                 [] { return QuitExcel(); },
+                 {"Invoke Application.Quit method()", "Release Workbook", "Release Workbooks", "Release Application"}}};
+
+std::string CaseName(const ::testing::TestParamInfo<SequenceCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Operations, OperationSequenceTest, ::testing::ValuesIn(kSequenceCases), CaseName);
+
+// Reached as an application in another process is, through a call thread, the
+// server sees the same calls and releases.
+class CallThreadSequenceTest : public OperationSequenceTest {};
+
+TEST_P(CallThreadSequenceTest, MakesTheSameCallsAndReleasesThroughACallThread) {
+  OpenThroughACallThread();
+  GetParam().operation();
+  EXPECT_THAT(Sequence(), ElementsAreArray(GetParam().sequence));
+  ExpectCallConventions(server);
+  EXPECT_EQ(ExcelTally.FailedOperations, 0);
+  EXPECT_EQ(ExcelTally.UnansweredCalls, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, CallThreadSequenceTest, ::testing::ValuesIn(kSequenceCases), CaseName);
 
 TEST_F(ExcelLinkTest, OperationsReturnTheResultOfTheirLastStep) {
   Open();

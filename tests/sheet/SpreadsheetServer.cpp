@@ -4,6 +4,16 @@
 // the test that drives it, it appends one line per application to the log
 // file given (--log FILE): whether the application had quit when its client
 // released it.
+//
+// Or it fails as a server may, and logs how:
+//   --exit-at-once                 ends before registering its class
+//   --never-register --until FILE  runs, but never registers
+//   --never-answer --until FILE    registers, but never answers a creation
+//   --stop-answering-at MEMBER --until FILE
+//                                  serves, until the client looks up MEMBER
+//                                  on the application (Quit, say)
+// A server that does not answer waits until FILE exists, then ends at once,
+// so that the test that made it hang can let it go.
 #include <windows.h>
 
 #include <cstdio>
@@ -20,6 +30,30 @@ namespace {
 const char* logPath = nullptr;
 unsigned liveApplications = 0;
 bool servedOne = false;
+const char* releaseFile = nullptr;
+const char* stopMember = nullptr;
+
+// One line of the log: the texts given, one after the other.
+void Log(const char* text, const char* more = "") {
+  if (FILE* log = logPath ? std::fopen(logPath, "a") : nullptr) {
+    std::fprintf(log, "%s%s\n", text, more);
+    std::fclose(log);
+  }
+}
+
+// Says so in the log, waits for the release file, then ends the process.
+[[noreturn]] void Hang(const char* text, const char* more = "") {
+  Log(text, more);
+  while (GetFileAttributesA(releaseFile) == INVALID_FILE_ATTRIBUTES) Sleep(50);
+  ExitProcess(0);
+}
+
+bool SameMember(LPOLESTR name, const char* member) {
+  std::size_t i = 0;
+  for (; member[i] != '\0'; ++i)
+    if (name[i] != static_cast<OLECHAR>(member[i])) return false;
+  return name[i] == 0;
+}
 
 // The application object as its client holds it: the client's last release
 // ends the application's service.
@@ -48,6 +82,7 @@ class ServedApplication final : public IDispatch {
     return application_->GetTypeInfo(index, locale, info);
   }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override {
+    if (stopMember && count > 0 && SameMember(names[0], stopMember)) Hang("stopped answering at ", stopMember);
     return application_->GetIDsOfNames(riid, names, count, locale, ids);
   }
   HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID riid, LCID locale, WORD flags, DISPPARAMS* parameters,
@@ -63,10 +98,7 @@ class ServedApplication final : public IDispatch {
   }
 
   void End() {
-    if (FILE* log = logPath ? std::fopen(logPath, "a") : nullptr) {
-      std::fprintf(log, "served an application, which %s\n", Quit() ? "quit" : "did not quit");
-      std::fclose(log);
-    }
+    Log("served an application, which ", Quit() ? "quit" : "did not quit");
     application_->Release();
     delete this;
     if (--liveApplications == 0) PostQuitMessage(0);
@@ -96,19 +128,40 @@ HRESULT Serve(REFIID riid, void** ppv) {
 
 int main(int argc, char** argv) {
   bool embedding = false;
+  const char* failure = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--log") == 0 && i + 1 < argc)
       logPath = argv[++i];
+    else if (std::strcmp(argv[i], "--until") == 0 && i + 1 < argc)
+      releaseFile = argv[++i];
+    else if (std::strcmp(argv[i], "--stop-answering-at") == 0 && i + 1 < argc)
+      stopMember = argv[++i];
+    else if (std::strcmp(argv[i], "--exit-at-once") == 0 || std::strcmp(argv[i], "--never-register") == 0 ||
+             std::strcmp(argv[i], "--never-answer") == 0)
+      failure = argv[i];
     else if (_stricmp(argv[i], "-Embedding") == 0 || _stricmp(argv[i], "/Embedding") == 0)
       embedding = true;
   }
-  if (!embedding) {
-    std::fprintf(stderr, "usage: spreadsheet_server [--log FILE] -Embedding (COM starts it)\n");
+  const bool hangs = (failure && std::strcmp(failure, "--exit-at-once") != 0) || stopMember;
+  if (!embedding || hangs != (releaseFile != nullptr)) {
+    std::fprintf(stderr,
+                 "usage: spreadsheet_server [--log FILE] [--exit-at-once | --never-register --until FILE |\n"
+                 "  --never-answer --until FILE | --stop-answering-at MEMBER --until FILE] -Embedding"
+                 " (COM starts it)\n");
     return 2;
   }
+  if (failure && std::strcmp(failure, "--exit-at-once") == 0) {
+    Log("exited at once");
+    return 1;
+  }
+  if (failure && std::strcmp(failure, "--never-register") == 0) Hang("never registered");
   CoInitialize(nullptr);
-  HRESULT hr =
-      platform::RegisterComClass(OLESTR("Excel.Application"), kSpreadsheetApplicationClass, CLSCTX_LOCAL_SERVER, Serve);
+  const bool answers = !failure;
+  HRESULT hr = platform::RegisterComClass(OLESTR("Excel.Application"), kSpreadsheetApplicationClass,
+                                          CLSCTX_LOCAL_SERVER, [answers](REFIID riid, void** ppv) {
+                                            if (!answers) Hang("never answered a creation");
+                                            return Serve(riid, ppv);
+                                          });
   if (FAILED(hr)) return 1;
   // A client that never comes must not keep the server: a minute without one ends it.
   SetTimer(nullptr, 0, 60000, nullptr);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <mutex>
 #include <new>
 #include <string>
@@ -50,6 +51,7 @@ struct RegisteredClass {
   std::basic_string<OLECHAR> progId;
   CLSID clsid;
   DWORD cookie;
+  CLSID alias;        // CLSID_NULL without one
   DWORD aliasCookie;  // 0 without an alias
   bool initialized;   // holds one COM initialisation of its thread
 };
@@ -100,7 +102,7 @@ HRESULT RegisterComClass(std::basic_string_view<OLECHAR> progId, const CLSID& cl
   DWORD cookie = 0;
   HRESULT result = CoRegisterClassObject(clsid, object, contexts, REGCLS_MULTIPLEUSE, &cookie);
   std::basic_string<OLECHAR> name(progId);
-  CLSID alias;
+  CLSID alias = CLSID_NULL;
   DWORD aliasCookie = 0;
   if (SUCCEEDED(result) && ContextAlias(name, clsid, &alias)) {
     result = CoRegisterClassObject(alias, object, contexts, REGCLS_MULTIPLEUSE, &aliasCookie);
@@ -108,7 +110,8 @@ HRESULT RegisterComClass(std::basic_string_view<OLECHAR> progId, const CLSID& cl
   }
   object->Release();  // COM holds it while it is registered
   if (SUCCEEDED(result)) {
-    registry.classes.push_back({std::move(name), clsid, cookie, aliasCookie, initialized});
+    registry.classes.push_back(
+        {std::move(name), clsid, cookie, aliasCookie ? alias : CLSID_NULL, aliasCookie, initialized});
   } else if (initialized) {
     CoUninitialize();
   }
@@ -121,6 +124,14 @@ bool RevokeComClass(std::basic_string_view<OLECHAR> progId) {
   std::size_t before = registry.classes.size();
   Revoke(registry.classes, [&](const RegisteredClass& c) { return SameProgId(c.progId, progId); });
   return registry.classes.size() != before;
+}
+
+bool ServesComClass(const CLSID& clsid) {
+  Registry& registry = TheRegistry();
+  std::lock_guard guard(registry.lock);
+  return std::any_of(registry.classes.begin(), registry.classes.end(), [&](const RegisteredClass& c) {
+    return c.clsid == clsid || (c.aliasCookie != 0 && c.alias == clsid);
+  });
 }
 
 void RevokeAllComClasses() {
