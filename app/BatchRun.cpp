@@ -27,7 +27,18 @@ namespace {
 // Paths as this system's users write them (platform::ShownPath); a control
 // character in a name as an escape (sheet/VisibleText.h), never sent to the
 // terminal.
-std::string Shown(const std::string& path) { return VisibleText(platform::ShownPath(path)); }
+// Its separators stay as they are: Windows' backslashes are not doubled.
+std::string Shown(const std::string& path) {
+  const std::string shown = platform::ShownPath(path);
+  std::string visible;
+  for (std::size_t from = 0;;) {
+    const std::size_t separator = shown.find('\\', from);
+    visible += VisibleText(std::string_view(shown).substr(from, separator - from));
+    if (separator == std::string::npos) return visible;
+    visible += '\\';
+    from = separator + 1;
+  }
+}
 
 // What the name finds: 0 nothing, 1 a file, 2 a folder, 3 a read-only file.
 int Lookup(const std::string& path) {
