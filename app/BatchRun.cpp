@@ -87,6 +87,9 @@ std::string HintsFor(const std::string& status, const CommandLine& line) {
   if (status == StatusCannotCopyTemplate) return CopyHints();
   if (status == StatusTooManyOpenFiles) return Hint("raise the limit of open files (ulimit -n) and convert again");
   if (status == StatusOpenInAnotherProgram) return InUseHints();
+  if (status == StatusLockNotALockFile)
+    return Hint(Shown(std::string(AppState.SimulationFolder) + "\\trains.xlsx.lock") +
+                " is not Kestrix's lock file: move it away to convert");
   return "";
 }
 

@@ -302,8 +302,9 @@ const FailureCase kFailures[] = {
      "Cannot copy Empty.xlsx to trains.xlsx"},
     {"SaveFails", [](const ConversionFolders& f) { f.WriteTrains(Trains("NEW", 3000)); }, "Cannot save trains.xlsx",
      kSaveLimit},
-    {"AnotherConversionHoldsTheFolder",
-     [](const ConversionFolders& f) { Hold(f.Folder() / "trains.xlsx.lock", false); },
+    // Held as both builds hold it: a record lock on the lock file (Wine takes
+    // one for the Windows build's LockFileEx).
+    {"AnotherConversionHoldsTheFolder", [](const ConversionFolders& f) { Hold(f.Folder() / "trains.xlsx.lock", true); },
      "trains.xlsx is in use by another conversion"},
     {"AnotherProgramLocksTheWorkbook",
      [](const ConversionFolders& f) {
@@ -562,6 +563,48 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
   folders.WriteTrains(Trains("NEW", 3));
   EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done"));
   ExpectNewWorkbook();  // and nothing else in the folder
+}
+
+TEST_F(SafetyTest, ALockFileThatNoOneHoldsIsTakenOverAndGoes) {
+  // What a killed conversion leaves: its lock file, maybe with the name it was
+  // being given as it let go.
+  const std::vector<std::vector<std::string>> leftovers = {
+      {"trains.xlsx.lock"}, {"trains.xlsx.lock", ".trains.xlsx.lock.gone"}, {".trains.xlsx.lock.gone"}};
+  for (const auto& names : leftovers) {
+    for (const std::string& name : names) ConversionFolders::Write(folders.Folder() / name, "left by " + name);
+    EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done")) << names[0];
+    ExpectNewWorkbook();  // and nothing else in the folder
+  }
+}
+
+TEST_F(SafetyTest, ALinkOrFolderAtTheLockFilesNameIsRefusedAndNeverFollowed) {
+  const fs::path outside = folders.Work().parent_path() / "outside";
+  const fs::path lock = folders.Folder() / "trains.xlsx.lock";
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+  };
+  const Case cases[] = {
+      {"a symbolic link to a file", [&] { fs::create_symlink(outside / "file", lock); }},
+      {"a symbolic link to nothing", [&] { fs::create_symlink(outside / "nothing", lock); }},
+      {"a symbolic link to a folder", [&] { fs::create_symlink(outside, lock); }},
+      {"a hard link to a file", [&] { fs::create_hard_link(outside / "file", lock); }},
+      {"a folder", [&] { fs::create_directories(lock / "inside"); }},
+  };
+  for (const Case& c : cases) {
+    fs::create_directories(outside);
+    ConversionFolders::Write(outside / "file", "the user's own file");
+    c.plant();
+    Outcome outcome = Convert(folders.Work(), folders.Folder());
+    EXPECT_THAT(outcome.statuses, ElementsAre("trains.xlsx.lock is a link or a folder, not a lock file")) << c.name;
+    EXPECT_EQ(outcome.exitCode, 1) << c.name;
+    EXPECT_EQ(ConversionFolders::Read(outside / "file"), "the user's own file") << c.name;
+    EXPECT_THAT(Listing(outside), ElementsAre("file")) << c.name;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(lock))) << c.name << ": the name is left as it was";
+    fs::remove_all(lock);
+    ExpectFolderAsBefore();
+    fs::remove_all(outside);
+  }
 }
 
 // The folder made immutable, so that not even root changes a name in it; false
