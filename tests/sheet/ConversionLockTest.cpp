@@ -154,20 +154,21 @@ TEST_P(NotALockFileTest, IsRefusedAndLeftAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     SymbolicLinks, NotALockFileTest,
     ::testing::Values(
-        Planted{"ToAFile", [](const fs::path& lock, const fs::path& outside) { fs::create_symlink(outside / "file", lock); }},
+        Planted{"ToAFile",
+                [](const fs::path& lock, const fs::path& outside) { fs::create_symlink(outside / "file", lock); }},
         Planted{"ToNothing",
                 [](const fs::path& lock, const fs::path& outside) { fs::create_symlink(outside / "nothing", lock); }},
         Planted{"ToAFolder", [](const fs::path& lock, const fs::path& outside) { fs::create_symlink(outside, lock); }}),
     [](const ::testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Others, NotALockFileTest,
-    ::testing::Values(Planted{"AHardLink",
-                              [](const fs::path& lock, const fs::path& outside) {
-                                fs::create_hard_link(outside / "file", lock);
-                              }},
-                      Planted{"AFolder", [](const fs::path& lock, const fs::path&) { fs::create_directory(lock); }}),
-    [](const ::testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Others, NotALockFileTest,
+                         ::testing::Values(Planted{"AHardLink",
+                                                   [](const fs::path& lock, const fs::path& outside) {
+                                                     fs::create_hard_link(outside / "file", lock);
+                                                   }},
+                                           Planted{"AFolder", [](const fs::path& lock,
+                                                                 const fs::path&) { fs::create_directory(lock); }}),
+                         [](const ::testing::TestParamInfo<Planted>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kxtest
