@@ -193,10 +193,13 @@ DWORD GetFinalPathNameByHandleA(HANDLE hFile, LPSTR lpszFilePath, DWORD cchFileP
     return 0;
   }
   try {
-    // The kernel's name of the descriptor's file, links resolved.
-    std::string link(4096, '\0');
-    const ssize_t length =
-        ::readlink(("/proc/self/fd/" + std::to_string(file->fd)).c_str(), link.data(), link.size() - 1);
+    // The kernel's name of the descriptor's file, links resolved; a buffer
+    // that it fills may have cut it short.
+    const std::string descriptor = "/proc/self/fd/" + std::to_string(file->fd);
+    std::string link(256, '\0');
+    ssize_t length;
+    while ((length = ::readlink(descriptor.c_str(), link.data(), link.size())) == ssize_t(link.size()))
+      link.resize(link.size() * 2);
     if (length <= 0) {
       SetLastError(ERROR_FILE_NOT_FOUND);
       return 0;

@@ -130,6 +130,12 @@ TEST_F(FileHandle, OpenExistingTakesAFolderOnlyWithBackupSemanticsAndNeverWaitsO
   EXPECT_EQ(Information(folder).dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, DWORD(FILE_ATTRIBUTE_DIRECTORY));
   EXPECT_EQ(FinalPath(folder), (real_ / "folder").string());
   EXPECT_TRUE(CloseHandle(folder));
+  // Longer than a first guess at its size.
+  const std::string deep = "folder/" + std::string(200, 'd') + "/" + std::string(200, 'e');
+  fs::create_directories(deep);
+  HANDLE deepFolder = Open(deep.c_str(), 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  EXPECT_EQ(FinalPath(deepFolder), (real_ / deep).string());
+  EXPECT_TRUE(CloseHandle(deepFolder));
 
   ASSERT_EQ(::mkfifo("fifo", 0644), 0);
   EXPECT_EQ(Open("fifo", kAccess, OPEN_EXISTING), INVALID_HANDLE_VALUE);

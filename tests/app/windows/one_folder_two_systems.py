@@ -111,14 +111,15 @@ class Side:
 class Folders:
     def __init__(self, root, linux, windows_command, windows_environment):
         self.root = root
-        self.folder = os.path.join(root, "sim")
+        # Inside the Windows working directory, which names it as a user of
+        # the folder browser does ("sim"); the Linux program names it whole.
+        self.folder = os.path.join(root, "windows", "sim")
         self.outside = os.path.join(root, "outside")
         self.lock = os.path.join(self.folder, "trains.xlsx.lock")
         self.workbook = os.path.join(self.folder, "trains.xlsx")
         linux_environment = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
-        windows_folder = "Z:" + self.folder.replace("/", "\\")
         self.linux = Side("Linux", os.path.join(root, "linux"), [linux], self.folder, linux_environment)
-        self.windows = Side("Windows", os.path.join(root, "windows"), windows_command, windows_folder,
+        self.windows = Side("Windows", os.path.join(root, "windows"), windows_command, "sim",
                             windows_environment)
 
     def fresh(self, source):
