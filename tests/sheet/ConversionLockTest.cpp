@@ -90,6 +90,14 @@ TEST_F(ConversionLockTest, ALockFileThatNoOneHoldsIsTakenOver) {
   }
 }
 
+TEST_F(ConversionLockTest, ALinkAtTheNameItGoesAsideUnderIsReplacedNotFollowed) {
+  Write(outside_ / "file", "the user's own file");
+  fs::create_symlink(outside_ / "file", folder_ / ".trains.xlsx.lock.gone");
+  { ConversionLock lock(workbook_.c_str()); }
+  EXPECT_EQ(Read(outside_ / "file"), "the user's own file");
+  EXPECT_THAT(Listing(), IsEmpty());
+}
+
 TEST_F(ConversionLockTest, NewcomersAtOnceNeverHoldItTogether) {
   std::atomic<int> holders{0}, most{0}, held{0}, refused{0}, other{0};
   std::vector<std::thread> threads;

@@ -3,7 +3,7 @@ each from a working directory of its own with trains of its own: whichever
 holds the folder first, the other is refused and touches nothing, in both
 orders; a holder that is killed leaves a lock that the other system takes
 over; a link planted at trains.xlsx.lock is refused by both and never
-followed. The holder is stopped (SIGSTOP) once it holds the lock, so the two
+followed, nor one at the name it goes aside under as it is let go. The holder is stopped (SIGSTOP) once it holds the lock, so the two
 meet however fast either runs.
 Usage: one_folder_two_systems.py SOURCE_DIR LINUX_KESTRIX ENV... LAUNCHER... WINDOWS_KESTRIX"""
 import fcntl
@@ -190,10 +190,12 @@ def one_refused_while_the_other_holds(f, holder, newcomer):
     status, statuses = Side.outcome(process)
     check(status == 0 and statuses == ["Operation Done"], "%s: the holder: %s %s" % (what, status, statuses))
     f.expect_written_by(holder, what)
-    # Let go of, the folder is the newcomer's.
-    status, statuses = newcomer.convert()
-    check(status == 0 and statuses == ["Operation Done"], "%s, after: %s %s" % (what, status, statuses))
-    f.expect_written_by(newcomer, what + ", after")
+    # Let go of, the folder is the newcomer's. (A Windows conversion after a
+    # Linux one is every case's first Windows run.)
+    if newcomer is f.linux:
+        status, statuses = newcomer.convert()
+        check(status == 0 and statuses == ["Operation Done"], "%s, after: %s %s" % (what, status, statuses))
+        f.expect_written_by(newcomer, what + ", after")
     f.expect_outside_untouched(what)
 
 
@@ -225,6 +227,15 @@ def a_planted_link_is_refused(f, side, target):
     os.remove(f.lock)
 
 
+def a_link_where_the_lock_goes_aside_is_replaced(f, side):
+    what = "%s with a link at .trains.xlsx.lock.gone" % side.name
+    os.symlink(os.path.join(f.outside, "file"), os.path.join(f.folder, ".trains.xlsx.lock.gone"))
+    status, statuses = side.convert()
+    check(status == 0 and statuses == ["Operation Done"], "%s: %s %s" % (what, status, statuses))
+    f.expect_written_by(side, what)
+    f.expect_outside_untouched(what)
+
+
 def main(source, linux, *rest):
     if not linux or not os.access(linux, os.X_OK):
         print("no Linux kestrix to compare with (KESTRIX_LINUX_PROGRAM: '%s')" % linux, file=sys.stderr)
@@ -243,6 +254,7 @@ def main(source, linux, *rest):
     for side in (f.linux, f.windows):
         for target in ("file", "nothing"):
             cases.append(lambda s=side, t=target: a_planted_link_is_refused(f, s, t))
+    cases.append(lambda: a_link_where_the_lock_goes_aside_is_replaced(f, f.windows))
     failed = 0
     try:
         for case in cases:
