@@ -86,7 +86,7 @@ std::string InUseHints() {
 // another file, which it neither follows nor removes.
 std::string LinkHints() {
   std::string hints;
-  for (const char* name : {"trains.xlsx.previous", ".trains.xlsx.copy", "trains.xlsx.lock", "trains.xlsx.saving"}) {
+  for (const char* name : {"trains.xlsx.previous", ".trains.xlsx.copy", "trains.xlsx.saving"}) {
     const std::string path = std::string(AppState.SimulationFolder) + "\\" + name;
     if (LeadsElsewhereA(path.c_str()))
       hints += Hint(Shown(path) + " is a link to another file: remove the link to convert");
@@ -108,6 +108,9 @@ std::string HintsFor(const std::string& status, const CommandLine& line) {
   if (status == StatusTooManyOpenFiles) return Hint("raise the limit of open files (ulimit -n) and convert again");
   if (status == StatusLinkInFolder) return LinkHints();
   if (status == StatusOpenInAnotherProgram) return InUseHints();
+  if (status == StatusLockNotALockFile)
+    return Hint(Shown(std::string(AppState.SimulationFolder) + "\\trains.xlsx.lock") +
+                " is not Kestrix's lock file: move it away to convert");
   return "";
 }
 

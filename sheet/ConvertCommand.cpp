@@ -214,9 +214,11 @@ void ConvertTrains() {
 
   // Held to the end, so that no other conversion works on this trains.xlsx meanwhile.
   ConversionLock lock(path);
-  if (!lock.Held()) {
-    if (lock.Error() == ERROR_SHARING_VIOLATION)
+  if (lock.Result() != ConversionLock::Outcome::kHeld) {
+    if (lock.Result() == ConversionLock::Outcome::kInUse)
       SetStatus(true, StatusInUseByConversion);
+    else if (lock.Result() == ConversionLock::Outcome::kNotALockFile)
+      SetStatus(true, StatusLockNotALockFile);
     else
       SetCopyStatus(lock.Error());
     return;

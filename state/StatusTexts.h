@@ -17,6 +17,7 @@ constexpr char StatusFolderFormFormat[] = "Folder cannot be used: it %s";
 constexpr char StatusNoTrainsFile[] = "No trains.json in the working directory or in the folder";
 constexpr char StatusTrainsFileTooLargeFormat[] = "trains.json is larger than %d MB";  // LargestTrainsFile
 constexpr char StatusInUseByConversion[] = "trains.xlsx is in use by another conversion";
+constexpr char StatusLockNotALockFile[] = "trains.xlsx.lock is a link or a folder, not a lock file";
 constexpr char StatusOpenInAnotherProgram[] = "trains.xlsx is open in another program";
 constexpr char StatusCannotCopyTemplate[] = "Cannot copy Empty.xlsx to trains.xlsx";
 constexpr char StatusTooManyOpenFiles[] = "Cannot copy Empty.xlsx to trains.xlsx: too many files are open";

@@ -272,6 +272,13 @@ const RunCase RunCases[] = {
        std::filesystem::copy_file("Empty.xlsx", "with/trains.xlsx");
        std::filesystem::permissions("with/trains.xlsx", std::filesystem::perms::owner_read);
      }},
+    {"LinkAtTheLockFilesName",
+     {"--folder", "with", "--convert"},
+     1,
+     "",
+     "kestrix: trains.xlsx.lock is a link or a folder, not a lock file\n"
+     "kestrix: hint: with/trains.xlsx.lock is not Kestrix's lock file: move it away to convert\n",
+     [] { std::filesystem::create_symlink("../trains.json", "with/trains.xlsx.lock"); }},
     {"LeftoverLibreOfficeLock",
      {"--folder", "with", "--convert"},
      1,

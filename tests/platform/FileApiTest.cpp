@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32/FileHandle.h"
 #include "platform/win32/LastError.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/support/PlatformState.h"
@@ -280,29 +279,6 @@ TEST_F(FileApi, CopyOntoANameOfTheSourceItselfIsRefused) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
   EXPECT_FALSE(CopyFileA("Empty.xlsx", "Empty.xlsx", FALSE));
   EXPECT_EQ(Read("Empty.xlsx"), "template");
-}
-
-TEST_F(FileApi, CreateFileWithoutSharingHoldsTheFileUntilClosed) {
-  HANDLE first = CreateFileA("sim.lock", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                             FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  ASSERT_NE(first, INVALID_HANDLE_VALUE);
-  EXPECT_TRUE(std::filesystem::exists("sim.lock"));
-  EXPECT_EQ(CreateFileA("sim.lock", GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr), INVALID_HANDLE_VALUE);
-  EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
-  EXPECT_TRUE(CloseHandle(first));
-  EXPECT_FALSE(std::filesystem::exists("sim.lock")) << "deleted on close";
-  EXPECT_FALSE(CloseHandle(first));
-  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
-
-  // A lock file that a killed process left is taken over.
-  Write("sim.lock", "");
-  HANDLE again = CreateFileA("sim.lock", GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  ASSERT_NE(again, INVALID_HANDLE_VALUE);
-  EXPECT_TRUE(CloseHandle(again));
-  EXPECT_EQ(CreateFileA("nofolder\\sim.lock", GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr),
-            INVALID_HANDLE_VALUE);
-  EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
-  EXPECT_EQ(CountEntries("."), 0);
 }
 
 TEST_F(FileApi, OpeningForDeletionTellsWhetherAnotherProgramHoldsTheFile) {

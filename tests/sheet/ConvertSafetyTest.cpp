@@ -305,10 +305,10 @@ const FailureCase kFailures[] = {
      "Cannot copy Empty.xlsx to trains.xlsx", std::nullopt, On::kLinux},
     {"SaveFails", [](const ConversionFolders& f) { f.WriteTrains(Trains("NEW", 3000)); }, "Cannot save trains.xlsx",
      kSaveLimit},
+    // Held as both builds hold it: a record lock on the lock file (Wine takes
+    // one for the Windows build's LockFileEx).
     {"AnotherConversionHoldsTheFolder",
-     [](const ConversionFolders& f) {
-       Hold(f.Folder() / "trains.xlsx.lock", UnderWine() ? HeldFile::Kind::kWindowsExclusive : HeldFile::Kind::kFlock);
-     },
+     [](const ConversionFolders& f) { Hold(f.Folder() / "trains.xlsx.lock", HeldFile::Kind::kRecordLock); },
      "trains.xlsx is in use by another conversion"},
     {"AnotherProgramLocksTheWorkbook",
      [](const ConversionFolders& f) {
@@ -578,7 +578,8 @@ TEST_P(PlantedLinkTest, LeavesTheFileOutsideTheFolderAlone) {
   // Refused: a name it cannot take for its own (a link, under Wine), or the
   // save's temporary file that it cannot make.
   const auto refused = AnyOf(StartsWith(c.inWork ? "Operation Done" : "Cannot copy Empty.xlsx to trains.xlsx: a name"),
-                             StartsWith("Cannot save trains.xlsx"), StartsWith("trains.xlsx is in use"));
+                             StartsWith("Cannot save trains.xlsx"), StartsWith("trains.xlsx is in use"),
+                             StartsWith("trains.xlsx.lock is a link or a folder"));
   ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
   EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses,
               ElementsAre(AnyOf(StartsWith("Invalid trains.json"), refused)));
@@ -688,6 +689,48 @@ TEST_F(SafetyTest, AKilledRunsCopyIsKnownWhateverTemplateTheNextRunHas) {
   EXPECT_THAT(Convert(other, folders.Folder()).statuses, ElementsAre(StartsWith("Invalid trains.json")));
   EXPECT_TRUE(ConversionFolders::Read(folders.Workbook()) == previous_) << "the previous workbook is lost";
   EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
+}
+
+TEST_F(SafetyTest, ALockFileThatNoOneHoldsIsTakenOverAndGoes) {
+  // What a killed conversion leaves: its lock file, maybe with the name it was
+  // being given as it let go.
+  const std::vector<std::vector<std::string>> leftovers = {
+      {"trains.xlsx.lock"}, {"trains.xlsx.lock", ".trains.xlsx.lock.gone"}, {".trains.xlsx.lock.gone"}};
+  for (const auto& names : leftovers) {
+    for (const std::string& name : names) ConversionFolders::Write(folders.Folder() / name, "left by " + name);
+    EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done")) << names[0];
+    ExpectNewWorkbook();  // and nothing else in the folder
+  }
+}
+
+TEST_F(SafetyTest, ALinkOrFolderAtTheLockFilesNameIsRefusedAndNeverFollowed) {
+  const fs::path outside = folders.Work().parent_path() / "outside";
+  const fs::path lock = folders.Folder() / "trains.xlsx.lock";
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+  };
+  const Case cases[] = {
+      {"a symbolic link to a file", [&] { fs::create_symlink(outside / "file", lock); }},
+      {"a symbolic link to nothing", [&] { fs::create_symlink(outside / "nothing", lock); }},
+      {"a symbolic link to a folder", [&] { fs::create_symlink(outside, lock); }},
+      {"a hard link to a file", [&] { fs::create_hard_link(outside / "file", lock); }},
+      {"a folder", [&] { fs::create_directories(lock / "inside"); }},
+  };
+  for (const Case& c : cases) {
+    fs::create_directories(outside);
+    ConversionFolders::Write(outside / "file", "the user's own file");
+    c.plant();
+    Outcome outcome = Convert(folders.Work(), folders.Folder());
+    EXPECT_THAT(outcome.statuses, ElementsAre("trains.xlsx.lock is a link or a folder, not a lock file")) << c.name;
+    EXPECT_EQ(outcome.exitCode, 1) << c.name;
+    EXPECT_EQ(ConversionFolders::Read(outside / "file"), "the user's own file") << c.name;
+    EXPECT_THAT(Listing(outside), ElementsAre("file")) << c.name;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(lock))) << c.name << ": the name is left as it was";
+    fs::remove_all(lock);
+    ExpectFolderAsBefore();
+    fs::remove_all(outside);
+  }
 }
 
 // The folder made immutable, so that not even root changes a name in it; false

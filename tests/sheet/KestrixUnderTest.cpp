@@ -48,10 +48,9 @@ std::string AsLinuxPrints(const std::string& output) {
 }
 
 HeldFile::HeldFile(const std::filesystem::path& path, Kind kind) {
-  if (kind == Kind::kWindowsWorkbook || kind == Kind::kWindowsExclusive) {
+  if (kind == Kind::kWindowsWorkbook) {
     Command command;
-    command.argv = {Variable("KESTRIX_WINE"), Variable("KESTRIX_WINDOWS_HOLDER"), NativePath(path),
-                    kind == Kind::kWindowsWorkbook ? "workbook" : "exclusive"};
+    command.argv = {Variable("KESTRIX_WINE"), Variable("KESTRIX_WINDOWS_HOLDER"), NativePath(path)};
     holder_ = std::make_unique<Child>(command);
     if (AsLinuxPrints(holder_->ReadLine()) != "held\n") holder_.reset();
     return;

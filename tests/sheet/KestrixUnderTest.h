@@ -29,10 +29,10 @@ std::string AsLinuxPrints(const std::string& output);
 // A file held by another program until the object goes: an advisory lock
 // (flock, or a POSIX record lock) on Linux, as office programs take on an open
 // document; under Wine, a Windows program's handle that shares no writing or
-// deleting (a spreadsheet's open workbook) or nothing (a lock file).
+// deleting (a spreadsheet's open workbook).
 class HeldFile {
  public:
-  enum class Kind { kFlock, kRecordLock, kWindowsWorkbook, kWindowsExclusive };
+  enum class Kind { kFlock, kRecordLock, kWindowsWorkbook };
   HeldFile(const std::filesystem::path& path, Kind kind);
   ~HeldFile();
   HeldFile(const HeldFile&) = delete;
