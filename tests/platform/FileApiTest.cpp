@@ -281,29 +281,6 @@ TEST_F(FileApi, CopyOntoANameOfTheSourceItselfIsRefused) {
   EXPECT_EQ(Read("Empty.xlsx"), "template");
 }
 
-TEST_F(FileApi, OpeningForDeletionTellsWhetherAnotherProgramHoldsTheFile) {
-  auto probe = [](const char* name) {
-    HANDLE handle = CreateFileA(name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    const DWORD error = handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-    if (handle != INVALID_HANDLE_VALUE) {
-      EXPECT_TRUE(CloseHandle(handle));
-    }
-    return error;
-  };
-  Write("trains.xlsx", "x");
-  std::filesystem::create_directory("folder");
-  EXPECT_EQ(probe("trains.xlsx"), DWORD(ERROR_SUCCESS));
-  EXPECT_EQ(probe("missing.xlsx"), DWORD(ERROR_FILE_NOT_FOUND));
-  EXPECT_EQ(probe("folder"), DWORD(ERROR_ACCESS_DENIED));
-  const int fd = ::open("trains.xlsx", O_RDONLY);
-  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-  EXPECT_EQ(probe("trains.xlsx"), DWORD(ERROR_SHARING_VIOLATION));
-  ::close(fd);
-  EXPECT_EQ(probe("trains.xlsx"), DWORD(ERROR_SUCCESS));
-  EXPECT_EQ(Read("trains.xlsx"), "x");
-}
-
 TEST_F(FileApi, ReplaceGivesTheReplacedFilesPermissionsAndLeavesItsOtherNames) {
   Write("trains.xlsx", "the user's workbook");
   ::chmod("trains.xlsx", 0600);

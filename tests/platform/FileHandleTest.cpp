@@ -1,6 +1,7 @@
 #include "platform/win32/FileHandle.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,6 +236,29 @@ TEST_F(FileHandle, RenameAndDeleteThroughTheHandleActOnItsFileAlone) {
   EXPECT_TRUE(CloseHandle(deleted));
   EXPECT_EQ(Read("held"), "a new file");
   EXPECT_EQ(CountEntries("."), 2);  // "held" and "folder"
+}
+
+TEST_F(FileHandle, OpeningForDeletionTellsWhetherAnotherProgramHoldsTheFile) {
+  auto probe = [](const char* name) {
+    HANDLE handle = CreateFileA(name, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    const DWORD error = handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    if (handle != INVALID_HANDLE_VALUE) {
+      EXPECT_TRUE(CloseHandle(handle));
+    }
+    return error;
+  };
+  Write("trains.xlsx", "x");
+  std::filesystem::create_directory("folder");
+  EXPECT_EQ(probe("trains.xlsx"), DWORD(ERROR_SUCCESS));
+  EXPECT_EQ(probe("missing.xlsx"), DWORD(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(probe("folder"), DWORD(ERROR_ACCESS_DENIED));
+  const int fd = ::open("trains.xlsx", O_RDONLY);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  EXPECT_EQ(probe("trains.xlsx"), DWORD(ERROR_SHARING_VIOLATION));
+  ::close(fd);
+  EXPECT_EQ(probe("trains.xlsx"), DWORD(ERROR_SUCCESS));
+  EXPECT_EQ(Read("trains.xlsx"), "x");
 }
 
 }  // namespace
