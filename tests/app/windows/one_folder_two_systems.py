@@ -37,6 +37,12 @@ def check(condition, message):
         raise Failure(message)
 
 
+def done(statuses):
+    """A conversion that ended well: the working directory's trains, which may
+    differ from the folder's (the status then says so)."""
+    return len(statuses) == 1 and statuses[0].startswith("Operation Done")
+
+
 def trains_json(prefix, count):
     trains = ",\n".join(
         '{"name": "%s%d", "entry": "Veloran", "timeIn": "06:00", "exit": "Ostbridge", "timeOut": "06:40",'
@@ -136,7 +142,7 @@ class Folders:
         write(os.path.join(self.folder, "trains.json"), trains_json("F", 3))
         write(os.path.join(self.outside, "file"), "the user's own file")
         status, statuses = self.linux.convert()
-        check(status == 0 and statuses == ["Operation Done"], "the earlier conversion: %s %s" % (status, statuses))
+        check(status == 0 and done(statuses), "the earlier conversion: %s %s" % (status, statuses))
 
     def expect_written_by(self, side, what, whole_folder=True):
         """The workbook is all the side's, and the folder holds nothing else
@@ -188,13 +194,13 @@ def one_refused_while_the_other_holds(f, holder, newcomer):
     finally:
         process.send_signal(signal.SIGCONT)
     status, statuses = Side.outcome(process)
-    check(status == 0 and statuses == ["Operation Done"], "%s: the holder: %s %s" % (what, status, statuses))
+    check(status == 0 and done(statuses), "%s: the holder: %s %s" % (what, status, statuses))
     f.expect_written_by(holder, what)
     # Let go of, the folder is the newcomer's. (A Windows conversion after a
     # Linux one is every case's first Windows run.)
     if newcomer is f.linux:
         status, statuses = newcomer.convert()
-        check(status == 0 and statuses == ["Operation Done"], "%s, after: %s %s" % (what, status, statuses))
+        check(status == 0 and done(statuses), "%s, after: %s %s" % (what, status, statuses))
         f.expect_written_by(newcomer, what + ", after")
     f.expect_outside_untouched(what)
 
@@ -210,7 +216,7 @@ def a_killed_holders_lock_is_taken_over(f, holder, newcomer):
         time.sleep(0.01)
     check(os.path.isfile(f.lock) and not lock_held(f.lock), "%s: no lock file left unheld" % what)
     status, statuses = newcomer.convert()
-    check(status == 0 and statuses == ["Operation Done"], "%s: %s %s" % (what, status, statuses))
+    check(status == 0 and done(statuses), "%s: %s %s" % (what, status, statuses))
     f.expect_written_by(newcomer, what, whole_folder=False)
     f.expect_outside_untouched(what)
 
@@ -231,7 +237,7 @@ def a_link_where_the_lock_goes_aside_is_replaced(f, side):
     what = "%s with a link at .trains.xlsx.lock.gone" % side.name
     os.symlink(os.path.join(f.outside, "file"), os.path.join(f.folder, ".trains.xlsx.lock.gone"))
     status, statuses = side.convert()
-    check(status == 0 and statuses == ["Operation Done"], "%s: %s %s" % (what, status, statuses))
+    check(status == 0 and done(statuses), "%s: %s %s" % (what, status, statuses))
     f.expect_written_by(side, what)
     f.expect_outside_untouched(what)
 
