@@ -53,10 +53,30 @@ void DialogWindow::Sync() {
     size_range(W, H, W, H);  // no sizing border
   }
   iconic_ = IsIconic(dialog_) != FALSE;
+  SyncPlace();
   SyncControls();
   SyncIcons();
   FollowIconic();
   redraw();
+}
+
+void DialogWindow::SyncPlace() {
+  RECT place{};
+  GetWindowRect(dialog_, &place);
+  if (place.left == x() && place.top == y()) return;
+  placing_ = true;
+  position(static_cast<int>(place.left), static_cast<int>(place.top));
+  placing_ = false;
+}
+
+void DialogWindow::resize(int X, int Y, int W, int H) {
+  Fl_Double_Window::resize(X, Y, W, H);
+  // The window manager's moves, the user's among them; not those before the
+  // window is shown or while it goes.
+  if (placing_ || withdrawing_ || !shown()) return;
+  RECT place{};
+  GetWindowRect(dialog_, &place);
+  if (place.left != X || place.top != Y) SetWindowPos(dialog_, nullptr, X, Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void DialogWindow::SyncControls() {
@@ -117,8 +137,10 @@ void DialogWindow::FollowIconic() {
   }
 }
 
-void DialogWindow::ShowCentred() {
-  position((Fl::w() - w()) / 2, (Fl::h() - h()) / 2);
+void DialogWindow::ShowInPlace() {
+  // At the place asked for, even the one FLTK's new window holds already,
+  // not wherever the window manager would put it.
+  force_position(1);
   show();
   wait_for_expose();  // drawn from here on, not only once the server exposes it
   // The focus goes to the first tab stop in creation order, which is template order.

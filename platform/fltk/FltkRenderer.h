@@ -1,6 +1,7 @@
 // The renderer with real windows, drawn with FLTK 1.3 on the X display named
 // by DISPLAY. Each shown dialog is a fixed-size top-level window of its client
-// size, its controls at their window-model rectangles, drawn in the manner of
+// size at its window rectangle's place (which follows the user's moves), its
+// controls at their window-model rectangles, drawn in the manner of
 // the classic Windows controls with the 8-point dialog font's stand-in
 // (platform/fltk/WindowsLook.h). What the user does on the innermost shown
 // dialog becomes its next InputEvent; the folder browser is the shell's
@@ -44,6 +45,9 @@ class FltkRenderer : public Renderer {
   void UpdateDialog(HWND dialog) override;
   InputEvent WaitForInput(HWND dialog) override;
   std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title, UINT flags) override;
+  // The first screen of the display (X's primary) and its work area, as the
+  // window manager gives it (_NET_WORKAREA).
+  ScreenAreas Screen() override;
 
   // Where the shown dialog's client area lies on the screen (nullopt when the
   // dialog is not shown). Everything drawn so far has reached the display.

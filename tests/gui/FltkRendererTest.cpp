@@ -98,6 +98,10 @@ class FltkRendererTest : public kxtest::PlatformStateTest {
     SendMessageA(bar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&paneRight));
     if (redStatus) SendMessageA(bar, SB_SETBKCOLOR, 0, RGB(255, 0, 0));
     SendMessageA(bar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("No trains.json File found\n"));
+    // Centred on the work area, as the program places its first generation.
+    const RECT work = renderer_->Screen().work;
+    SetWindowPos(dialog_, nullptr, (work.left + work.right - client.right) / 2,
+                 (work.top + work.bottom - client.bottom) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(dialog_, SW_SHOW);
     renderer_->ShowDialog(dialog_);
   }
