@@ -45,13 +45,6 @@ DialogWindow::~DialogWindow() = default;
 
 void DialogWindow::Sync() {
   copy_label(AnsiToUtf8(WindowText(dialog_)).c_str());
-  RECT client{};
-  GetClientRect(dialog_, &client);
-  const int W = client.right - client.left, H = client.bottom - client.top;
-  if (W != w() || H != h()) {
-    size(W, H);
-    size_range(W, H, W, H);  // no sizing border
-  }
   iconic_ = IsIconic(dialog_) != FALSE;
   SyncPlace();
   SyncControls();
@@ -60,12 +53,18 @@ void DialogWindow::Sync() {
   redraw();
 }
 
+// The window rectangle is the client area's: the stand-in's windows have no
+// frame of their own.
 void DialogWindow::SyncPlace() {
   RECT place{};
   GetWindowRect(dialog_, &place);
-  if (place.left == x() && place.top == y()) return;
+  const int X = static_cast<int>(place.left), Y = static_cast<int>(place.top);
+  const int W = static_cast<int>(place.right - place.left), H = static_cast<int>(place.bottom - place.top);
+  if (X == x() && Y == y() && W == w() && H == h()) return;
+  const bool sized = W != w() || H != h();
   placing_ = true;
-  position(static_cast<int>(place.left), static_cast<int>(place.top));
+  resize(X, Y, W, H);
+  if (sized) size_range(W, H, W, H);  // no sizing border
   placing_ = false;
 }
 

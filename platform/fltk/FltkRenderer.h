@@ -18,6 +18,9 @@
 // without CBS_AUTOHSCROLL. A window without a sizing border cannot be
 // maximised (Windows maximises one with WS_MAXIMIZEBOX all the same).
 // Mnemonics ('&' in texts) are drawn without underline and give no Alt keys.
+// FLTK maps a window wholly on the screen with room for a least frame (a
+// title bar of 20 pixels, borders of 1): a dialog placed partly off the
+// screen shows pulled back onto it, and its window rectangle follows.
 #pragma once
 
 #include <memory>
