@@ -236,8 +236,11 @@ TEST_F(LaptopScreenTest, DialogStaysWhereMovedAndTheSheetWindowKeepsAUsefulWidth
   EXPECT_LE(sheet.right, kScreenWidth);
   EXPECT_LE(sheet.bottom, kScreenHeight);
   EXPECT_GE(sheet.right - sheet.left, 500);
-  EXPECT_LT(sheet.left, dialog.right);                       // no room beside: over the dialog ...
-  EXPECT_GT(sheet.left, (dialog.left + dialog.right) / 2);  // ... but only its right side
+  // No room beside: over a strip of the dialog's right side.
+  EXPECT_LT(sheet.left, dialog.right);
+  EXPECT_GT(sheet.left, (dialog.left + dialog.right) / 2);
+  EXPECT_LE(sheet.top, dialog.top);
+  EXPECT_GE(sheet.bottom, dialog.bottom);
 
   // Every column shown, the last one cut by the window's edge among them,
   // with its letter in view.

@@ -92,31 +92,30 @@ TEST_P(SheetPictureTest, ShowsThePageOfTheSelectionWithEveryColumnsLetters) {
   EXPECT_TRUE(picture.CellBox({5, 8}).has_value());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, SheetPictureTest,
-    ::testing::Values(
-        // A to H whole beside the row numbers, and the start of I.
-        WidthCase{"Wide",
-                  960,
-                  {{"A", 48, 112},
-                   {"B", 160, 56},
-                   {"C", 216, 112},
-                   {"D", 328, 154},
-                   {"E", 482, 77},
-                   {"F", 559, 154},
-                   {"G", 713, 77},
-                   {"H", 790, 112},
-                   {"I", 902, 58}}},
-        // The narrow window of a laptop's screen: the page of H, and of I
-        // the part that fits, its letter with it.
-        WidthCase{"Narrow", 311, {{"H", 48, 112}, {"I", 160, 151}}},
-        // I's part just holds its letter ...
-        WidthCase{"RoomForALetter", 160 + 16, {{"H", 48, 112}, {"I", 160, 16}}},
-        // ... and one pixel less does not: I is not shown.
-        WidthCase{"NoRoomForALetter", 160 + 15, {{"H", 48, 112}}},
-        // Narrower than the selection's column: its part shows all the same.
-        WidthCase{"NarrowerThanTheSelectedColumn", 100, {{"H", 48, 52}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Widths, SheetPictureTest,
+                         ::testing::Values(
+                             // A to H whole beside the row numbers, and the start of I.
+                             WidthCase{"Wide",
+                                       960,
+                                       {{"A", 48, 112},
+                                        {"B", 160, 56},
+                                        {"C", 216, 112},
+                                        {"D", 328, 154},
+                                        {"E", 482, 77},
+                                        {"F", 559, 154},
+                                        {"G", 713, 77},
+                                        {"H", 790, 112},
+                                        {"I", 902, 58}}},
+                             // The narrow window of a laptop's screen: the page of H, and of I
+                             // the part that fits, its letter with it.
+                             WidthCase{"Narrow", 311, {{"H", 48, 112}, {"I", 160, 151}}},
+                             // I's part just holds its letter ...
+                             WidthCase{"RoomForALetter", 160 + 16, {{"H", 48, 112}, {"I", 160, 16}}},
+                             // ... and one pixel less does not: I is not shown.
+                             WidthCase{"NoRoomForALetter", 160 + 15, {{"H", 48, 112}}},
+                             // Narrower than the selection's column: its part shows all the same.
+                             WidthCase{"NarrowerThanTheSelectedColumn", 100, {{"H", 48, 52}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kxtest

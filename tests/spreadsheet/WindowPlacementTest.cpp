@@ -4,6 +4,7 @@
 // work area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -25,6 +26,14 @@ bool Same(const RECT& a, const RECT& b) {
 bool Inside(const RECT& inner, const RECT& outer) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
          inner.bottom <= outer.bottom;
+}
+// Whether a window over the dialog covers only a strip along one of its
+// sides, less than half of it.
+bool CoversOnlyASide(const RECT& window, const RECT& dialog) {
+  const LONG width = std::min(window.right, dialog.right) - std::max(window.left, dialog.left);
+  const LONG height = std::min(window.bottom, dialog.bottom) - std::max(window.top, dialog.top);
+  const LONG dialogWidth = dialog.right - dialog.left, dialogHeight = dialog.bottom - dialog.top;
+  return (height == dialogHeight && width * 2 < dialogWidth) || (width == dialogWidth && height * 2 < dialogHeight);
 }
 
 struct PlacementCase {
@@ -77,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {816, 720},
                       {780, 254, 1280, 974}},
         // Tall screen, narrow sides: below.
-        PlacementCase{"BelowOnATallScreen", true, {100, 50, 727, 565}, {0, 0, 800, 1600}, {700, 700}, {100, 581, 800, 1281}},
+        PlacementCase{
+            "BelowOnATallScreen", true, {100, 50, 727, 565}, {0, 0, 800, 1600}, {700, 700}, {100, 581, 800, 1281}},
         // Clamped into the work area, whose origin is not the screen's.
         PlacementCase{
             "KeptInTheWorkArea", true, {300, 600, 927, 1115}, {0, 40, 1920, 1160}, {816, 720}, {943, 440, 1759, 1160}},
@@ -87,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A work area smaller than the least size: all of it.
         PlacementCase{
             "WorkAreaSmallerThanTheLeast", true, {0, 0, 300, 200}, {0, 0, 400, 250}, {816, 720}, {0, 0, 400, 250}},
-        PlacementCase{
-            "CentredWithoutADialog", false, {}, {0, 0, 1920, 1200}, {816, 720}, {552, 240, 1368, 960}}),
+        PlacementCase{"CentredWithoutADialog", false, {}, {0, 0, 1920, 1200}, {816, 720}, {552, 240, 1368, 960}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ScreenCase {
@@ -105,18 +114,18 @@ class SheetWindowPlaceTest : public ::testing::TestWithParam<ScreenCase> {};
 
 // At least the row numbers and the template's columns A to D (482 pixels)
 // and a dozen rows; over the dialog only where the screen leaves no room
-// beside it, and then only over its side towards the window.
+// beside it, and then only over a strip along its side towards the window.
 TEST_P(SheetWindowPlaceTest, UsefulSizeWhollyOnTheScreen) {
   const ScreenCase& c = GetParam();
   const RECT place = PlaceSheetWindow(&c.dialog, c.work);
   EXPECT_TRUE(Same(place, c.expected)) << Describe(place) << ", expected " << Describe(c.expected);
   EXPECT_TRUE(Inside(place, c.work)) << Describe(place);
   EXPECT_GE(place.right - place.left, 500);
-  EXPECT_GE(place.bottom - place.top, 515);  // as tall as the dialog
+  EXPECT_GE(place.bottom - place.top, 300);
   const bool over = place.left < c.dialog.right && c.dialog.left < place.right;
   EXPECT_EQ(over, c.overDialog) << Describe(place);
   if (over) {
-    EXPECT_GT(place.left, (c.dialog.left + c.dialog.right) / 2) << "covers more than the dialog's right half";
+    EXPECT_TRUE(CoversOnlyASide(place, c.dialog)) << Describe(place);
   }
 }
 
@@ -129,6 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"Centred1280x800BelowAPanel", {0, 32, 1280, 800}, {326, 158, 953, 673}, {780, 80, 1280, 800}, true},
         // The dialog moved to the left edge: room beside it.
         ScreenCase{"AtTheLeftEdge1280x800", {0, 0, 1280, 800}, {0, 142, 627, 657}, {643, 80, 1280, 800}, false},
+        // Taller: more of the window fits below than on the right; at the
+        // least height, over the dialog's bottom.
+        ScreenCase{"Centred1280x1024", {0, 0, 1280, 1024}, {326, 254, 953, 769}, {320, 724, 1280, 1024}, true},
         // A full HD screen: beside, as wide as the room.
         ScreenCase{"Centred1920x1080", {0, 0, 1920, 1080}, {646, 282, 1273, 797}, {1289, 282, 1920, 1002}, false}),
     [](const auto& info) { return std::string(info.param.name); });
