@@ -1,6 +1,6 @@
 // The program with a display on a laptop's screen, 1280 x 800, on a private
 // Xvfb: the first dialog opens centred; moved, the next generations open
-// where the user put it, through a conversion too; the spreadsheet
+// where the user put it, moved while busy converting too; the spreadsheet
 // application's window beside it keeps a useful width, over the dialog's
 // right side where the screen leaves no room beside it, wholly on the
 // screen, and every column it shows has its letter in view. A simulated user
@@ -44,8 +44,10 @@ kxtest::DisplayEnvironment* const gui = kxtest::AddDisplayEnvironment("1280x800x
 
 constexpr int kTrains = 3000;
 // Where the user drags the first dialog: 437 pixels are left on its right,
-// fewer than the application's window needs.
+// fewer than the application's window needs; and where, the window over
+// its side, the busy dialog during the conversion.
 constexpr POINT kMovedTo{200, 100};
+constexpr POINT kMovedWhileBusy{150, 90};
 
 std::string TrainsJson() {
   std::string text = "{ \"trains\": [";
@@ -81,6 +83,7 @@ struct LaptopUser {
   unsigned long lastDialog = 0;
   std::vector<RECT> dialogs;  // each generation's place as it showed
 
+  bool movedWhileBusy = false;
   RECT sheetRect{};
   bool lettersLooked = false;
   std::vector<std::string> columnsWithoutLetter;
@@ -141,6 +144,11 @@ struct LaptopUser {
   void LookAtTheSheet() {
     auto* sheet = dynamic_cast<platform::SheetWindow*>(WindowTitled("trains.xlsx"));
     if (sheet == nullptr || lettersLooked) return;
+    if (!movedWhileBusy) {
+      XMoveWindow(fl_display, lastDialog, kMovedWhileBusy.x, kMovedWhileBusy.y);
+      XSync(fl_display, False);
+      movedWhileBusy = true;
+    }
     unsigned long written = 0;
     char column = 0;
     unsigned row = 0;
@@ -153,8 +161,7 @@ struct LaptopUser {
     if (shot.Empty()) return;
     lettersLooked = true;
     shot.SavePpm(shotFolder + "/laptop-sheet-window.ppm");
-    const RECT both{std::min(dialogs.back().left, sheetRect.left), 0, kScreenWidth, kScreenHeight};
-    ScreenCapture::Take(display, both).SavePpm(shotFolder + "/laptop-screen.ppm");
+    ScreenCapture::Take(display, RECT{0, 0, kScreenWidth, kScreenHeight}).SavePpm(shotFolder + "/laptop-screen.ppm");
     for (const auto& shown : sheet->Picture().Columns()) {
       const RECT header{shown.at + 1, 2, shown.at + shown.shown - 1, platform::SheetLayout::kColumnHeaderHeight - 2};
       int ink = 0;
@@ -213,10 +220,11 @@ TEST_F(LaptopScreenTest, DialogStaysWhereMovedAndTheSheetWindowKeepsAUsefulWidth
   const int width = first.right - first.left, height = first.bottom - first.top;
   EXPECT_EQ(first.left, (kScreenWidth - width) / 2);
   EXPECT_EQ(first.top, (kScreenHeight - height) / 2);
-  for (std::size_t i = 1; i < user.dialogs.size(); ++i) {
-    EXPECT_EQ(user.dialogs[i].left, kMovedTo.x) << "generation " << i + 1;
-    EXPECT_EQ(user.dialogs[i].top, kMovedTo.y) << "generation " << i + 1;
-  }
+  EXPECT_EQ(user.dialogs[1].left, kMovedTo.x);
+  EXPECT_EQ(user.dialogs[1].top, kMovedTo.y);
+  ASSERT_TRUE(user.movedWhileBusy);
+  EXPECT_EQ(user.dialogs[2].left, kMovedWhileBusy.x);
+  EXPECT_EQ(user.dialogs[2].top, kMovedWhileBusy.y);
 
   // The application's window: where the placement puts it beside the moved
   // dialog, wholly on the screen with the least frame FLTK allows for (a
