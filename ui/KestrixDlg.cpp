@@ -104,6 +104,15 @@ BOOL CKestrixDlg::OnInitDialog() {
   }
 
   RepositionBars(ControlBarFirst, ControlBarLast, ID_STATUS_PANE);
+
+  // Where the generation before stood; the first centred.
+  if (m_OpenAt) {
+    SetWindowPos(nullptr, static_cast<int>(m_OpenAt->x), static_cast<int>(m_OpenAt->y), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    CenterWindow();
+    m_OpenAt = StandingPlace();
+  }
   return TRUE;
 }
 

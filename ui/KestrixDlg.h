@@ -2,8 +2,12 @@
 // AppState every time it opens and never updated in place. Every command
 // handler changes AppState and ends with ReopenDialog, so each command adds one
 // generation to a nest of dialogs of which only the innermost is shown; "Exit"
-// ends the innermost and the whole nest unwinds.
+// ends the innermost and the whole nest unwinds. Each generation opens where
+// the one before it stood, so that a dialog the user moved stays there; the
+// first opens centred on the work area.
 #pragma once
+
+#include <optional>
 
 #include "platform/mfc/Afx.h"
 #include "state/ColumnTable.h"
@@ -17,8 +21,9 @@ class CKestrixDlg : public CDialog {
   CKestrixDlg();
 
   // Ends this generation (saving data exchange, then hidden) and runs a fresh
-  // generation modally; returns when it and every generation opened from it
-  // have closed. The last action of every command handler.
+  // generation modally where this one stands; returns when it and every
+  // generation opened from it have closed. The last action of every command
+  // handler.
   void ReopenDialog();
 
  protected:
@@ -41,6 +46,12 @@ class CKestrixDlg : public CDialog {
   // The common body of the list handlers; column indexes ColumnCombos and the
   // settings in the column table's order.
   void StoreColumnSelection(int column);
+  // Where this generation's top-left corner stands on the screen.
+  POINT StandingPlace() const;
+
+  // Where this generation opens: where the one before it stood (none for the
+  // first, which opens centred, and then holds where that was).
+  std::optional<POINT> m_OpenAt;
 
   CStatusBar m_StatusBar;
   HICON m_hIcon;

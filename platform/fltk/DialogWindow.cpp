@@ -45,18 +45,37 @@ DialogWindow::~DialogWindow() = default;
 
 void DialogWindow::Sync() {
   copy_label(AnsiToUtf8(WindowText(dialog_)).c_str());
-  RECT client{};
-  GetClientRect(dialog_, &client);
-  const int W = client.right - client.left, H = client.bottom - client.top;
-  if (W != w() || H != h()) {
-    size(W, H);
-    size_range(W, H, W, H);  // no sizing border
-  }
   iconic_ = IsIconic(dialog_) != FALSE;
+  SyncPlace();
   SyncControls();
   SyncIcons();
   FollowIconic();
   redraw();
+}
+
+// The window rectangle is the client area's: the stand-in's windows have no
+// frame of their own.
+void DialogWindow::SyncPlace() {
+  RECT place{};
+  GetWindowRect(dialog_, &place);
+  const int X = static_cast<int>(place.left), Y = static_cast<int>(place.top);
+  const int W = static_cast<int>(place.right - place.left), H = static_cast<int>(place.bottom - place.top);
+  if (X == x() && Y == y() && W == w() && H == h()) return;
+  const bool sized = W != w() || H != h();
+  placing_ = true;
+  resize(X, Y, W, H);
+  if (sized) size_range(W, H, W, H);  // no sizing border
+  placing_ = false;
+}
+
+void DialogWindow::resize(int X, int Y, int W, int H) {
+  Fl_Double_Window::resize(X, Y, W, H);
+  // The window manager's moves, the user's among them; not those before the
+  // window is shown or while it goes.
+  if (placing_ || withdrawing_ || !shown()) return;
+  RECT place{};
+  GetWindowRect(dialog_, &place);
+  if (place.left != X || place.top != Y) SetWindowPos(dialog_, nullptr, X, Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void DialogWindow::SyncControls() {
@@ -117,8 +136,10 @@ void DialogWindow::FollowIconic() {
   }
 }
 
-void DialogWindow::ShowCentred() {
-  position((Fl::w() - w()) / 2, (Fl::h() - h()) / 2);
+void DialogWindow::ShowInPlace() {
+  // At the place asked for, even the one FLTK's new window holds already,
+  // not wherever the window manager would put it.
+  force_position(1);
   show();
   wait_for_expose();  // drawn from here on, not only once the server exposes it
   // The focus goes to the first tab stop in creation order, which is template order.

@@ -88,7 +88,7 @@ void FltkRenderer::ShowDialog(HWND dialog) {
         dialog, [this, dialog](InputEvent event) { impl_->inputs.emplace_back(dialog, std::move(event)); });
   }
   window->Sync();
-  window->ShowCentred();
+  window->ShowInPlace();
   Impl::Flush();
 }
 
@@ -133,6 +133,14 @@ std::optional<std::string> FltkRenderer::BrowseForFolder(HWND owner, const std::
   if (const DialogWindow* window = impl_->Find(owner))
     over = RECT{window->x(), window->y(), window->x() + window->w(), window->y() + window->h()};
   return ChooseFolder(title, flags, over);
+}
+
+ScreenAreas FltkRenderer::Screen() {
+  int x = 0, y = 0, w = 0, h = 0;
+  Fl::screen_xywh(x, y, w, h, 0);
+  const RECT screen{x, y, x + w, y + h};
+  Fl::screen_work_area(x, y, w, h, 0);
+  return ScreenAreas{screen, RECT{x, y, x + w, y + h}};
 }
 
 std::optional<RECT> FltkRenderer::ClientAreaOnScreen(HWND dialog) {

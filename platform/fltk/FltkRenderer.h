@@ -1,6 +1,7 @@
 // The renderer with real windows, drawn with FLTK 1.3 on the X display named
 // by DISPLAY. Each shown dialog is a fixed-size top-level window of its client
-// size, its controls at their window-model rectangles, drawn in the manner of
+// size at its window rectangle's place (which follows the user's moves), its
+// controls at their window-model rectangles, drawn in the manner of
 // the classic Windows controls with the 8-point dialog font's stand-in
 // (platform/fltk/WindowsLook.h). What the user does on the innermost shown
 // dialog becomes its next InputEvent; the folder browser is the shell's
@@ -17,6 +18,9 @@
 // without CBS_AUTOHSCROLL. A window without a sizing border cannot be
 // maximised (Windows maximises one with WS_MAXIMIZEBOX all the same).
 // Mnemonics ('&' in texts) are drawn without underline and give no Alt keys.
+// FLTK maps a window wholly on the screen with room for a least frame (a
+// title bar of 20 pixels, borders of 1): a dialog placed partly off the
+// screen shows pulled back onto it, and its window rectangle follows.
 #pragma once
 
 #include <memory>
@@ -44,6 +48,9 @@ class FltkRenderer : public Renderer {
   void UpdateDialog(HWND dialog) override;
   InputEvent WaitForInput(HWND dialog) override;
   std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title, UINT flags) override;
+  // The first screen of the display (X's primary) and its work area, as the
+  // window manager gives it (_NET_WORKAREA).
+  ScreenAreas Screen() override;
 
   // Where the shown dialog's client area lies on the screen (nullopt when the
   // dialog is not shown). Everything drawn so far has reached the display.

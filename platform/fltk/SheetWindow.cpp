@@ -82,6 +82,9 @@ void SheetWindow::draw() {
   DrawCells();
   DrawHeaders();
   DrawSelection();
+  // Past the last column shown, no grid.
+  fl_color(kHeaderFace);
+  fl_rectf(picture_.GridRight(), 0, w() - picture_.GridRight(), h() - SheetLayout::kStatusHeight);
   DrawStatus();
   fl_pop_clip();
 }
@@ -134,8 +137,9 @@ void SheetWindow::DrawHeaders() {
     fl_color(kHeaderLine);
     fl_yxline(column.at + column.size - 1, 0, SheetLayout::kColumnHeaderHeight - 1);
     fl_color(kHeaderText);
-    fl_push_clip(column.at, 0, column.size - 1, SheetLayout::kColumnHeaderHeight);
-    fl_draw(spreadsheet::ColumnLetters(column.number).c_str(), column.at, 0, column.size,
+    // Centred in the part that shows.
+    fl_push_clip(column.at, 0, column.shown - 1, SheetLayout::kColumnHeaderHeight);
+    fl_draw(spreadsheet::ColumnLetters(column.number).c_str(), column.at, 0, column.shown,
             SheetLayout::kColumnHeaderHeight, FL_ALIGN_CENTER, nullptr, 0);
     fl_pop_clip();
   }

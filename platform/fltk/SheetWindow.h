@@ -41,6 +41,7 @@ class SheetWindow : public Fl_Double_Window {
   using Box = spreadsheet::SheetPicture::Box;
   std::optional<Box> CellBox(spreadsheet::CellPosition position) const { return picture_.CellBox(position); }
   const std::string& StatusText() const { return picture_.StatusText(); }
+  const spreadsheet::SheetPicture& Picture() const { return picture_; }
 
   void draw() override;
   int handle(int event) override;

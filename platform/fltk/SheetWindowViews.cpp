@@ -5,10 +5,25 @@
 #include "platform/fltk/BusyWindows.h"
 #include "platform/fltk/SheetWindow.h"
 #include "platform/spreadsheet/ApplicationStatus.h"
+#include "platform/spreadsheet/WindowPlacement.h"
 
 namespace platform {
 
 namespace {
+
+// The least frame FLTK keeps on the screen around a window it maps: a title
+// bar of 20 pixels, borders of 1. The placement is of outer edges.
+constexpr int kFrameTop = 20, kFrameBorder = 1;
+
+RECT OuterEdges(const Fl_Window& window) {
+  return RECT{window.x() - kFrameBorder, window.y() - kFrameTop, window.x() + window.w() + kFrameBorder,
+              window.y() + window.h() + kFrameBorder};
+}
+
+RECT ClientArea(const RECT& outer) {
+  return RECT{outer.left + kFrameBorder, outer.top + kFrameTop, outer.right - kFrameBorder,
+              outer.bottom - kFrameBorder};
+}
 
 class SheetView final : public spreadsheet::ApplicationView {
  public:
@@ -35,11 +50,11 @@ class SheetView final : public spreadsheet::ApplicationView {
     if (dialog != nullptr) {
       // The work area of the dialog's screen.
       Fl::screen_work_area(x, y, w, h, dialog->x() + dialog->w() / 2, dialog->y() + dialog->h() / 2);
-      const RECT beside{dialog->x(), dialog->y(), dialog->x() + dialog->w(), dialog->y() + dialog->h()};
-      place = spreadsheet::PlaceSheetWindow(&beside, RECT{x, y, x + w, y + h});
+      const RECT beside = OuterEdges(*dialog);
+      place = ClientArea(spreadsheet::PlaceSheetWindow(&beside, RECT{x, y, x + w, y + h}));
     } else {
       Fl::screen_work_area(x, y, w, h);
-      place = spreadsheet::PlaceSheetWindow(nullptr, RECT{x, y, x + w, y + h});
+      place = ClientArea(spreadsheet::PlaceSheetWindow(nullptr, RECT{x, y, x + w, y + h}));
     }
     window_ = std::make_unique<SheetWindow>(place.left, place.top, place.right - place.left, place.bottom - place.top);
     window_->show();

@@ -1,7 +1,8 @@
 // The FLTK renderer's view of a visible spreadsheet application: its own
 // window (platform/fltk/SheetWindow.h), opened beside the program's shown
-// dialog rather than over it, updated at each frame the application gives
-// it, and closed when the application quits. At each frame the program's
+// dialog rather than over it (platform/spreadsheet/WindowPlacement.h),
+// updated at each frame the application gives it, and closed when the
+// application quits. At each frame the program's
 // other windows are pumped as busy windows (platform/fltk/BusyWindows.h):
 // the application's frames are the only moments in a conversion at which
 // the display is served at all.
@@ -10,7 +11,6 @@
 #include <memory>
 
 #include "platform/spreadsheet/ApplicationView.h"
-#include "platform/spreadsheet/WindowPlacement.h"
 
 namespace platform {
 
@@ -19,8 +19,5 @@ class SheetWindowViews : public spreadsheet::ApplicationViews {
   // Needs the display open (FltkRenderer opens it).
   std::unique_ptr<spreadsheet::ApplicationView> Open() override;
 };
-
-// Where the window goes (platform/spreadsheet/WindowPlacement.h).
-using spreadsheet::PlaceBeside;
 
 }  // namespace platform

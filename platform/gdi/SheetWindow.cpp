@@ -231,8 +231,9 @@ void SheetWindow::Paint(HDC dc, int width, int height) const {
     if (selection && selection->column == column.number)
       Fill(dc, column.at, 0, column.at + column.size, SheetLayout::kColumnHeaderHeight, kSelectedHeaderFace);
     VerticalLine(dc, column.at + column.size - 1, 0, SheetLayout::kColumnHeaderHeight - 1, kHeaderLine);
-    const Clip header(dc, column.at, 0, column.at + column.size - 1, SheetLayout::kColumnHeaderHeight);
-    Text(dc, Wide(spreadsheet::ColumnLetters(column.number)), column.at, 0, column.at + column.size,
+    // Centred in the part that shows.
+    const Clip header(dc, column.at, 0, column.at + column.shown - 1, SheetLayout::kColumnHeaderHeight);
+    Text(dc, Wide(spreadsheet::ColumnLetters(column.number)), column.at, 0, column.at + column.shown,
          SheetLayout::kColumnHeaderHeight, DT_CENTER, kHeaderText);
   }
   HorizontalLine(dc, 0, SheetLayout::kColumnHeaderHeight - 1, width, kHeaderLine);
@@ -259,6 +260,9 @@ void SheetWindow::Paint(HDC dc, int width, int height) const {
       Frame(dc, box->x, box->y, box->x + box->w - 1, box->y + box->h - 1, kSelectionFrame);
     }
   }
+
+  // Past the last column shown, no grid.
+  Fill(dc, picture_.GridRight(), 0, width, gridBottom, kHeaderFace);
 
   // The status strip.
   Fill(dc, 0, gridBottom, width, height, kStatusFace);

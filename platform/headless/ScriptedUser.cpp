@@ -73,6 +73,12 @@ ScriptedUser& ScriptedUser::Minimize() { return AddInput(Input(InputEvent::Kind:
 
 ScriptedUser& ScriptedUser::Restore() { return AddInput(Input(InputEvent::Kind::Restore)); }
 
+ScriptedUser& ScriptedUser::MoveDialog(int x, int y) {
+  InputEvent input = Input(InputEvent::Kind::Move);
+  input.at = POINT{x, y};
+  return AddInput(std::move(input));
+}
+
 void ScriptedUser::OnDialogShown(Observer observer) { observers_.push_back(std::move(observer)); }
 
 void ScriptedUser::Fail(std::string message) {

@@ -10,6 +10,9 @@
 // cancelled. So is an answer that the browser would not offer: a folder that
 // the Windows side cannot name (platform::WindowsNameProblem).
 //
+// The dialogs stand on a screen of 1920 x 1080 pixels, all of it work area,
+// unless SetScreen gives another.
+//
 // While it exists it also decides what a visible spreadsheet application
 // shows: the progress line of platform/headless/ProgressLine.h.
 #pragma once
@@ -51,6 +54,9 @@ class ScriptedUser : public Renderer {
   ScriptedUser& CloseWindow();  // the close box
   ScriptedUser& Minimize();
   ScriptedUser& Restore();
+  ScriptedUser& MoveDialog(int x, int y);  // its top-left corner to that point of the screen
+
+  void SetScreen(const ScreenAreas& screen) { screen_ = screen; }
 
   void OnDialogShown(Observer observer);
 
@@ -69,6 +75,7 @@ class ScriptedUser : public Renderer {
   void UpdateDialog(HWND dialog) override;
   InputEvent WaitForInput(HWND dialog) override;
   std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title, UINT flags) override;
+  ScreenAreas Screen() override { return screen_; }
 
  private:
   struct Action {
@@ -86,6 +93,7 @@ class ScriptedUser : public Renderer {
   std::vector<BrowserRequest> browserRequests_;
   HWND pendingShown_ = nullptr;
   int dialogsShown_ = 0;
+  ScreenAreas screen_{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}};
   ProgressLineViews progressLine_;
   spreadsheet::ApplicationViews* previousViews_ = nullptr;
 };

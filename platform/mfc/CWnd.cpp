@@ -1,8 +1,11 @@
 #include "platform/mfc/CWnd.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/win32/Monitor.h"
 
 namespace {
 
@@ -89,7 +92,30 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CWnd::GetClientRect(LPRECT lpRect) const { ::GetClientRect(m_hWnd, lpRect); }
 
+void CWnd::GetWindowRect(LPRECT lpRect) const { ::GetWindowRect(m_hWnd, lpRect); }
+
+BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
+  return ::SetWindowPos(m_hWnd, pWndInsertAfter != nullptr ? pWndInsertAfter->m_hWnd : nullptr, x, y, cx, cy, nFlags);
+}
+
+void CWnd::CenterWindow() {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoA(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  RECT place{};
+  ::GetWindowRect(m_hWnd, &place);
+  const RECT& work = monitor.rcWork;
+  const LONG width = place.right - place.left, height = place.bottom - place.top;
+  // Larger than the work area: its top-left corner in it, where the caption is.
+  const LONG x = std::max(work.left, work.left + (work.right - work.left - width) / 2);
+  const LONG y = std::max(work.top, work.top + (work.bottom - work.top - height) / 2);
+  ::SetWindowPos(m_hWnd, nullptr, static_cast<int>(x), static_cast<int>(y), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 BOOL CWnd::IsIconic() const { return ::IsIconic(m_hWnd); }
+
+BOOL CWnd::IsZoomed() const { return ::IsZoomed(m_hWnd); }
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
   return reinterpret_cast<HICON>(

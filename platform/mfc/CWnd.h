@@ -34,7 +34,17 @@ class CWnd : public CCmdTarget {
   CWnd* GetDlgItem(int nID) const;
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   void GetClientRect(LPRECT lpRect) const;
+  // In screen coordinates.
+  void GetWindowRect(LPRECT lpRect) const;
+  // pWndInsertAfter as the window's handle (nullptr for none).
+  BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+  // Centres a top-level window on the work area of its monitor, kept within
+  // it when larger. Differs from MFC: no alternate owner, and a window with
+  // a parent or an owner is centred on its monitor's work area too (MFC
+  // centres it on that window).
+  void CenterWindow();
   BOOL IsIconic() const;
+  BOOL IsZoomed() const;
   HICON SetIcon(HICON hIcon, BOOL bBigIcon);
   // Lays the control bars with ids nIDFirst..nIDLast along the client area's
   // edges and gives the child nIDLeftOver, if there is one, the rest of the

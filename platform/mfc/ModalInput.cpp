@@ -60,6 +60,10 @@ void DeliverInput(HWND dialog, const platform::InputEvent& input) {
       ShowWindow(dialog, input.kind == Kind::Minimize ? SW_MINIMIZE : SW_RESTORE);
       SendMessageA(dialog, WM_PAINT, 0, 0);
       break;
+    case Kind::Move:
+      SetWindowPos(dialog, nullptr, static_cast<int>(input.at.x), static_cast<int>(input.at.y), 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
   }
 }
 

@@ -72,6 +72,10 @@ int SheetLayout::ColumnPixels(double characters) {
   return std::max(0, static_cast<int>((256 * characters + 18) / 256 * 7));
 }
 
+int SheetLayout::LetterRoom(std::uint32_t column) {
+  return 2 * kCellMargin + kLetterWidth * static_cast<int>(ColumnLetters(column).size());
+}
+
 void SheetPicture::Take(const ApplicationStatus& status, int width, int height) {
   title_ = status.workbookName.empty() ? "Spreadsheet" : status.workbookName;
 
@@ -136,22 +140,32 @@ void SheetPicture::LayOutRows(std::uint32_t frozen, std::uint32_t first, int roo
   int at = SheetLayout::kColumnHeaderHeight;
   const int end = SheetLayout::kColumnHeaderHeight + room;
   for (std::uint32_t r = 1; r <= frozen; ++r, at += SheetLayout::kRowHeight)
-    rows_.push_back({r, at, SheetLayout::kRowHeight});
+    rows_.push_back({r, at, SheetLayout::kRowHeight, SheetLayout::kRowHeight});
   for (std::uint32_t r = first; at < end && r <= kMaxRows; ++r, at += SheetLayout::kRowHeight)
-    rows_.push_back({r, at, SheetLayout::kRowHeight});
+    rows_.push_back({r, at, SheetLayout::kRowHeight, std::min(SheetLayout::kRowHeight, end - at)});
 }
 
 void SheetPicture::LayOutColumns(const Worksheet* sheet, std::uint32_t frozen, std::uint32_t first, int room) {
   columns_.clear();
   int at = SheetLayout::kRowHeaderWidth;
   const int end = SheetLayout::kRowHeaderWidth + room;
-  auto add = [&](std::uint32_t c) {
+  // A hidden column takes no room; one cut by the edge shows only where its
+  // letters fit, unless it is the first of the page.
+  auto add = [&](std::uint32_t c, bool firstOfPage) {
     const int width = ColumnWidth(sheet, c);
-    if (width > 0) columns_.push_back({c, at, width});  // a hidden column takes no room
+    const int shown = std::min(width, end - at);
+    const bool added = width > 0 && (shown == width || firstOfPage || shown >= SheetLayout::LetterRoom(c));
+    if (added) columns_.push_back({c, at, width, shown});
     at += width;
+    return added;
   };
-  for (std::uint32_t c = 1; c <= frozen && at < end; ++c) add(c);
-  for (std::uint32_t c = first; at < end && c <= kMaxColumns; ++c) add(c);
+  for (std::uint32_t c = 1; c <= frozen && at < end; ++c) add(c, false);
+  bool pageShown = false;
+  for (std::uint32_t c = first; at < end && c <= kMaxColumns; ++c) pageShown = add(c, !pageShown) || pageShown;
+}
+
+int SheetPicture::GridRight() const {
+  return columns_.empty() ? SheetLayout::kRowHeaderWidth : columns_.back().at + columns_.back().shown;
 }
 
 std::optional<SheetPicture::Box> SheetPicture::CellBox(CellPosition position) const {

@@ -9,8 +9,11 @@
 // and columns stay at the top and left, and beside them the page of rows and
 // the page of columns that hold the selected cell are shown. Columns have the
 // sheet's widths (at the default font's 7 pixels a character), rows one
-// height. Numbers are shown in their shortest exact form, without number
-// formats.
+// height. A column cut by the window's edge is shown only where its letters
+// fit in the part that shows (the page's first column always is); the
+// letters are centred in that part, so that every column shown has its
+// letters in view. Numbers are shown in their shortest exact form, without
+// number formats.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +33,10 @@ struct SheetLayout {
   static constexpr int kRowHeight = 20;
   static constexpr int kStatusHeight = 22;  // the status strip, at the bottom
   static constexpr int kCellMargin = 3;     // between a cell's edge and its text
+  static constexpr int kLetterWidth = 10;   // room for a column letter in the header's face, 11 pixels
+
+  // The least part of a column that holds its letters ("C", "AA") whole.
+  static int LetterRoom(std::uint32_t column);
 
   // How many whole rows a window of that height shows (at least one).
   static int RowsShown(int windowHeight);
@@ -52,10 +59,12 @@ struct CellPicture {
 
 class SheetPicture {
  public:
-  // A row (or column) shown: its number, place and size.
+  // A row (or column) shown: its number, place and size, and how much of it
+  // lies in the window (its size, less where the window's edge or the
+  // status strip cuts the last one).
   struct Line {
     std::uint32_t number;
-    int at, size;
+    int at, size, shown;
   };
   struct Box {
     int x, y, w, h;
@@ -72,6 +81,8 @@ class SheetPicture {
   // strip (the right edge).
   const std::vector<Line>& Rows() const { return rows_; }
   const std::vector<Line>& Columns() const { return columns_; }
+  // Where the columns shown end: the window shows no column right of it.
+  int GridRight() const;
   // The cell of Rows()[row] and Columns()[column].
   const CellPicture& CellAt(std::size_t row, std::size_t column) const {
     return cells_[row * columns_.size() + column];

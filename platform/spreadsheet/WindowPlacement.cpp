@@ -8,10 +8,13 @@ namespace {
 
 // Between the two windows: room for a window manager's borders.
 constexpr int kGap = 16;
-// The template's columns A to H at their widths, beside the row numbers.
+// The row numbers and the template's columns A to H at their widths (902
+// pixels), and a frame.
 constexpr int kPreferredWidth = 960;
-constexpr int kLeastHeight = 720;  // preferred: as tall as the dialog, at least this
-constexpr int kLeastSize = 200;    // shrunk to fit the room beside the dialog, never below this
+constexpr int kPreferredLeastHeight = 720;  // preferred: as tall as the dialog, at least this
+// The row numbers and the template's columns A to D (482 pixels), a dozen
+// rows under the column letters and over the status strip, and a frame.
+constexpr WindowExtent kLeast{500, 300};
 
 // A rectangle in ints: Windows' LONG is a long.
 struct Edges {
@@ -25,10 +28,10 @@ struct Edges {
 
 }  // namespace
 
-RECT PlaceBeside(const RECT* beside, const RECT& workArea, int preferredWidth, int preferredHeight) {
+RECT PlaceBeside(const RECT* beside, const RECT& workArea, WindowExtent preferred, WindowExtent least) {
   const Edges work(workArea);
   const int workWidth = work.right - work.left, workHeight = work.bottom - work.top;
-  const int fullWidth = std::min(preferredWidth, workWidth), fullHeight = std::min(preferredHeight, workHeight);
+  const int fullWidth = std::min(preferred.width, workWidth), fullHeight = std::min(preferred.height, workHeight);
   if (beside == nullptr) {
     const int x = work.left + (workWidth - fullWidth) / 2, y = work.top + (workHeight - fullHeight) / 2;
     return RECT{x, y, x + fullWidth, y + fullHeight};
@@ -49,10 +52,12 @@ RECT PlaceBeside(const RECT* beside, const RECT& workArea, int preferredWidth, i
       side = s;
     }
   }
+  // Across the side, shrunk to the room there, but never below the least
+  // size: then the work area's edge pushes it over the dialog.
   const bool across = side == kRight || side == kLeft;
-  const int least = std::min(kLeastSize, across ? workWidth : workHeight);
-  const int width = across ? std::max(least, std::min(room[side], fullWidth)) : fullWidth;
-  const int height = across ? fullHeight : std::max(least, std::min(room[side], fullHeight));
+  const int width = across ? std::max(std::min(least.width, fullWidth), std::min(room[side], fullWidth)) : fullWidth;
+  const int height =
+      across ? fullHeight : std::max(std::min(least.height, fullHeight), std::min(room[side], fullHeight));
   int x = 0, y = 0;
   switch (side) {
     case kRight:
@@ -74,8 +79,9 @@ RECT PlaceBeside(const RECT* beside, const RECT& workArea, int preferredWidth, i
 }
 
 RECT PlaceSheetWindow(const RECT* dialog, const RECT& work) {
-  const int height = dialog ? std::max(static_cast<int>(dialog->bottom - dialog->top), kLeastHeight) : kLeastHeight;
-  return PlaceBeside(dialog, work, kPreferredWidth, height);
+  const int height =
+      dialog ? std::max(static_cast<int>(dialog->bottom - dialog->top), kPreferredLeastHeight) : kPreferredLeastHeight;
+  return PlaceBeside(dialog, work, WindowExtent{kPreferredWidth, height}, kLeast);
 }
 
 }  // namespace platform::spreadsheet

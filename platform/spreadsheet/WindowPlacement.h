@@ -7,15 +7,22 @@
 
 namespace platform::spreadsheet {
 
-// Where a window of the preferred size goes beside the window `beside`
-// within the work area: right of it, else left, below or above, whichever
-// side has the most room, shrunk to that room down to a least size (and
-// only then over it). Without a window to go beside, centred.
-RECT PlaceBeside(const RECT* beside, const RECT& workArea, int preferredWidth, int preferredHeight);
+struct WindowExtent {
+  int width, height;
+};
+
+// Where a window goes beside the window `beside` within the work area: on
+// the side (right, left, below or above) where the most of its preferred
+// size fits, shrunk to the room on that side down to its least size; where
+// not even that fits beside, at the least size against the work area's edge,
+// over the part of `beside` on that side. Always wholly in the work area (a
+// work area smaller than a size gives all of it). Without a window to go
+// beside, centred at the preferred size.
+RECT PlaceBeside(const RECT* beside, const RECT& workArea, WindowExtent preferred, WindowExtent least);
 
 // The application's window beside the dialog (nullptr for none): wide
 // enough for the template's columns A to H, as tall as the dialog and at
-// least a page of rows.
+// least a page of rows; at the least, columns A to D and a dozen rows.
 RECT PlaceSheetWindow(const RECT* dialog, const RECT& workArea);
 
 }  // namespace platform::spreadsheet

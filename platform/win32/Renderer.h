@@ -1,7 +1,7 @@
 // The display back-end that a modal dialog loop drives. The loop shows its
-// dialog once it is initialised, asks for the next user input for it
-// (blocking), and tells the renderer when window state may have changed and
-// when the dialog ends. Two implementations: platform/headless (a scripted
+// dialog once it is initialised, where its window rectangle says, asks for
+// the next user input for it (blocking), and tells the renderer when window
+// state may have changed and when the dialog ends. Two implementations: platform/headless (a scripted
 // user) and platform/fltk (real windows). Choose one with SetRenderer before
 // the program's entry runs.
 #pragma once
@@ -25,6 +25,7 @@ struct InputEvent {
     Paint,       // the dialog needs painting: WM_PAINT
     Minimize,    // the window was minimised (then painted)
     Restore,     // the window was restored (then painted)
+    Move,        // the window was moved: its top-left corner now at `at`
   };
   Kind kind;
   int id = 0;
@@ -32,6 +33,14 @@ struct InputEvent {
   std::string text;
   WPARAM wParam = 0;
   LPARAM lParam = 0;
+  POINT at{};  // screen pixels
+};
+
+// A screen, in screen pixels: all of it, and its work area, the part that the
+// desktop's panels and docks leave free.
+struct ScreenAreas {
+  RECT screen;
+  RECT work;
 };
 
 class Renderer {
@@ -53,6 +62,10 @@ class Renderer {
   // or nullopt when the user cancelled. On Windows it answers the program's
   // SHBrowseForFolderA in the system's place (platform/shell/windows/Shell.h).
   virtual std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title, UINT flags) = 0;
+  // The screen that the dialogs are shown on (the primary one, where there
+  // are several): the stand-in's monitor (platform/win32/Monitor.h). On
+  // Windows the system's monitors answer instead.
+  virtual ScreenAreas Screen() = 0;
 };
 
 // The process-wide renderer. Not owned; it must outlive every dialog.

@@ -260,6 +260,31 @@ BOOL GetClientRect(HWND hWnd, LPRECT lpRect) {
   return TRUE;
 }
 
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect) {
+  WindowObject* w = FindWindowObject(hWnd);
+  if (w == nullptr) return FALSE;
+  RECT r = w->rect;
+  // Each parent's client area begins at its own window rectangle's corner.
+  for (WindowObject* p = w->parent ? FindWindowObject(w->parent) : nullptr; p != nullptr;
+       p = p->parent ? FindWindowObject(p->parent) : nullptr) {
+    r = RECT{r.left + p->rect.left, r.top + p->rect.top, r.right + p->rect.left, r.bottom + p->rect.top};
+  }
+  *lpRect = r;
+  return TRUE;
+}
+
+BOOL SetWindowPos(HWND hWnd, HWND, int X, int Y, int cx, int cy, UINT uFlags) {
+  WindowObject* w = FindWindowObject(hWnd);
+  if (w == nullptr) return FALSE;
+  const RECT r = w->rect;
+  if (uFlags & SWP_NOMOVE) X = static_cast<int>(r.left), Y = static_cast<int>(r.top);
+  if (uFlags & SWP_NOSIZE) cx = static_cast<int>(r.right - r.left), cy = static_cast<int>(r.bottom - r.top);
+  const bool sized = cx != r.right - r.left || cy != r.bottom - r.top;
+  w->rect = RECT{X, Y, X + cx, Y + cy};
+  if (sized) SendMessageA(hWnd, WM_SIZE, 0, MAKELONG(cx, cy));
+  return TRUE;
+}
+
 BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL) {
   WindowObject* w = FindWindowObject(hWnd);
   if (w == nullptr) return FALSE;
@@ -304,6 +329,8 @@ BOOL IsIconic(HWND hWnd) {
   WindowObject* w = FindWindowObject(hWnd);
   return w != nullptr && (w->style & WS_MINIMIZE) != 0;
 }
+
+BOOL IsZoomed(HWND) { return FALSE; }
 
 namespace platform {
 

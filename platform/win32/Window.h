@@ -3,11 +3,14 @@
 // HWND names one. Handles are never reused, so a handle of a destroyed window
 // is recognised as stale: calls on it fail as on Windows (0 / FALSE results).
 //
+// A child's rectangle is in its parent's client coordinates
+// (platform::GetChildRect), a top-level window's in the screen's: the
+// renderer shows it there, and puts it where the user moves it.
+//
 // Differs from Windows: one user-interface thread owns every window (no
-// per-thread message queues, no posted messages); there is no screen
-// coordinate system -- a child's rectangle is in its parent's client
-// coordinates (platform::GetChildRect) and a top-level window's position is
-// the renderer's business. Window classes are the built-in ones the program
+// per-thread message queues, no posted messages); a window has no non-client
+// area (frame, caption, borders: the renderer's), so its window rectangle is
+// its client area's. Window classes are the built-in ones the program
 // uses: "#32770" (dialog), "Button", "Static", "ComboBox", "msctls_statusbar32";
 // any other class name makes CreateWindowExA abort with a message.
 #pragma once
@@ -67,8 +70,22 @@ int GetWindowTextLengthA(HWND hWnd);
 BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString);
 
 BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
-// x, y are in the parent's client coordinates.
+// In screen coordinates.
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
+// x, y are in the parent's client coordinates, a top-level window's in the
+// screen's.
 BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint);
+
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOACTIVATE 0x0010
+// Moves and sizes as MoveWindow does (X, Y and cx, cy kept as they are with
+// SWP_NOMOVE and SWP_NOSIZE). Differs from Windows: windows have no Z order
+// and no activation, so hWndInsertAfter is not looked at and every call acts
+// as with SWP_NOZORDER and SWP_NOACTIVATE; of the messages, only WM_SIZE is
+// sent, when the size changes.
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags);
 BOOL ShowWindow(HWND hWnd, int nCmdShow);
 BOOL IsWindowVisible(HWND hWnd);
 // Calls on a stale handle fail with ERROR_INVALID_WINDOW_HANDLE.
@@ -76,6 +93,9 @@ BOOL IsWindowVisible(HWND hWnd);
 // A minimised window keeps its client rectangle here (Windows gives an iconic
 // window none), so that the program's minimised painting has an area to centre in.
 BOOL IsIconic(HWND hWnd);
+// Differs from Windows: FALSE for every window, as none is maximised here
+// (ShowWindow has no SW_MAXIMIZE).
+BOOL IsZoomed(HWND hWnd);
 
 namespace platform {
 

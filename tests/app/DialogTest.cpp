@@ -263,6 +263,91 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StatusTest,
                          ::testing::Values(StatusCase{"Plain", 0, DefaultColour}, StatusCase{"Error", 1, Red}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The dialog stays where the user put it: each generation opens where the
+// one before it stood, the first centred on the work area.
+TEST_F(DialogTest, FirstGenerationIsCentredOnTheWorkArea) {
+  platform::ScriptedUser user;
+  // A panel along the top and a dock along the left.
+  user.SetScreen(platform::ScreenAreas{{0, 0, 1280, 800}, {64, 32, 1280, 800}});
+  user.PressExit();
+  std::vector<Generation> shown = RunProgram(user);
+
+  ASSERT_EQ(shown.size(), 1u);
+  const RECT& place = shown[0].place;
+  const LONG width = place.right - place.left, height = place.bottom - place.top;
+  EXPECT_GT(width, 0);
+  EXPECT_GT(height, 0);
+  EXPECT_EQ(place.left, 64 + (1216 - width) / 2);
+  EXPECT_EQ(place.top, 32 + (768 - height) / 2);
+}
+
+struct MovedCase {
+  const char* name;
+  void (*command)(platform::ScriptedUser& user, const std::string& dir);
+};
+
+void PrintTo(const MovedCase& c, std::ostream* out) { *out << c.name; }
+
+class MovedDialogTest : public DialogTest, public ::testing::WithParamInterface<MovedCase> {};
+
+TEST_P(MovedDialogTest, NextGenerationOpensWhereTheUserPutIt) {
+  std::filesystem::create_directory("sim");
+  platform::ScriptedUser user;
+  user.MoveDialog(40, 610);
+  GetParam().command(user, Dir());
+  user.PressExit();
+  std::vector<Generation> shown = RunProgram(user);
+
+  ASSERT_EQ(shown.size(), 2u);
+  const RECT& first = shown[0].place;
+  const RECT& next = shown[1].place;
+  EXPECT_EQ(next.left, 40);
+  EXPECT_EQ(next.top, 610);
+  EXPECT_EQ(next.right - next.left, first.right - first.left);
+  EXPECT_EQ(next.bottom - next.top, first.bottom - first.top);
+  EXPECT_TRUE(user.Failures().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, MovedDialogTest,
+    ::testing::Values(MovedCase{"ChooseFolder",
+                                [](platform::ScriptedUser& user, const std::string& dir) {
+                                  user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(dir + "/sim");
+                                }},
+                      MovedCase{"CancelTheFolderBrowser",
+                                [](platform::ScriptedUser& user, const std::string&) {
+                                  user.PressButton(IDC_CHOOSE_FOLDER).CancelFolderBrowser();
+                                }},
+                      MovedCase{"PickAColumn", [](platform::ScriptedUser& user,
+                                                  const std::string&) { user.PickItem(IDC_COL_STOCK, "11"); }},
+                      MovedCase{"ConvertWithoutAFolder", [](platform::ScriptedUser& user,
+                                                            const std::string&) { user.PressButton(IDC_CONVERT); }},
+                      MovedCase{"EnterKey",
+                                [](platform::ScriptedUser& user, const std::string&) { user.PressEnter(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Generations the user does not move open where the last move left the
+// dialog, however many there are.
+TEST_F(DialogTest, PlaceHoldsUntilTheNextMove) {
+  platform::ScriptedUser user;
+  user.MoveDialog(300, 200)
+      .PickItem(IDC_COL_WAIT, "10")
+      .PickItem(IDC_COL_WAIT, "11")
+      .PressEnter()
+      .MoveDialog(-20, 5)
+      .PickItem(IDC_COL_WAIT, "09")
+      .PressExit();
+  std::vector<Generation> shown = RunProgram(user);
+
+  ASSERT_EQ(shown.size(), 5u);
+  const POINT expected[] = {{shown[0].place.left, shown[0].place.top}, {300, 200}, {300, 200}, {300, 200}, {-20, 5}};
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].place.left, expected[i].x) << "generation " << i + 1;
+    EXPECT_EQ(shown[i].place.top, expected[i].y) << "generation " << i + 1;
+  }
+  EXPECT_NE(shown[0].place.left, 300);  // the first was centred, not already there
+}
+
 TEST_F(DialogTest, RedStatusRepeatsWhileTheFolderIsChosen) {
   std::filesystem::create_directory("empty");
   const std::string folder = Dir() + "/empty";

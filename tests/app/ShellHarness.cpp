@@ -69,6 +69,7 @@ Generation ReadGeneration(HWND dialog) {
   std::vector<platform::StatusBarPart> parts = platform::GetStatusBarParts(bar);
   shown.status = parts.empty() ? "" : parts[0].text;
   shown.statusColor = platform::GetStatusBarBkColor(bar);
+  GetWindowRect(dialog, &shown.place);
   return shown;
 }
 

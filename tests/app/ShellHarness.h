@@ -38,6 +38,7 @@ struct Generation {
   std::vector<std::vector<std::string>> lists;  // the nine lists, same order
   std::string status;
   COLORREF statusColor;
+  RECT place;  // its window rectangle on the screen, as it opened
 };
 
 Generation ReadGeneration(HWND dialog);

@@ -14,6 +14,7 @@
 
 #include "platform/gdi/SheetWindow.h"
 #include "platform/gdi/SheetWindowViews.h"
+#include "platform/spreadsheet/ApplicationStatus.h"
 #include "platform/spreadsheet/ApplicationView.h"
 #include "platform/spreadsheet/WindowPlacement.h"
 #include "tests/spreadsheet/support/AutomationClient.h"
@@ -229,6 +230,61 @@ TEST_F(GdiSheetWindowTest, ShowsTheCellsBesideTheDialogAndGoesAtQuit) {
   selected.Reset();
   ASSERT_EQ(Call(application_, OLESTR("Quit"), DISPATCH_METHOD), S_OK);
   EXPECT_FALSE(IsWindow(handle));
+}
+
+// The program's dialog, 627 x 515, centred on the test display (1280 x
+// 1024, scripts/test-windows) leaves no room beside it for the window's
+// least size: the window covers a strip along one of the dialog's sides,
+// wholly in the work area, and every column it shows has its letter in view,
+// the one cut by its edge too.
+TEST_F(GdiSheetWindowTest, WithoutRoomBesideTheDialogItCoversItsSideAndShowsEveryLetter) {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  constexpr int kWidth = 627, kHeight = 515;
+  ASSERT_LT(work.right - work.left, kWidth + 2 * (16 + 500)) << "a display this wide leaves room on either side";
+  ASSERT_LT(work.bottom - work.top, kHeight + 2 * (16 + 300)) << "a display this tall leaves room above and below";
+  SetWindowPos(dialog_->Handle(), nullptr, work.left + (work.right - work.left - kWidth) / 2,
+               work.top + (work.bottom - work.top - kHeight) / 2, kWidth, kHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  MakeVisible();
+  Ref workbook(Open(workbookPath_));
+  ASSERT_NE(workbook.get(), nullptr);
+  Ref stock(GetObject(application_, OLESTR("Cells"), {Long(5), Long(8)}));  // H5
+  ASSERT_EQ(Call(stock, OLESTR("Select"), DISPATCH_METHOD), S_OK);
+  ASSERT_TRUE(CallUntilFrame([](const SheetWindow& w) {
+    return w.Picture().StatusText().find("Selected: H5") != std::string::npos;
+  })) << "no frame showed the selection";
+
+  SheetWindow* window = ShownSheetWindow();
+  ASSERT_NE(window, nullptr);
+  RECT place{}, dialog{};
+  GetWindowRect(window->Handle(), &place);
+  GetWindowRect(dialog_->Handle(), &dialog);
+  const RECT expected = platform::spreadsheet::PlaceSheetWindow(&dialog, work);
+  EXPECT_TRUE(EqualRect(&place, &expected));
+  EXPECT_TRUE(Inside(place, work));
+  EXPECT_GE(place.right - place.left, 500);
+  EXPECT_TRUE(Overlap(place, dialog));
+  // A strip along one side, less than half the dialog.
+  RECT covered{};
+  IntersectRect(&covered, &place, &dialog);
+  const LONG coveredWidth = covered.right - covered.left, coveredHeight = covered.bottom - covered.top;
+  EXPECT_TRUE((coveredHeight == kHeight && coveredWidth * 2 < kWidth) ||
+              (coveredWidth == kWidth && coveredHeight * 2 < kHeight));
+
+  const auto& columns = window->Picture().Columns();
+  ASSERT_GE(columns.size(), 4u);
+  EXPECT_LT(columns.back().shown, columns.back().size) << "no column is cut by the window's edge";
+  HDC dc = GetDC(window->Handle());
+  for (const auto& column : columns) {
+    int ink = 0;
+    for (int y = 2; y < platform::spreadsheet::SheetLayout::kColumnHeaderHeight - 2; ++y)
+      for (int x = column.at + 1; x < column.at + column.shown - 1; ++x) {
+        const COLORREF c = GetPixel(dc, x, y);
+        ink += c != CLR_INVALID && GetRValue(c) < 150 && GetGValue(c) < 150 && GetBValue(c) < 150 ? 1 : 0;
+      }
+    EXPECT_GE(ink, 4) << "column " << platform::spreadsheet::ColumnLetters(column.number) << " shows no letter";
+  }
+  ReleaseDC(window->Handle(), dc);
 }
 
 TEST_F(GdiSheetWindowTest, AFrameDropsTheDialogsInputAndRepaintsItUnderTheWaitCursor) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 // After GoogleTest: the tree's headers bring X11's macros (None), which would rename its names.
 #include <FL/Fl_Tree.H>
+#include <FL/x.H>
 
 #include <algorithm>
 #include <cctype>
@@ -99,6 +100,10 @@ class FltkRendererTest : public kxtest::PlatformStateTest {
     SendMessageA(bar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&paneRight));
     if (redStatus) SendMessageA(bar, SB_SETBKCOLOR, 0, RGB(255, 0, 0));
     SendMessageA(bar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>("No trains.json File found\n"));
+    // Centred on the work area, as the program places its first generation.
+    const RECT work = renderer_->Screen().work;
+    SetWindowPos(dialog_, nullptr, (work.left + work.right - client.right) / 2,
+                 (work.top + work.bottom - client.bottom) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ShowWindow(dialog_, SW_SHOW);
     renderer_->ShowDialog(dialog_);
   }
@@ -204,6 +209,49 @@ TEST_F(FltkRendererTest, WindowIsCaptionedFixedInSizeWithTheIconImages) {
       expected.emplace_back(image.width, image.height);
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(view.icons, expected);
+}
+
+RECT WindowRectOf(HWND window) {
+  RECT place{};
+  GetWindowRect(window, &place);
+  return place;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The shown window stands where the dialog's window rectangle says; a move
+// of the window manager's (the user dragging it) reaches the rectangle.
+TEST_F(FltkRendererTest, DialogStandsAtItsRectangleWhichFollowsTheWindowManagersMoves) {
+  ShowMainDialog(/*redStatus=*/false);
+  const std::optional<RECT> shown = renderer_->ClientAreaOnScreen(dialog_);
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_TRUE(SameRect(*shown, WindowRectOf(dialog_)));
+
+  XMoveWindow(fl_display, kxtest::ShownWindowId(), 100, 150);
+  XSync(fl_display, False);
+  for (int i = 0; i < 100 && WindowRectOf(dialog_).left != 100; ++i) Fl::wait(0.05);
+  const RECT moved = WindowRectOf(dialog_);
+  EXPECT_EQ(moved.left, 100);
+  EXPECT_EQ(moved.top, 150);
+  EXPECT_EQ(moved.right - moved.left, shown->right - shown->left);
+  EXPECT_EQ(moved.bottom - moved.top, shown->bottom - shown->top);
+}
+
+// A dialog placed partly off the screen shows on it, with room for a title
+// bar and a border, and its rectangle follows.
+TEST_F(FltkRendererTest, DialogPlacedOffTheScreenShowsOnIt) {
+  ShowMainDialog(/*redStatus=*/false);
+  renderer_->HideDialog(dialog_);
+  SetWindowPos(dialog_, nullptr, -300, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  renderer_->ShowDialog(dialog_);
+  for (int i = 0; i < 100 && WindowRectOf(dialog_).left == -300; ++i) Fl::wait(0.05);
+  const std::optional<RECT> shown = renderer_->ClientAreaOnScreen(dialog_);
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->left, 1);
+  EXPECT_EQ(shown->top, 20);
+  EXPECT_TRUE(SameRect(*shown, WindowRectOf(dialog_)));
 }
 
 struct InputCase {

@@ -8,6 +8,8 @@
 
 #include "platform/headless/ScriptedUser.h"
 #include "platform/mfc/Afx.h"
+#include "platform/win32/DialogTemplate.h"
+#include "platform/win32/Monitor.h"
 #include "tests/platform/TestDialog.h"
 #include "tests/support/PlatformState.h"
 
@@ -22,6 +24,7 @@ class CRecordingDlg : public CDialog {
   CString m_combo;
   char m_buffer[5] = "";
   bool useBuffer = false;
+  RECT placeAtGo{};  // the window rectangle as the last "Go" found it
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override {
@@ -44,7 +47,10 @@ class CRecordingDlg : public CDialog {
     CDialog::OnPaint();
   }
   afx_msg HCURSOR OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(0x1234); }
-  afx_msg void OnGo() { log.push_back("Go"); }
+  afx_msg void OnGo() {
+    log.push_back("Go");
+    GetWindowRect(&placeAtGo);
+  }
   afx_msg void OnSelChange() {
     CWnd* combo = GetDlgItem(1007);
     char text[8];
@@ -126,6 +132,90 @@ INSTANTIATE_TEST_SUITE_P(
                   IDCANCEL,
                   {"Paint", "Paint iconic", "Paint"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A move of the user's puts the dialog there, keeping its size.
+TEST_F(FrameworkTest, MoveInputPutsTheDialogThere) {
+  user_.MoveDialog(70, -80).PressButton(1005);
+  CRecordingDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ASSERT_EQ(dlg.log, (std::vector<std::string>{"Paint", "Go"}));
+  const platform::DialogTemplate* tmpl = platform::FindDialogTemplate(kTestDialogId);
+  ASSERT_NE(tmpl, nullptr);
+  const RECT size = platform::DialogRectToPixels(0, 0, tmpl->cx, tmpl->cy);
+  EXPECT_EQ(dlg.placeAtGo.left, 70);
+  EXPECT_EQ(dlg.placeAtGo.top, -80);
+  EXPECT_EQ(dlg.placeAtGo.right, 70 + size.right);
+  EXPECT_EQ(dlg.placeAtGo.bottom, -80 + size.bottom);
+}
+
+struct CentreCase {
+  const char* name;
+  RECT work;
+  int width, height;  // the window's
+  POINT expected;     // its top-left corner, centred
+};
+
+void PrintTo(const CentreCase& c, std::ostream* os) { *os << c.name; }
+
+class CenterWindowTest : public FrameworkTest, public ::testing::WithParamInterface<CentreCase> {};
+
+TEST_P(CenterWindowTest, CentresOnTheWorkAreaKeepingTheTopLeftInIt) {
+  const CentreCase& c = GetParam();
+  user_.SetScreen(platform::ScreenAreas{{0, 0, 1280, 800}, c.work});
+  HWND window = CreateWindowExA(0, "#32770", "", WS_POPUP, 5, 6, c.width, c.height, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  CWnd::FromHandle(window)->CenterWindow();
+  RECT place{};
+  GetWindowRect(window, &place);
+  EXPECT_EQ(place.left, c.expected.x);
+  EXPECT_EQ(place.top, c.expected.y);
+  EXPECT_EQ(place.right - place.left, c.width);
+  EXPECT_EQ(place.bottom - place.top, c.height);
+  DestroyWindow(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkAreas, CenterWindowTest,
+                         ::testing::Values(CentreCase{"WholeScreen", {0, 0, 1280, 800}, 627, 515, {326, 142}},
+                                           // Panels at the left and the top.
+                                           CentreCase{"BesidePanels", {64, 32, 1280, 800}, 627, 515, {358, 158}},
+                                           // Larger than the work area: its top-left corner there.
+                                           CentreCase{"LargerThanTheWorkArea", {0, 32, 1280, 800}, 1400, 900, {0, 32}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The one monitor is the renderer's screen; without a renderer there is none.
+TEST_F(FrameworkTest, TheMonitorIsTheRenderersScreen) {
+  user_.SetScreen(platform::ScreenAreas{{0, 0, 1280, 800}, {0, 32, 1240, 800}});
+  HMONITOR monitor = MonitorFromWindow(nullptr, MONITOR_DEFAULTTONULL);
+  ASSERT_NE(monitor, nullptr);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetMonitorInfoA(monitor, &info));
+  EXPECT_EQ(info.rcMonitor.right, 1280);
+  EXPECT_EQ(info.rcMonitor.bottom, 800);
+  EXPECT_EQ(info.rcWork.top, 32);
+  EXPECT_EQ(info.rcWork.right, 1240);
+  EXPECT_EQ(info.dwFlags, DWORD{MONITORINFOF_PRIMARY});
+  info.cbSize = sizeof info - 1;
+  EXPECT_FALSE(GetMonitorInfoA(monitor, &info));
+  info.cbSize = sizeof info;
+  EXPECT_FALSE(GetMonitorInfoA(nullptr, &info));
+  platform::SetRenderer(nullptr);
+  EXPECT_EQ(MonitorFromWindow(nullptr, MONITOR_DEFAULTTOPRIMARY), nullptr);
+  EXPECT_FALSE(GetMonitorInfoA(monitor, &info));
+}
+
+// Without a renderer there is no screen to centre on: the window stays.
+TEST_F(FrameworkTest, CenterWindowWithoutAScreenLeavesTheWindow) {
+  platform::SetRenderer(nullptr);
+  HWND window = CreateWindowExA(0, "#32770", "", WS_POPUP, 5, 6, 100, 50, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  CWnd::FromHandle(window)->CenterWindow();
+  RECT place{};
+  GetWindowRect(window, &place);
+  EXPECT_EQ(place.left, 5);
+  EXPECT_EQ(place.top, 6);
+  DestroyWindow(window);
+}
 
 TEST_F(FrameworkTest, NonCommandMessagesUseTheirEntryOrTheWindowsOwnProcedure) {
   HWND seen = nullptr;

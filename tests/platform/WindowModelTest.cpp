@@ -140,6 +140,81 @@ TEST_F(WindowModelTest, ShowMinimiseAndRestore) {
   EXPECT_FALSE(IsWindowVisible(Child("Static", 3)));
 }
 
+// A top-level window's rectangle is on the screen; a child's window
+// rectangle is its parent's client coordinates moved there.
+TEST_F(WindowModelTest, WindowRectanglesAreInScreenCoordinates) {
+  HWND label = Child("Static", 1);
+  ASSERT_TRUE(SetWindowPos(dialog_, nullptr, 100, -50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+  RECT place{}, client{};
+  ASSERT_TRUE(GetWindowRect(dialog_, &place));
+  EXPECT_EQ(place.left, 100);
+  EXPECT_EQ(place.top, -50);
+  EXPECT_EQ(place.right, 400);
+  EXPECT_EQ(place.bottom, 150);
+  ASSERT_TRUE(GetClientRect(dialog_, &client));
+  EXPECT_EQ(client.right, 300);
+  EXPECT_EQ(client.bottom, 200);
+  ASSERT_TRUE(GetWindowRect(label, &place));
+  EXPECT_EQ(place.left, 110);
+  EXPECT_EQ(place.top, -30);
+  EXPECT_EQ(place.right, 140);
+  EXPECT_EQ(place.bottom, 10);
+  EXPECT_EQ(platform::GetChildRect(label).left, 10);  // in its parent, as before
+}
+
+// Counts the WM_SIZE messages a window gets.
+int g_sizes = 0;
+WNDPROC g_sizeSuper = nullptr;
+LRESULT CountSizes(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SIZE) ++g_sizes;
+  return CallWindowProcA(g_sizeSuper, hWnd, msg, wParam, lParam);
+}
+
+struct PositionCase {
+  const char* name;
+  int x, y, cx, cy;
+  UINT flags;
+  RECT expected;
+  int sizes;  // WM_SIZE messages sent
+};
+
+void PrintTo(const PositionCase& c, std::ostream* os) { *os << c.name; }
+
+class SetWindowPosTest : public WindowModelTest, public ::testing::WithParamInterface<PositionCase> {};
+
+// The dialog starts at 0, 0, 300 x 200.
+TEST_P(SetWindowPosTest, MovesAndSizesAsTheFlagsSay) {
+  const PositionCase& c = GetParam();
+  g_sizes = 0;
+  g_sizeSuper =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(dialog_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountSizes)));
+  ASSERT_TRUE(SetWindowPos(dialog_, nullptr, c.x, c.y, c.cx, c.cy, c.flags | SWP_NOZORDER));
+  RECT place{};
+  GetWindowRect(dialog_, &place);
+  EXPECT_EQ(place.left, c.expected.left);
+  EXPECT_EQ(place.top, c.expected.top);
+  EXPECT_EQ(place.right, c.expected.right);
+  EXPECT_EQ(place.bottom, c.expected.bottom);
+  EXPECT_EQ(g_sizes, c.sizes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, SetWindowPosTest,
+                         ::testing::Values(PositionCase{"MoveOnly", 7, 8, 1, 1, SWP_NOSIZE, {7, 8, 307, 208}, 0},
+                                           PositionCase{"SizeOnly", 7, 8, 50, 60, SWP_NOMOVE, {0, 0, 50, 60}, 1},
+                                           PositionCase{"Both", 7, 8, 50, 60, 0, {7, 8, 57, 68}, 1},
+                                           PositionCase{"SameSize", 7, 8, 300, 200, 0, {7, 8, 307, 208}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowModelTest, PlacesOfAStaleHandleFail) {
+  HWND stale = dialog_;
+  DestroyWindow(dialog_);
+  dialog_ = nullptr;
+  RECT place{1, 2, 3, 4};
+  EXPECT_FALSE(GetWindowRect(stale, &place));
+  EXPECT_EQ(place.left, 1);
+  EXPECT_FALSE(SetWindowPos(stale, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+}
+
 TEST_F(WindowModelTest, IconsAreKeptPerSize) {
   HICON big = reinterpret_cast<HICON>(0x10);
   HICON small = reinterpret_cast<HICON>(0x20);

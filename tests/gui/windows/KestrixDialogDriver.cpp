@@ -1,7 +1,8 @@
 // Drives kestrix.exe from outside its process, as a user would: finds its
-// dialog and compares it with template 102, changes a column, presses the
-// buttons, picks folders in the system's folder browser through its tree,
-// converts the trains and exits. Every step is checked; the first failure
+// dialog and compares it with template 102, finds it centred, moves it (each
+// generation then opens where the last one stood, a minimised one's too),
+// changes a column, presses the buttons, picks folders in the system's folder
+// browser through its tree, converts the trains and exits. Every step is checked; the first failure
 // ends the run with a message naming the step.
 //
 // Usage: kestrix_dialog_driver KESTRIX_EXE SHOTS_DIR EMPTY_FOLDER TRAINS_FOLDER
@@ -251,6 +252,30 @@ void ExpectStatus(HWND dialog, std::string text, bool error) {
   }
 }
 
+// Where a window's top-left corner stands on the screen.
+POINT PlaceOf(HWND window) {
+  RECT place{};
+  GetWindowRect(window, &place);
+  return POINT{place.left, place.top};
+}
+
+void ExpectAt(HWND dialog, POINT at, const std::string& which) {
+  const POINT place = PlaceOf(dialog);
+  Expect(place.x == at.x && place.y == at.y, which + " stands at " + std::to_string(place.x) + "," +
+                                                 std::to_string(place.y) + ", expected " + std::to_string(at.x) + "," +
+                                                 std::to_string(at.y));
+}
+
+// As the system moves a window the user drags by its caption.
+void MoveTo(HWND dialog, POINT at) {
+  SetWindowPos(dialog, nullptr, static_cast<int>(at.x), static_cast<int>(at.y), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  WaitUntil(kStepTimeout, "the dialog moved", [&] {
+    const POINT place = PlaceOf(dialog);
+    return place.x == at.x && place.y == at.y;
+  });
+}
+
 void Click(HWND dialog, int id) {
   HWND button = GetDlgItem(dialog, id);
   Expect(button != nullptr, "no control " + std::to_string(id));
@@ -424,18 +449,34 @@ int main(int argc, char** argv) {
   CompareWithTemplate(dialog);
   ExpectStatus(dialog, "", false);
 
-  Step("change a column");
+  Step("the first dialog is centred on the work area");
+  RECT work{}, first{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  GetWindowRect(dialog, &first);
+  ExpectAt(dialog,
+           POINT{work.left + (work.right - work.left - (first.right - first.left)) / 2,
+                 work.top + (work.bottom - work.top - (first.bottom - first.top)) / 2},
+           "the first dialog");
+
+  Step("move the dialog, then change a column");
+  const POINT moved{work.left + 40, work.top + 60};
+  MoveTo(dialog, moved);
   HWND list = GetDlgItem(dialog, changedId);
   Expect(SendMessageA(list, CB_GETCOUNT, 0, 0) == 11, "the lists are not filled with 01 to 11");
   Expect(SendMessageA(list, CB_SETCURSEL, changedColumn - 1, 0) == changedColumn - 1, "cannot select an item");
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(changedId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
   dialog = NextGeneration(dialog);
   Expect(TextOf(GetDlgItem(dialog, changedId)) == Setting(changedColumn), "the list does not show the new column");
+  ExpectAt(dialog, moved, "the generation after the move");
 
-  Step("convert before choosing a folder");
+  Step("minimise the dialog, then convert before choosing a folder");
+  ShowWindow(dialog, SW_MINIMIZE);
+  WaitUntil(kStepTimeout, "the dialog minimised", [&] { return IsIconic(dialog) != FALSE; });
   Click(dialog, IDC_CONVERT);
   dialog = NextGeneration(dialog);
   ExpectStatus(dialog, StatusNoFolder, true);
+  Expect(!IsIconic(dialog), "the generation after a minimised one is minimised");
+  ExpectAt(dialog, moved, "the generation after a minimised one");
   Shot("2-no-folder");
 
   Step("choose a folder without trains.json");
@@ -444,6 +485,7 @@ int main(int argc, char** argv) {
   Expect(SameLetters(TextOf(GetDlgItem(dialog, IDC_FOLDER_TEXT)), DesktopPath(emptyFolder)),
          "the folder shows \"" + TextOf(GetDlgItem(dialog, IDC_FOLDER_TEXT)) + "\"");
   ExpectStatus(dialog, StatusNoTrainsFileInFolder, true);
+  ExpectAt(dialog, moved, "the generation after the folder browser");
   Shot("3-no-trains-file");
 
   Step("choose the folder with trains.json");
@@ -453,7 +495,10 @@ int main(int argc, char** argv) {
          "the folder shows \"" + TextOf(GetDlgItem(dialog, IDC_FOLDER_TEXT)) + "\"");
   ExpectStatus(dialog, "", false);
 
-  Step("convert 1,000 trains");
+  // At the left edge, the sheet window has room beside the dialog.
+  Step("move the dialog to the left edge, then convert 1,000 trains");
+  const POINT edge{work.left, moved.y};
+  MoveTo(dialog, edge);
   const Clock::time_point converting = Clock::now();
   Click(dialog, IDC_CONVERT);
   // The spreadsheet application's window shows while the workbook fills;
@@ -479,6 +524,10 @@ int main(int argc, char** argv) {
   GetWindowRect(dialog, &dialogPlace);
   const std::string places = Describe(sheetPlace) + " and " + Describe(dialogPlace);
   Expect(!IntersectRect(&overlap, &sheetPlace, &dialogPlace), "the sheet window covers the dialog: " + places);
+  Expect(sheetPlace.left >= work.left && sheetPlace.top >= work.top && sheetPlace.right <= work.right &&
+             sheetPlace.bottom <= work.bottom,
+         "the sheet window is not wholly in the work area: " + places);
+  ExpectAt(dialog, edge, "the generation after the conversion");
   Expect(ShownSheetWindow() == nullptr, "the spreadsheet application's window still shows after the conversion");
   Expect(SendMessageA(GetDlgItem(dialog, changedId), CB_GETCOUNT, 0, 0) == 11, "the lists are not filled again");
   Shot("5-done");
