@@ -102,9 +102,10 @@ Sheet RandomSheet(unsigned seed, int trains) {
   for (int i = 0; i < trains; ++i) sheet.rows.push_back({name(), {}, {}});
   auto reference = [&]() -> Value {
     const Value& other = sheet.rows[static_cast<std::size_t>(below(trains))].name;
-    const std::string shown = other.kind == Value::kText     ? other.text
-                              : other.kind == Value::kNumber ? (other.number == 1.5 ? "1.5" : std::to_string(int(other.number)))
-                                                             : (other.number != 0 ? "True" : "False");
+    const std::string shown = other.kind == Value::kText ? other.text
+                              : other.kind == Value::kNumber
+                                  ? (other.number == 1.5 ? "1.5" : std::to_string(int(other.number)))
+                                  : (other.number != 0 ? "True" : "False");
     switch (below(9)) {
       case 0:
         return T("");
@@ -140,28 +141,44 @@ Sheet Rows(std::vector<Row> rows, std::string waitMarks, std::string stockMarks)
 std::vector<SheetCase> Cases() {
   std::vector<SheetCase> cases = {
       {"NoTrains", [] { return Rows({}, "", ""); }},
-      {"OneTrain", [] { return Rows({{T("IC1"), T("IC"), T("IC1")}}, "g", "g"); }},
-      {"OneTrainEmpty", [] { return Rows({{T("IC1"), T(""), T("")}}, "g", "r"); }},
+      {"OneTrain",
+       [] {
+         return Rows({{T("IC1"), T("IC"), T("IC1")}}, "g", "g");
+       }},
+      {"OneTrainEmpty",
+       [] {
+         return Rows({{T("IC1"), T(""), T("")}}, "g", "r");
+       }},
       {"PrefixesAndCase",
        [] {
-         return Rows({{T("IC12"), T("IC1"), T("ic1")}, {T("IC1"), T("IC12"), T("IC1")}, {T("RX7"), T("IC123"), T("RX")},
+         return Rows({{T("IC12"), T("IC1"), T("ic1")},
+                      {T("IC1"), T("IC12"), T("IC1")},
+                      {T("RX7"), T("IC123"), T("RX")},
                       {T("S1"), T("RX7"), T("X")}},
                      "ggrg", "rggr");
        }},
-      {"OwnNameCounts", [] { return Rows({{T("IC1"), T("IC1"), T("I")}, {T("RX5"), T("RX"), T("RX5")}}, "gg", "gg"); }},
+      {"OwnNameCounts",
+       [] {
+         return Rows({{T("IC1"), T("IC1"), T("I")}, {T("RX5"), T("RX"), T("RX5")}}, "gg", "gg");
+       }},
       {"EmptyWaitGreenEmptyStockRed",
-       [] { return Rows({{T("IC1"), T(""), T("")}, {T("IC2"), T(""), T("")}}, "gg", "rr"); }},
+       [] {
+         return Rows({{T("IC1"), T(""), T("")}, {T("IC2"), T(""), T("")}}, "gg", "rr");
+       }},
       {"SearchEndsAtFirstEmptyName",
        [] {
          return Rows({{T("IC1"), T("RX"), T("IC1")}, {T(""), T("IC1"), T("S")}, {T("RX5"), T(""), T("RX")}}, "rgg",
                      "grr");
        }},
       {"RowTwoEmptyEverythingRed",
-       [] { return Rows({{T(""), T(""), T("IC1")}, {T("IC1"), T("IC1"), T("IC1")}}, "rr", "rr"); }},
+       [] {
+         return Rows({{T(""), T(""), T("IC1")}, {T("IC1"), T("IC1"), T("IC1")}}, "rr", "rr");
+       }},
       {"LongTextsComparedWhole",
        [] {
          const std::string base = Repeated(120, 'L');
-         return Rows({{T(base + "1"), T(base + "2"), T(base)}, {T(base.substr(0, 95)), T(base + "1"), T(Repeated(200, 'L') + "X")}},
+         return Rows({{T(base + "1"), T(base + "2"), T(base)},
+                      {T(base.substr(0, 95)), T(base + "1"), T(Repeated(200, 'L') + "X")}},
                      "rg", "gr");
        }},
       {"TextsAtAndOverTheBufferLimit",
@@ -173,17 +190,23 @@ std::vector<SheetCase> Cases() {
        }},
       {"NumbersAndTruthValuesAsNames",
        [] {
-         return Rows({{N(12), T("1"), T("12")}, {N(1.5), T("1.5"), N(12)}, {B(true), T("Tr"), T("true")}}, "ggg", "ggr");
+         return Rows({{N(12), T("1"), T("12")}, {N(1.5), T("1.5"), N(12)}, {B(true), T("Tr"), T("true")}}, "ggg",
+                     "ggr");
        }},
       {"Duplicates",
        [] {
-         return Rows({{T("IC1"), T("IC1"), T("IC2")}, {T("IC1"), T("IC"), T("IC1")}, {T("IC1"), T("IC11"), T("")}}, "ggr",
-                     "rgr");
+         return Rows({{T("IC1"), T("IC1"), T("IC2")}, {T("IC1"), T("IC"), T("IC1")}, {T("IC1"), T("IC11"), T("")}},
+                     "ggr", "rgr");
        }},
       {"NoneFound",
-       [] { return Rows({{T("A"), T("B"), T("C")}, {T("D"), T("E"), T("F")}, {T("G"), T("H"), T("I")}}, "rrr", "rrr"); }},
+       [] {
+         return Rows({{T("A"), T("B"), T("C")}, {T("D"), T("E"), T("F")}, {T("G"), T("H"), T("I")}}, "rrr", "rrr");
+       }},
       {"EveryOneFound",
-       [] { return Rows({{T("A1"), T("B"), T("C")}, {T("B2"), T("A"), T("A1")}, {T("C3"), T("C3"), T("B2")}}, "ggg", "ggg"); }},
+       [] {
+         return Rows({{T("A1"), T("B"), T("C")}, {T("B2"), T("A"), T("A1")}, {T("C3"), T("C3"), T("B2")}}, "ggg",
+                     "ggg");
+       }},
       {"WaitInTheNameColumn",
        [] {
          // The export writes the Wait text over the name: each row's name is its Wait.
@@ -288,12 +311,12 @@ class QuickCheckTest : public ProcessStateTest, public ::testing::WithParamInter
     }
     QuitExcel();
     CoUninitialize();
-    for (const auto& [cells, marks] : {std::pair{&outcome.waitCells, &outcome.waitMarks},
-                                       std::pair{&outcome.stockCells, &outcome.stockMarks}})
+    for (const auto& [cells, marks] :
+         {std::pair{&outcome.waitCells, &outcome.waitMarks}, std::pair{&outcome.stockCells, &outcome.stockMarks}})
       for (const std::string& cell : *cells)
         *marks += cell.find(" 65280 True ") != std::string::npos ? "g"
                   : cell.find(" 255 True ") != std::string::npos ? "r"
-                                                                  : "?";
+                                                                 : "?";
     return outcome;
   }
 
