@@ -7,7 +7,8 @@
 // private Xvfb unless DISPLAY names one): the window's frames are to cost
 // at most 5% of the run without it. Each windowless case runs with the
 // quick check (--quick-check) as well, whose automation calls grow linearly
-// with the trains. With KESTRIX_BENCH_KEEP naming a folder,
+// with the trains: check_calls counts its own, on the written workbook
+// checked once more. With KESTRIX_BENCH_KEEP naming a folder,
 // each case's workbook is kept there (trains-COUNT-WORST-WINDOW-QUICK.xlsx), so
 // that a change to the hot path can be checked to write the same workbook.
 #include <benchmark/benchmark.h>
@@ -32,6 +33,7 @@
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
 #include "res/Resource.h"
+#include "sheet/ExcelOperations.h"
 #include "sheet/ExcelTally.h"
 #include "sheet/QuickCheck.h"
 #include "tests/support/TempFolder.h"
@@ -86,6 +88,19 @@ std::string ConvertOnce(const std::filesystem::path& folder, bool window) {
   return status;
 }
 
+// The automation calls of the quick check alone, over the workbook that the
+// conversion wrote (TrainCount and the column settings are still the conversion's).
+long long QuickCheckCalls(const std::filesystem::path& folder) {
+  InstallSpreadsheetApplication();
+  OpenWorkbook((folder / "trains.xlsx").string().c_str());
+  const long long before = ExcelTally.InvokeCalls;
+  QuickCheckWaitAndStock();
+  const long long calls = ExcelTally.InvokeCalls - before;
+  QuitExcel();
+  CoUninitialize();
+  return calls;
+}
+
 void BM_Convert(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const Mix mix = state.range(1) ? Mix::Worst : Mix::Typical;
@@ -118,6 +133,7 @@ void BM_Convert(benchmark::State& state) {
     if (status != "Operation Done") state.SkipWithError(("status: " + status).c_str());
   }
 
+  if (QuickCheckChosen) state.counters["check_calls"] = static_cast<double>(QuickCheckCalls(folder));
   std::filesystem::current_path(before);
   QuickCheckChosen = false;
   if (const char* keep = std::getenv("KESTRIX_BENCH_KEEP")) {
