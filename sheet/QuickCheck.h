@@ -1,8 +1,10 @@
 // The quick check: the Wait and Stock check decided as CheckWaitAndStock
 // decides it, each cell ending in the same colour and bold, but with each
 // column read once (ReadColumn) and each reference found by a binary search
-// among the train names, so that it costs O(n log n) and a few calls per train
-// rather than a read of the names for every reference. Chosen by the batch
+// among the train names, so that it costs O(n log n), and automation calls
+// that grow linearly (three column reads, then one cell format a reference
+// and a selection every QuickCheckSelectEvery rows) rather than a read of the
+// names for every reference. Chosen by the batch
 // mode's --quick-check; the design's check stays the default.
 #pragma once
 
