@@ -33,6 +33,7 @@
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
 #include "res/Resource.h"
+#include "sheet/ExcelLink.h"
 #include "sheet/ExcelOperations.h"
 #include "sheet/ExcelTally.h"
 #include "sheet/QuickCheck.h"
@@ -89,13 +90,18 @@ std::string ConvertOnce(const std::filesystem::path& folder, bool window) {
 }
 
 // The automation calls of the quick check alone, over the workbook that the
-// conversion wrote (TrainCount and the column settings are still the conversion's).
+// conversion wrote (TrainCount and the column settings are still the
+// conversion's); -1 when the workbook does not open again: our application
+// refuses a sheet beyond its memory limit for XML (kXmlMemoryLimit), which a
+// 10,000-train sheet with every reference filled exceeds.
 long long QuickCheckCalls(const std::filesystem::path& folder) {
   InstallSpreadsheetApplication();
-  OpenWorkbook((folder / "trains.xlsx").string().c_str());
-  const long long before = ExcelTally.InvokeCalls;
-  QuickCheckWaitAndStock();
-  const long long calls = ExcelTally.InvokeCalls - before;
+  long long calls = -1;
+  if (SUCCEEDED(OpenWorkbook((folder / "trains.xlsx").string().c_str())) && ExcelLink.ExcelBook != nullptr) {
+    const long long before = ExcelTally.InvokeCalls;
+    QuickCheckWaitAndStock();
+    calls = ExcelTally.InvokeCalls - before;
+  }
   QuitExcel();
   CoUninitialize();
   return calls;
@@ -133,7 +139,9 @@ void BM_Convert(benchmark::State& state) {
     if (status != "Operation Done") state.SkipWithError(("status: " + status).c_str());
   }
 
-  if (QuickCheckChosen) state.counters["check_calls"] = static_cast<double>(QuickCheckCalls(folder));
+  if (QuickCheckChosen)
+    if (const long long checkCalls = QuickCheckCalls(folder); checkCalls >= 0)
+      state.counters["check_calls"] = static_cast<double>(checkCalls);
   std::filesystem::current_path(before);
   QuickCheckChosen = false;
   if (const char* keep = std::getenv("KESTRIX_BENCH_KEEP")) {

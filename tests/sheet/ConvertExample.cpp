@@ -3,8 +3,10 @@
 // spreadsheet application as a COM class object of this process. The working
 // directory holds trains.json and Empty.xlsx, and the folder given receives
 // trains.xlsx; --quick-check checks with the quick check. Prints which served
-// it, the status, then the automation calls made (each a name lookup and an
-// invoke); exit status 1 on an error.
+// it, the status, the automation calls made (each a name lookup and an
+// invoke), then the conversion's own time (without the process's start);
+// exit status 1 on an error.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -57,9 +59,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("Excel.Application: %s\n", installed == S_OK ? "served in this process" : "the system's");
+  const auto started = std::chrono::steady_clock::now();
   ConvertTrains();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
   std::printf("%s\n", AppState.StatusText);
   std::printf("automation calls: %lld\n", ExcelTally.InvokeCalls);
+  std::printf("conversion: %.3f s\n", took.count());
   CoUninitialize();
   return AppState.StatusIsError ? 1 : 0;
 }
