@@ -15,6 +15,7 @@
 #include "sheet/ConversionReport.h"
 #include "sheet/ConvertCommand.h"
 #include "sheet/CrossCheck.h"
+#include "sheet/QuickCheck.h"
 #include "sheet/ReferenceReport.h"
 #include "sheet/VisibleText.h"
 #include "state/AppState.h"
@@ -214,6 +215,7 @@ int RunBatch(const CommandLine& line, int argc, char** argv) {
   reporter.Watch(user);
   platform::SetRenderer(&user);
   ConversionReport = ConversionReportRecord{};
+  QuickCheckChosen = line.quickCheck;
   AfxWinMain(argc, argv);
   // Only a start-up that found no memory for trains.json shows no dialog; the
   // run log holds its message too.

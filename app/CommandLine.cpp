@@ -130,6 +130,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
       else
         return fail("--report takes text or tsv, not '" + *value + "'");
       batch = true;
+    } else if (option == "--quick-check") {
+      batch = true;
+      line.quickCheck = true;
     } else if (option == "--convert") {
       batch = true;
       line.convert = true;
@@ -282,7 +285,8 @@ const char* UsageText() {
       platform::kDialogNeeds != nullptr ? std::string(" (needs ") + platform::kDialogNeeds + ")" : "";
   static const std::string text = "usage: kestrix                               the dialog" + needs +
                                   "\n"
-                                  "       kestrix [--column ATTR=N]... [--folder DIR] [--convert] [--report[=tsv]]\n"
+                                  "       kestrix [--column ATTR=N]... [--folder DIR] [--convert] [--quick-check]\n"
+                                  "               [--report[=tsv]]\n"
                                   "       kestrix -h | --help | /? | --version\n"
                                   "\n"
                                   "Kestrix reads trains.json and the template Empty.xlsx from the working\n"
@@ -299,6 +303,10 @@ const char* UsageText() {
                                   workbook +
                                   " from trains.json, then check the\n"
                                   "                    Wait and Stock cells\n"
+                                  "  --quick-check     check them with each column read once and each reference\n"
+                                  "                    found by a binary search: the same colours, far fewer\n"
+                                  "                    calls (the default is the design's check, which reads\n"
+                                  "                    the names again for every cell)\n"
                                   "  --report[=tsv]    after the summary, one line per red Wait or Stock cell (with\n"
                                   "                    the nearest train name) and per shortened text; =tsv gives\n"
                                   "                    tab-separated fields under a header line\n"

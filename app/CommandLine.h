@@ -18,6 +18,8 @@ struct CommandLine {
   bool chooseFolder = false;
   std::string folder;
   bool convert = false;
+  // --quick-check: the conversion checks with QuickCheckWaitAndStock (sheet/QuickCheck.h).
+  bool quickCheck = false;
   // --report: after the summary, the red references and shortened texts (sheet/ReferenceReport.h).
   enum class Report { None, Text, Tsv };
   Report report = Report::None;

@@ -24,6 +24,7 @@
 #include "sheet/OpenInAnotherProgram.h"
 #include "sheet/PreviousWorkbook.h"
 #include "sheet/PutCell.h"
+#include "sheet/QuickCheck.h"
 #include "sheet/TemplateCopy.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
@@ -145,7 +146,7 @@ bool ExportAndCheck() {
       PutCell(ColumnSetting(column), i + 2, ColumnTable[column].field(TrainTable[i]), false);
     rowsWritten += ExcelTally.CellsWritten > cellsBefore ? 1 : 0;
   }
-  CheckWaitAndStock();
+  RunChosenCheck();
   ConversionReport.Trains = TrainCount;
   // Quitting saves the workbook; a failed save left the file as it was.
   if (const HRESULT saved = QuitExcel(); FAILED(saved)) {

@@ -1,11 +1,14 @@
 #include "sheet/ExcelOperations.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "platform/com/ClassRegistry.h"
 #include "platform/win32/CodePage.h"
 #include "sheet/AnswerDeadline.h"
+#include "sheet/CellAddress.h"
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelTally.h"
 #include "sheet/InvokeByName.h"
@@ -251,6 +254,68 @@ HRESULT ReadCellOf(LPCSTR address, int length) {
 }
 // The cross-check's read chain: CellAddress's text is not measured again.
 [[gnu::flatten]] HRESULT ReadCell(const CString& address) { return ReadCellOf(address, address.GetLength()); }
+
+namespace {
+
+// The elements of a column's answer: an array of one column (rows by 1), or
+// the one value of a one-cell range; the count of texts that the answer gave.
+std::size_t CopyColumnTexts(const VARIANT& answer, std::vector<std::string>& texts) {
+  if (answer.vt != (VT_ARRAY | VT_VARIANT)) {
+    CopyValueText(answer);
+    texts[0] = CellText;
+    return 1;
+  }
+  SAFEARRAY* values = answer.parray;
+  LONG low = 0, high = -1, firstColumn = 0, lastColumn = -1;
+  if (SafeArrayGetDim(values) != 2 || FAILED(SafeArrayGetLBound(values, 1, &low)) ||
+      FAILED(SafeArrayGetUBound(values, 1, &high)) || FAILED(SafeArrayGetLBound(values, 2, &firstColumn)) ||
+      FAILED(SafeArrayGetUBound(values, 2, &lastColumn)) || firstColumn != lastColumn)
+    return 0;
+  void* data = nullptr;
+  if (FAILED(SafeArrayAccessData(values, &data))) return 0;
+  const VARIANT* elements = static_cast<const VARIANT*>(data);
+  const std::size_t count = std::min(texts.size(), static_cast<std::size_t>(std::int64_t{high} - low + 1));
+  for (std::size_t i = 0; i < count; ++i) {
+    CopyValueText(elements[i]);
+    texts[i] = CellText;
+  }
+  SafeArrayUnaccessData(values);
+  return count;
+}
+
+}  // namespace
+
+HRESULT ReadColumn(int column, int firstRow, int lastRow, std::vector<std::string>& texts) {
+  texts.assign(static_cast<std::size_t>(std::max(lastRow - firstRow + 1, 0)), std::string());
+  Steps steps;
+  if (!WorkbookOpen() || texts.empty()) {
+    steps.MarkFailed();
+    return E_FAIL;
+  }
+  // The area's corners as the cell operations name cells; CellAddress and
+  // CellText stay what the latest cell operation left.
+  const CString keptAddress = CellAddress;
+  MakeCellAddress(column, firstRow);
+  std::string area(CellAddress);
+  MakeCellAddress(column, lastRow);
+  area += ':';
+  area += static_cast<LPCSTR>(CellAddress);
+  CellAddress = keptAddress;
+  char kept[CellTextWidth];
+  std::memcpy(kept, CellText, sizeof kept);
+  const CellChain chain = WalkToCell(steps, area.c_str(), static_cast<int>(area.size()));
+  VARIANT answer;
+  VariantInit(&answer);
+  steps.Record(InvokeByName(DISPATCH_PROPERTYGET, &answer, chain.range, OLESTR("Value"), 0, nullptr));
+  // An answer of fewer values than rows leaves the rest empty, as a failed read does.
+  if (SUCCEEDED(ExcelLink.LastResult) && CopyColumnTexts(answer, texts) < texts.size()) steps.MarkFailed();
+  VariantClear(&answer);
+  std::memcpy(CellText, kept, sizeof kept);
+  ReleaseIfSet(chain.range);
+  ReleaseIfSet(chain.sheet);
+  ReleaseIfSet(chain.sheets);
+  return ExcelLink.LastResult;
+}
 
 [[gnu::flatten]] HRESULT FormatCell(LPCSTR address, LONG colour, bool bold) {
   Steps steps;

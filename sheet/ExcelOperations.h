@@ -1,4 +1,4 @@
-// The eight operations through which the convert command and the cross-check
+// The operations through which the convert command and the cross-check
 // reach the spreadsheet application "Excel.Application", late-bound.
 //
 // Each step's result goes to ExcelLink.LastResult (SelectCell excepted); a
@@ -7,6 +7,9 @@
 // making no call and changing nothing. Every object got on the way is released
 // before the operation returns, except the three that ExcelLink holds.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "platform/com/Com.h"
 #include "platform/mfc/CString.h"
@@ -25,6 +28,11 @@ HRESULT OpenWorkbook(LPCSTR path);
 HRESULT ReadCell(LPCSTR address);
 // The same for a reference held in a CString (CellAddress), whose length is known.
 HRESULT ReadCell(const CString& address);
+// The texts of rows firstRow to lastRow of column (1-based, 1 to 179) with one
+// Range("C2:C10001").Value get, each the text that ReadCell would leave in
+// CellText for its cell (up to its NUL), "" where the answer holds none;
+// texts gets lastRow - firstRow + 1 of them. CellText is left as it was.
+HRESULT ReadColumn(int column, int firstRow, int lastRow, std::vector<std::string>& texts);
 // Font Name "Arial", Size 10, Color colour, Bold 1 or 0, Italic 0.
 HRESULT FormatCell(LPCSTR address, LONG colour, bool bold);
 // Value := text (always as text), HorizontalAlignment := 1.

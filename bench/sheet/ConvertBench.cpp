@@ -5,8 +5,11 @@
 // every search reads every name). The 10,000 typical trains run a second
 // time with the spreadsheet application's window shown on an X display (a
 // private Xvfb unless DISPLAY names one): the window's frames are to cost
-// at most 5% of the run without it. With KESTRIX_BENCH_KEEP naming a folder,
-// each case's workbook is kept there (trains-COUNT-worst-WINDOW.xlsx), so
+// at most 5% of the run without it. Each windowless case runs with the
+// quick check (--quick-check) as well, whose automation calls grow linearly
+// with the trains: check_calls counts its own, on the written workbook
+// checked once more. With KESTRIX_BENCH_KEEP naming a folder,
+// each case's workbook is kept there (trains-COUNT-WORST-WINDOW-QUICK.xlsx), so
 // that a change to the hot path can be checked to write the same workbook.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -30,7 +33,10 @@
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
 #include "res/Resource.h"
+#include "sheet/ExcelLink.h"
+#include "sheet/ExcelOperations.h"
 #include "sheet/ExcelTally.h"
+#include "sheet/QuickCheck.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XvfbServer.h"
 
@@ -83,10 +89,29 @@ std::string ConvertOnce(const std::filesystem::path& folder, bool window) {
   return status;
 }
 
+// The automation calls of the quick check alone, over the workbook that the
+// conversion wrote (TrainCount and the column settings are still the
+// conversion's); -1 when the workbook does not open again: our application
+// refuses a sheet beyond its memory limit for XML (kXmlMemoryLimit), which a
+// 10,000-train sheet with every reference filled exceeds.
+long long QuickCheckCalls(const std::filesystem::path& folder) {
+  InstallSpreadsheetApplication();
+  long long calls = -1;
+  if (SUCCEEDED(OpenWorkbook((folder / "trains.xlsx").string().c_str())) && ExcelLink.ExcelBook != nullptr) {
+    const long long before = ExcelTally.InvokeCalls;
+    QuickCheckWaitAndStock();
+    calls = ExcelTally.InvokeCalls - before;
+  }
+  QuitExcel();
+  CoUninitialize();
+  return calls;
+}
+
 void BM_Convert(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   const Mix mix = state.range(1) ? Mix::Worst : Mix::Typical;
   const bool window = state.range(2) != 0;
+  QuickCheckChosen = state.range(3) != 0;
   if (window && !OpenDisplay()) {
     state.SkipWithError("no X display and no Xvfb for the window");
     return;
@@ -114,10 +139,14 @@ void BM_Convert(benchmark::State& state) {
     if (status != "Operation Done") state.SkipWithError(("status: " + status).c_str());
   }
 
+  if (QuickCheckChosen)
+    if (const long long checkCalls = QuickCheckCalls(folder); checkCalls >= 0)
+      state.counters["check_calls"] = static_cast<double>(checkCalls);
   std::filesystem::current_path(before);
+  QuickCheckChosen = false;
   if (const char* keep = std::getenv("KESTRIX_BENCH_KEEP")) {
     const std::string kept = "trains-" + std::to_string(count) + "-" + std::to_string(state.range(1)) + "-" +
-                             std::to_string(state.range(2)) + ".xlsx";
+                             std::to_string(state.range(2)) + "-" + std::to_string(state.range(3)) + ".xlsx";
     std::filesystem::copy_file(folder / "trains.xlsx", std::filesystem::path(keep) / kept,
                                std::filesystem::copy_options::overwrite_existing);
   }
@@ -125,6 +154,7 @@ void BM_Convert(benchmark::State& state) {
   getrusage(RUSAGE_SELF, &usage);  // ru_maxrss: the high-water mark since the reset
   state.counters["trains"] = count;
   state.counters["automation_calls"] = static_cast<double>(calls);
+  state.counters["calls_per_train"] = static_cast<double>(calls) / count;
   state.counters["per_train"] = benchmark::Counter(
       static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -132,14 +162,19 @@ void BM_Convert(benchmark::State& state) {
 
 }  // namespace
 
-// Arguments: trains, worst case (0 typical, 1 worst), window (0 none, 1 shown).
+// Arguments: trains, worst case (0 typical, 1 worst), window (0 none, 1
+// shown), check (0 the design's, 1 the quick one).
 BENCHMARK(BM_Convert)
-    ->ArgNames({"trains", "worst", "window"})
-    ->Args({1000, 0, 0})
-    ->Args({1000, 1, 0})
-    ->Args({10000, 0, 0})
-    ->Args({10000, 0, 1})
-    ->Args({10000, 1, 0})
+    ->ArgNames({"trains", "worst", "window", "quick"})
+    ->Args({1000, 0, 0, 0})
+    ->Args({1000, 1, 0, 0})
+    ->Args({10000, 0, 0, 0})
+    ->Args({10000, 0, 1, 0})
+    ->Args({10000, 1, 0, 0})
+    ->Args({1000, 0, 0, 1})
+    ->Args({1000, 1, 0, 1})
+    ->Args({10000, 0, 0, 1})
+    ->Args({10000, 1, 0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

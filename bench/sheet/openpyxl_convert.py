@@ -10,10 +10,14 @@ bisection in sorted order, which gives the colours of the program's
 name-by-name search in far fewer steps.
 
   openpyxl_convert.py --trains-tool TOOL --template Empty.xlsx [--compare bench.json]
+                      [--kestrix PROGRAM]
 
 TOOL writes the conversion benchmark's trains.json (build/bench-tools/kx_bench_trains);
 with --compare, the real times of sheet_convert_bench's JSON output are set
-beside the script's, as Kestrix time / script time.
+beside the script's, as Kestrix time / script time, for the design's check
+and for the quick check. With --kestrix, the program itself, a whole process
+(`--folder sim --quick-check --convert`), is timed in pairs with the script's
+conversion, one after the other, and the median of the pairs' ratios shown.
 """
 
 import argparse
@@ -21,6 +25,7 @@ import bisect
 import json
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -94,7 +99,7 @@ def timed_case(tool, template, count, mix):
 
 
 def kestrix_times(path):
-    """Real seconds of each windowless BM_Convert case: {(trains, mix): seconds}."""
+    """Real seconds of each windowless BM_Convert case: {(trains, mix, quick): seconds}."""
     with open(path, encoding="utf-8") as f:
         report = json.load(f)
     units = {"s": 1.0, "ms": 1e-3, "us": 1e-6, "ns": 1e-9}
@@ -104,8 +109,33 @@ def kestrix_times(path):
         if not run["name"].startswith("BM_Convert/") or parts.get("window") != "0" or run.get("error_occurred"):
             continue
         mix = "worst" if parts.get("worst") == "1" else "typical"
-        times[(int(parts["trains"]), mix)] = run["real_time"] * units[run.get("time_unit", "ns")]
+        quick = parts.get("quick") == "1"
+        times[(int(parts["trains"]), mix, quick)] = run["real_time"] * units[run.get("time_unit", "ns")]
     return times
+
+
+def paired_process_times(program, tool, template, count, mix, pairs):
+    """Kestrix's whole process with --quick-check and the script's conversion, in
+    pairs, each in a fresh folder: the medians of both and of the pairs' ratios."""
+    ours, theirs, ratios = [], [], []
+    for _ in range(pairs):
+        with tempfile.TemporaryDirectory(prefix="kx-openpyxl-pair-") as work:
+            sim = os.path.join(work, "sim")
+            os.mkdir(sim)
+            subprocess.run([tool, str(count), mix, os.path.join(work, "trains.json")], check=True)
+            shutil.copyfile(os.path.join(work, "trains.json"), os.path.join(sim, "trains.json"))
+            shutil.copyfile(template, os.path.join(work, "Empty.xlsx"))
+            env = dict(os.environ)
+            env.pop("DISPLAY", None)
+            start = time.perf_counter()
+            subprocess.run([program, "--folder", "sim", "--quick-check", "--convert"], cwd=work, env=env,
+                           check=True, stdout=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+            ours.append(time.perf_counter() - start)
+            start = time.perf_counter()
+            convert(sim, template)
+            theirs.append(time.perf_counter() - start)
+            ratios.append(ours[-1] / theirs[-1])
+    return statistics.median(ours), statistics.median(theirs), statistics.median(ratios)
 
 
 def main():
@@ -113,16 +143,32 @@ def main():
     parser.add_argument("--trains-tool", required=True)
     parser.add_argument("--template", required=True)
     parser.add_argument("--compare")
+    parser.add_argument("--kestrix")
     args = parser.parse_args()
     kestrix = kestrix_times(args.compare) if args.compare else {}
-    print("%-22s %10s %12s %8s   %s" % ("case", "Kestrix s", "openpyxl s", "ratio", "script found (Wait, Stock)"))
+
+    def ratio(ours, seconds):
+        return ("%.3f" % ours, "%.2f" % (ours / seconds)) if ours is not None else ("-", "-")
+
+    print("%-18s %10s %12s %8s %10s %8s   %s" % ("case", "design s", "openpyxl s", "ratio", "quick s", "ratio",
+                                                "script found (Wait, Stock)"))
     for count, mix in CASES:
         seconds, wait, stock = timed_case(args.trains_tool, args.template, count, mix)
-        ours = kestrix.get((count, mix))
-        print("%-22s %10s %12.3f %8s   %d, %d" % (
-            "%d %s" % (count, "typical" if mix == "typical" else "none found"),
-            "%.3f" % ours if ours is not None else "-", seconds,
-            "%.2f" % (ours / seconds) if ours is not None else "-", wait, stock))
+        design = ratio(kestrix.get((count, mix, False)), seconds)
+        quick = ratio(kestrix.get((count, mix, True)), seconds)
+        print("%-18s %10s %12.3f %8s %10s %8s   %d, %d" % (
+            "%d %s" % (count, "typical" if mix == "typical" else "none found"), design[0], seconds, design[1],
+            quick[0], quick[1], wait, stock))
+    if args.kestrix:
+        print()
+        print("kestrix --quick-check, whole process, paired with the script's conversion (medians)")
+        print("%-18s %6s %10s %12s %8s" % ("case", "pairs", "kestrix s", "openpyxl s", "ratio"))
+        for count, mix in CASES:
+            pairs = 7 if count <= 1000 else 3
+            ours, theirs, paired = paired_process_times(os.path.abspath(args.kestrix), args.trains_tool, args.template, count, mix,
+                                                        pairs)
+            print("%-18s %6d %10.3f %12.3f %8.2f" % (
+                "%d %s" % (count, "typical" if mix == "typical" else "none found"), pairs, ours, theirs, paired))
     return 0
 
 

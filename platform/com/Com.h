@@ -6,6 +6,7 @@
 #include "platform/com/Dispatch.h"
 #include "platform/com/Guid.h"
 #include "platform/com/HResult.h"
+#include "platform/com/SafeArray.h"
 #include "platform/com/Unknown.h"
 #include "platform/com/Variant.h"
 #include "platform/win32/Locale.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/com/Dispatch.h"
+#include "platform/com/SafeArray.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ bool IsSupported(VARTYPE vt) {
     case VT_ERROR:
     case VT_BOOL:
     case VT_UNKNOWN:
+    case VT_ARRAY | VT_VARIANT:
       return true;
     default:
       return false;
@@ -187,6 +189,12 @@ HRESULT ClearOtherVariant(VARIANTARG* pvarg) {
     case VT_UNKNOWN:
       if (pvarg->punkVal) pvarg->punkVal->Release();
       break;
+    case VT_ARRAY | VT_VARIANT:
+      if (pvarg->parray) {
+        const HRESULT destroyed = SafeArrayDestroy(pvarg->parray);
+        if (FAILED(destroyed)) return destroyed;
+      }
+      break;
     default:
       if (!IsSupported(pvarg->vt)) return DISP_E_BADVARTYPE;
   }
@@ -215,6 +223,12 @@ HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc) {
       break;
     case VT_UNKNOWN:
       if (copy.punkVal) copy.punkVal->AddRef();
+      break;
+    case VT_ARRAY | VT_VARIANT:
+      if (pvargSrc->parray) {
+        const HRESULT copied = SafeArrayCopy(pvargSrc->parray, &copy.parray);
+        if (FAILED(copied)) return copied;
+      }
       break;
     default:
       break;

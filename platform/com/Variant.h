@@ -10,14 +10,16 @@
 
 struct IUnknown;
 struct IDispatch;
+struct SAFEARRAY;
 
 typedef unsigned short VARTYPE;
 typedef short VARIANT_BOOL;
 #define VARIANT_TRUE ((VARIANT_BOOL)-1)
 #define VARIANT_FALSE ((VARIANT_BOOL)0)
 
-// The value types this platform supports; other VARENUM values are answered
-// with DISP_E_BADVARTYPE.
+// The value types this platform supports, and VT_ARRAY | VT_VARIANT (a
+// SAFEARRAY of variants, platform/com/SafeArray.h, owned by the variant);
+// other VARENUM values are answered with DISP_E_BADVARTYPE.
 enum VARENUM : VARTYPE {
   VT_EMPTY = 0,
   VT_NULL = 1,
@@ -28,7 +30,9 @@ enum VARENUM : VARTYPE {
   VT_DISPATCH = 9,
   VT_ERROR = 10,
   VT_BOOL = 11,
+  VT_VARIANT = 12,  // only as the element type of an array: VT_ARRAY | VT_VARIANT
   VT_UNKNOWN = 13,
+  VT_ARRAY = 0x2000,
   // The modifier of a value held by reference, which no type here supports.
   VT_BYREF = 0x4000,
 };
@@ -47,6 +51,7 @@ struct VARIANT {
     BSTR bstrVal;
     IUnknown* punkVal;
     IDispatch* pdispVal;
+    SAFEARRAY* parray;
   };
 };
 typedef VARIANT VARIANTARG;
@@ -62,6 +67,7 @@ typedef VARIANT* LPVARIANTARG;
 #define V_BSTR(v) ((v)->bstrVal)
 #define V_UNKNOWN(v) ((v)->punkVal)
 #define V_DISPATCH(v) ((v)->pdispVal)
+#define V_ARRAY(v) ((v)->parray)
 
 // Flags of VariantChangeType.
 #define VARIANT_NOVALUEPROP 0x01
@@ -80,7 +86,7 @@ namespace platform::com {
 HRESULT ClearOtherVariant(VARIANTARG* pvarg);
 }  // namespace platform::com
 
-// Frees a BSTR, releases an object, and leaves VT_EMPTY. Inline for what
+// Frees a BSTR or an array, releases an object, and leaves VT_EMPTY. Inline for what
 // every Automation call clears, nothing or a number or a text, as the read
 // chain needs (bench/sheet/CellChainBench.cpp).
 inline HRESULT VariantClear(VARIANTARG* pvarg) {
@@ -97,7 +103,8 @@ inline HRESULT VariantClear(VARIANTARG* pvarg) {
       return platform::com::ClearOtherVariant(pvarg);
   }
 }
-// Clears pvargDest, then makes it a copy of pvargSrc: a BSTR is duplicated, an object gets AddRef.
+// Clears pvargDest, then makes it a copy of pvargSrc: a BSTR or an array is
+// duplicated, an object gets AddRef.
 HRESULT VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc);
 // Converts pvarSrc to type vt into pvargDest (which may be pvarSrc). Supported targets:
 // VT_BSTR, VT_I2, VT_I4, VT_R8, VT_BOOL from VT_EMPTY, VT_I2, VT_I4, VT_R8, VT_BOOL and

@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/CellReference.h"
 
+#include <algorithm>
+
 namespace platform::spreadsheet {
 namespace {
 
@@ -39,6 +41,16 @@ bool Parse(std::basic_string_view<Char> text, CellPosition& position) {
 
 bool ParseCellReference(std::basic_string_view<OLECHAR> text, CellPosition& position) { return Parse(text, position); }
 bool ParseCellReference(std::string_view text, CellPosition& position) { return Parse(text, position); }
+
+bool ParseAreaReference(std::basic_string_view<OLECHAR> text, CellPosition& first, CellPosition& last) {
+  const std::size_t colon = text.find(OLECHAR{':'});
+  if (colon == text.npos) return false;
+  CellPosition one, other;
+  if (!Parse(text.substr(0, colon), one) || !Parse(text.substr(colon + 1), other)) return false;
+  first = {std::min(one.row, other.row), std::min(one.column, other.column)};
+  last = {std::max(one.row, other.row), std::max(one.column, other.column)};
+  return true;
+}
 
 std::size_t FormatColumnLetters(std::uint32_t column, char* out) {
   char letters[4];

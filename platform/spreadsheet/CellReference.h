@@ -21,6 +21,9 @@ struct CellPosition {
 // column letters in either case, each part optionally marked absolute with '$'.
 bool ParseCellReference(std::basic_string_view<OLECHAR> text, CellPosition& position);
 bool ParseCellReference(std::string_view text, CellPosition& position);
+// True when text is two such references joined by ':' ("A2:A10001", either
+// corner first): first is then the area's top left cell, last its bottom right.
+bool ParseAreaReference(std::basic_string_view<OLECHAR> text, CellPosition& first, CellPosition& last);
 // The usual reference, one letter and a row ("C1234"), as ParseCellReference
 // reads it; false for any other text, which ParseCellReference still reads.
 // Inline, for the worksheet's Range of a read chain (bench/sheet/CellChainBench.cpp).

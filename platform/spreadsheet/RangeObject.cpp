@@ -93,10 +93,7 @@ HRESULT RangeObject::Call(DISPID member, CallKind kind, Arguments arguments, VAR
   return DISP_E_MEMBERNOTFOUND;
 }
 
-HRESULT RangeObject::GetValue(VARIANT* result) const noexcept {
-  if (!result) return S_OK;
-  application_->NoteValueRead();
-  const Cell* cell = sheet_->Find(position_);
+HRESULT RangeObject::ValueOf(const Cell* cell, VARIANT* result) noexcept {
   const CellKind kind = cell ? cell->kind : CellKind::Empty;
   // Tested in turn, a text first, rather than through a jump table: the
   // cross-check reads names (bench/sheet/CellChainBench.cpp).
@@ -112,6 +109,12 @@ HRESULT RangeObject::GetValue(VARIANT* result) const noexcept {
     result->vt = VT_EMPTY;
   }
   return S_OK;
+}
+
+HRESULT RangeObject::GetValue(VARIANT* result) const noexcept {
+  if (!result) return S_OK;
+  application_->NoteValueRead();
+  return ValueOf(sheet_->Find(position_), result);
 }
 
 HRESULT RangeObject::PutValue(const VARIANTARG& value) {

@@ -1,4 +1,4 @@
-// Range: one cell of a sheet.
+// Range: one cell of a sheet (AreaObject.h: several).
 // Members: Value (get, put), Font (get), HorizontalAlignment (get, put), Select (method).
 #pragma once
 
@@ -13,6 +13,8 @@ class RangeObject final : public AutomationClass<RangeObject> {
   static HRESULT Get(SpreadsheetApplication* application, Worksheet& sheet, std::basic_string_view<OLECHAR> reference,
                      VARIANT* result);
   static HRESULT Get(SpreadsheetApplication* application, Worksheet& sheet, LONG row, LONG column, VARIANT* result);
+  // A cell's value as Value's get answers it (cell nullptr: never put, VT_EMPTY).
+  static HRESULT ValueOf(const Cell* cell, VARIANT* result) noexcept;
 
  private:
   friend class AutomationClass<RangeObject>;

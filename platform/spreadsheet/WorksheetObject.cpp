@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/WorksheetObject.h"
 
+#include "platform/spreadsheet/AreaObject.h"
 #include "platform/spreadsheet/RangeObject.h"
 
 namespace platform::spreadsheet {
@@ -35,7 +36,7 @@ HRESULT WorksheetObject::Call(DISPID member, CallKind, Arguments arguments, VARI
   if (member == kRange) {
     const VARIANTARG& reference = arguments[0];
     if (reference.vt != VT_BSTR) return ConvertedRange(reference, result);
-    return RangeObject::Get(application_, *sheet_, TextOfBstr(reference.bstrVal), result);
+    return RangeOf(TextOfBstr(reference.bstrVal), result);
   }
   if (member == kName) return ReturnText(result, sheet_->Name());
   return Cells(arguments, result);
@@ -46,7 +47,17 @@ HRESULT WorksheetObject::ConvertedRange(const VARIANTARG& reference, VARIANT* re
   std::basic_string_view<OLECHAR> text;
   HRESULT converted = TextOf(reference, owned, text);
   if (FAILED(converted)) return converted;
-  return RangeObject::Get(application_, *sheet_, text, result);
+  return RangeOf(text, result);
+}
+
+HRESULT WorksheetObject::RangeOf(std::basic_string_view<OLECHAR> reference, VARIANT* result) {
+  CellPosition first, last;
+  if (!ParseAreaReference(reference, first, last)) return RangeObject::Get(application_, *sheet_, reference, result);
+  // "A2:A2" is one cell, as in the application.
+  if (first.row == last.row && first.column == last.column)
+    return RangeObject::Get(application_, *sheet_, static_cast<LONG>(first.row), static_cast<LONG>(first.column),
+                            result);
+  return AreaObject::Get(application_, *sheet_, first, last, result);
 }
 
 HRESULT WorksheetObject::Cells(Arguments arguments, VARIANT* result) {

@@ -1,5 +1,6 @@
 // Worksheet: one sheet of a workbook.
-// Members: Range(reference) (get, one A1 cell), Cells(row, column) (get), Name (get).
+// Members: Range(reference) (get: one A1 cell, or an area "A2:A10001"),
+// Cells(row, column) (get), Name (get).
 #pragma once
 
 #include "platform/spreadsheet/AutomationClass.h"
@@ -27,6 +28,7 @@ class WorksheetObject final : public AutomationClass<WorksheetObject> {
   HRESULT CallQuickly(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) noexcept;
   HRESULT Call(DISPID member, CallKind kind, Arguments arguments, VARIANT* result);
   HRESULT ConvertedRange(const VARIANTARG& reference, VARIANT* result);  // a reference not given as a text
+  HRESULT RangeOf(std::basic_string_view<OLECHAR> reference, VARIANT* result);
   HRESULT Cells(Arguments arguments, VARIANT* result);
   void Recycle() override;
 

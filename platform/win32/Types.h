@@ -7,6 +7,7 @@
 typedef int BOOL;
 typedef unsigned char BYTE;
 typedef std::uint16_t WORD;
+typedef std::uint16_t USHORT;
 typedef std::uint32_t DWORD;
 typedef std::int32_t LONG;
 typedef std::uint32_t ULONG;
@@ -26,6 +27,7 @@ typedef std::intptr_t INT_PTR;
 typedef std::intptr_t LONG_PTR;
 
 typedef void* LPVOID;
+typedef void* PVOID;
 typedef const void* LPCVOID;
 typedef char* LPSTR;
 typedef const char* LPCSTR;

@@ -11,6 +11,7 @@
 
 #include "app/BatchRun.h"
 #include "app/CommandLine.h"
+#include "sheet/QuickCheck.h"
 #include "state/AppState.h"
 #include "tests/app/ShellHarness.h"
 #include "tests/support/ChildProcess.h"
@@ -582,6 +583,36 @@ TEST_F(InProcessBatchTest, ColumnsComeBeforeTheFolder) {
   EXPECT_STREQ(AppState.ColumnSettings.ColStock, "08");
   EXPECT_EQ(AppState.SimulationFolder, folder);
   EXPECT_EQ(AppState.FolderChosen, 1);
+}
+
+// --quick-check is taken bare, alone makes a batch run, and chooses the check
+// for that run only (tests/sheet compares its workbooks with the design's).
+TEST_F(InProcessBatchTest, TheQuickCheckIsChosenForTheRunThatAsks) {
+  const char* valued[] = {"kestrix", "--quick-check=yes"};
+  CommandLineResult refused = ParseCommandLine(2, valued);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.error, "--quick-check takes no value");
+  const char* alone[] = {"kestrix", "--quick-check"};
+  EXPECT_EQ(ParseCommandLine(2, alone).line.mode, CommandLine::Mode::Batch);
+
+  const std::string folder = Dir() + "/with";
+  for (bool quick : {true, false}) {
+    // Each run's start-up keeps the train text it took: the next starts
+    // afresh, but for the choice of the run before.
+    if (!quick) {
+      kxtest::ResetProcessState();
+      QuickCheckChosen = true;
+    }
+    std::vector<const char*> argv = {"kestrix", "--folder", folder.c_str()};
+    if (quick) argv.push_back("--quick-check");
+    CommandLineResult parsed = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    EXPECT_EQ(parsed.line.quickCheck, quick);
+    char name[] = "kestrix";
+    char* programArgv[] = {name, nullptr};
+    EXPECT_EQ(RunBatch(parsed.line, 1, programArgv), 0);
+    EXPECT_EQ(QuickCheckChosen, quick);
+  }
 }
 
 TEST_F(InProcessBatchTest, AStartUpWithoutMemoryForTheTrainsFails) {

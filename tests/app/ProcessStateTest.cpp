@@ -18,6 +18,7 @@
 #include "sheet/CrossCheck.h"
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelTally.h"
+#include "sheet/QuickCheck.h"
 #include "state/AppState.h"
 #include "tests/support/ProcessState.h"
 #include "traindata/TrainTable.h"
@@ -55,6 +56,7 @@ TEST_F(ProcessStateReset, BringsEveryRecordAndHookBack) {
   ExcelTally.InvokeCalls = 5;
   ExcelTally.FailedOperations = 1;
   CrossCheckCounts.Wait.Found = 4;
+  QuickCheckChosen = true;
   ConversionReport.Written = 1;
   std::strcpy(ConversionReport.Path, "C:\\Sim\\trains.xlsx");
   platform::SetRenderer(&user);
@@ -88,6 +90,7 @@ TEST_F(ProcessStateReset, BringsEveryRecordAndHookBack) {
   EXPECT_TRUE(CellAddress.IsEmpty());
   EXPECT_TRUE(IsAllZero(ExcelTally));
   EXPECT_TRUE(IsAllZero(CrossCheckCounts));
+  EXPECT_FALSE(QuickCheckChosen);
   EXPECT_TRUE(IsAllZero(ConversionReport));
   CLSID clsid;
   EXPECT_EQ(CLSIDFromProgID(OLESTR("Kestrix.LeftOver"), &clsid), CO_E_CLASSSTRING);

@@ -314,6 +314,24 @@ TEST_F(ConvertEndToEndTest, TheReportAndTheSummaryWriteControlCharactersVisibly)
   EXPECT_EQ(RunKestrix(folders, {"--folder", "sim\x1B[2K", "--convert", "--report=tsv"}).statuses, tsv);
 }
 
+// --quick-check: the workbook, the summary and the report of the design's
+// check, cell for cell (the differential cases are in QuickCheckTest.cpp).
+TEST_F(ConvertEndToEndTest, TheQuickCheckGivesTheDesignsWorkbookSummaryAndReport) {
+  folders.WriteTrains("[" + Train("RE4 Saltmere", "", "RE4") + "," + Train("RE5", "re4", "") + "," +
+                      Train("S3", "IC123", "RE4") + "," + Train("S31", "S3", "S4") + "," + Train("", "S", "S3") + "," +
+                      Train("X1", "X1", "RE5") + "]");
+  const RunResult design = Convert({"--report"});
+  const std::map<std::string, std::string> designCells = ReadWorkbook(folders.Workbook());
+  const RunResult quick = Convert({"--quick-check", "--report"});
+  EXPECT_EQ(quick.exitCode, design.exitCode);
+  EXPECT_EQ(quick.statuses, design.statuses);
+  EXPECT_EQ(quick.summary, design.summary);
+  EXPECT_EQ(quick.summary, "Wrote " + folders.Workbook().string() +
+                               ": 6 trains from ./trains.json; Wait 2 found, 3 not found, 1 empty; "
+                               "Stock 4 found, 1 not found, 1 empty");
+  EXPECT_EQ(AllCells(ReadWorkbook(folders.Workbook())), AllCells(designCells));
+}
+
 TEST_F(ConvertEndToEndTest, OneTrainIsOneTrainInTheSummary) {
   folders.WriteTrains("[" + Train("IC12", "IC1", "") + "]");
   RunResult run = Convert();

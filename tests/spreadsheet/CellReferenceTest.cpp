@@ -48,6 +48,38 @@ INSTANTIATE_TEST_SUITE_P(
                       ReferenceCase{OLESTR("A10000000"), false, 0, 0}, ReferenceCase{OLESTR("B1$"), false, 0, 0},
                       ReferenceCase{OLESTR("\u01411"), false, 0, 0}, ReferenceCase{OLESTR("A\u0131"), false, 0, 0}));
 
+using AreaReferenceTest = kxtest::PlatformStateTest;
+
+TEST_F(AreaReferenceTest, TwoCornersInEitherOrderGiveTopLeftAndBottomRight) {
+  const struct {
+    const OLECHAR* text;
+    bool ok;
+    CellPosition first, last;
+  } cases[] = {
+      {OLESTR("A2:A10001"), true, {2, 1}, {10001, 1}},
+      {OLESTR("C4:B2"), true, {2, 2}, {4, 3}},
+      {OLESTR("B4:C2"), true, {2, 2}, {4, 3}},
+      {OLESTR("$a$1:xfd1048576"), true, {1, 1}, {1048576, 16384}},
+      {OLESTR("A2:A2"), true, {2, 1}, {2, 1}},
+      {OLESTR("A2"), false, {}, {}},
+      {OLESTR("A2:"), false, {}, {}},
+      {OLESTR(":A2"), false, {}, {}},
+      {OLESTR("A2:B0"), false, {}, {}},
+      {OLESTR("A1:B2:C3"), false, {}, {}},
+      {OLESTR("A1 :B2"), false, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<OLECHAR>::length(c.text)));
+    CellPosition first{7, 7}, last{7, 7};
+    ASSERT_EQ(ParseAreaReference(c.text, first, last), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(first.row, c.first.row);
+    EXPECT_EQ(first.column, c.first.column);
+    EXPECT_EQ(last.row, c.last.row);
+    EXPECT_EQ(last.column, c.last.column);
+  }
+}
+
 using CellReferenceFormatTest = kxtest::PlatformStateTest;
 
 TEST_F(CellReferenceFormatTest, WritesLettersThenRow) {

@@ -52,6 +52,7 @@ std::vector<VARIANT> NullArgument() { return {Null()}; }
 std::vector<VARIANT> ErrorArgument() { return {Error()}; }
 std::vector<VARIANT> Reference() { return {Text(OLESTR("C1234"))}; }
 std::vector<VARIANT> Area() { return {Text(OLESTR("A1:B2"))}; }
+std::vector<VARIANT> BadArea() { return {Text(OLESTR("A1:B0"))}; }
 std::vector<VARIANT> SheetName() { return {Text(OLESTR("sheet1"))}; }
 std::vector<VARIANT> Arial() { return {Text(OLESTR("Arial"))}; }
 std::vector<VARIANT> Word() { return {Text(OLESTR("big"))}; }
@@ -95,7 +96,8 @@ const MemberCase kCases[] = {
     {"SheetsItemMethod", kSheets, OLESTR("Item"), M, One, DISP_E_MEMBERNOTFOUND, VT_EMPTY},
     {"SheetsCount", kSheets, OLESTR("Count"), G, None, S_OK, VT_I4},
     {"SheetRange", kSheet, OLESTR("Range"), G, Reference, S_OK, VT_DISPATCH},
-    {"SheetRangeArea", kSheet, OLESTR("Range"), G, Area, E_INVALIDARG, VT_EMPTY},
+    {"SheetRangeArea", kSheet, OLESTR("Range"), G, Area, S_OK, VT_DISPATCH},
+    {"SheetRangeBadArea", kSheet, OLESTR("Range"), G, BadArea, E_INVALIDARG, VT_EMPTY},
     {"SheetRangeNull", kSheet, OLESTR("Range"), G, NullArgument, DISP_E_TYPEMISMATCH, VT_EMPTY},
     {"SheetRangeNoReference", kSheet, OLESTR("Range"), G, None, DISP_E_BADPARAMCOUNT, VT_EMPTY},
     {"SheetRangePut", kSheet, OLESTR("Range"), P, Reference, DISP_E_MEMBERNOTFOUND, VT_EMPTY},

@@ -8,6 +8,7 @@
 #include "sheet/CrossCheck.h"
 #include "sheet/ExcelLink.h"
 #include "sheet/ExcelTally.h"
+#include "sheet/QuickCheck.h"
 #include "state/AppState.h"
 #include "traindata/TrainTable.h"
 #include "traindata/TrainsFile.h"
@@ -41,6 +42,7 @@ void ResetProcessState() {
   CellAddress = CString();
   ExcelTally = ExcelTallyRecord{};
   CrossCheckCounts = CrossCheckCountsRecord{};
+  QuickCheckChosen = false;
   ConversionReport = ConversionReportRecord{};
 }
 

@@ -4,4 +4,5 @@
 
 #include <windows.h>
 
+#include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
