@@ -71,9 +71,9 @@ for entry in "${cases[@]}"; do
   touch "$work/release"
   env "${launcher[@]}" wineserver -w  # the server too has ended
 
-  echo "$name: exit status $exit_status after $took s: $(tr -d '\r' <"$work/out" | tail -n 1)"
+  echo "$name: exit status $exit_status after $took s: $(tr -d '\r' <"$work/out" | sed -n 2p)"
   [ "$exit_status" = 1 ] || fail "the conversion's exit status is $exit_status, not 1"
-  last=$(tr -d '\r' <"$work/out" | tail -n 1)
+  last=$(tr -d '\r' <"$work/out" | sed -n 2p)
   [ "$last" = "$status" ] || fail "the status is '$last', not '$status'"
   grep -q "^Excel.Application: the system's" "$work/out" || fail "the conversion did not go to the registered server"
   cmp -s "$work/previous" "$case_dir/veloran/trains.xlsx" || fail "trains.xlsx is not the previous workbook"

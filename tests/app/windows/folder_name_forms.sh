@@ -67,7 +67,7 @@ mkdir -p "$dir/sim."
 cp "$dir/trains.json" "$dir/sim./trains.json"
 run "$convert_example" "$(windows_path "$dir/sim.")"
 expect "the folder sim.: the exit status" "$status" 1
-expect "the folder sim.: the status" "$(echo "$out" | tail -1)" "Folder cannot be used: it $ending"
+expect "the folder sim.: the status" "$(echo "$out" | sed -n 2p)" "Folder cannot be used: it $ending"
 expect "the folder sim.: its files" "$(listing "$dir/sim.")" "./trains.json "
 sim_untouched "the folder sim."
 
