@@ -17,6 +17,7 @@
 
 #include "platform/win32/CodePage.h"
 #include "platform/win32/FileInUse.h"
+#include "platform/win32/FileTime.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/Path.h"
 
@@ -132,12 +133,6 @@ bool Matches(const char16_t* pattern, const char16_t* name) {
 DWORD Low(std::uint64_t v) { return DWORD(v & 0xFFFFFFFFu); }
 DWORD High(std::uint64_t v) { return DWORD(v >> 32); }
 
-FILETIME FileTimeOf(const struct timespec& t) {
-  constexpr std::uint64_t kEpochDifference = 116444736000000000ull;  // 1601 -> 1970
-  std::uint64_t ticks = kEpochDifference + std::uint64_t(t.tv_sec) * 10000000ull + std::uint64_t(t.tv_nsec) / 100;
-  return FILETIME{Low(ticks), High(ticks)};
-}
-
 struct Search {
   std::vector<WIN32_FIND_DATAA> matches;
   std::size_t next = 0;
@@ -167,9 +162,9 @@ bool Describe(const std::string& folder, const std::string& ansiName, const char
   std::memset(data, 0, sizeof *data);
   data->dwFileAttributes = AttributesOf(st);
   // POSIX keeps no creation time; the last change of the contents stands in.
-  data->ftCreationTime = FileTimeOf(st.st_mtim);
-  data->ftLastAccessTime = FileTimeOf(st.st_atim);
-  data->ftLastWriteTime = FileTimeOf(st.st_mtim);
+  data->ftCreationTime = platform::FileTimeOf(st.st_mtim);
+  data->ftLastAccessTime = platform::FileTimeOf(st.st_atim);
+  data->ftLastWriteTime = platform::FileTimeOf(st.st_mtim);
   if (!S_ISDIR(st.st_mode)) {
     data->nFileSizeHigh = High(std::uint64_t(st.st_size));
     data->nFileSizeLow = Low(std::uint64_t(st.st_size));

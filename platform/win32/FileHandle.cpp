@@ -17,6 +17,7 @@
 
 #include "platform/win32/CodePage.h"
 #include "platform/win32/FileInUse.h"
+#include "platform/win32/FileTime.h"
 #include "platform/win32/LastError.h"
 #include "platform/win32/Path.h"
 
@@ -60,12 +61,6 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 DWORD Low(std::uint64_t v) { return DWORD(v & 0xFFFFFFFFu); }
 DWORD High(std::uint64_t v) { return DWORD(v >> 32); }
-
-FILETIME FileTimeOf(const struct timespec& t) {
-  constexpr std::uint64_t kEpochDifference = 116444736000000000ull;  // 1601 -> 1970
-  std::uint64_t ticks = kEpochDifference + std::uint64_t(t.tv_sec) * 10000000ull + std::uint64_t(t.tv_nsec) / 100;
-  return FILETIME{Low(ticks), High(ticks)};
-}
 
 // As GetFileAttributesA describes a file or folder; a link opened itself is a reparse point.
 DWORD AttributesOf(const struct stat& st) {
@@ -172,9 +167,9 @@ BOOL GetFileInformationByHandle(HANDLE hFile, LPBY_HANDLE_FILE_INFORMATION lpFil
   BY_HANDLE_FILE_INFORMATION& info = *lpFileInformation;
   info = {};
   info.dwFileAttributes = AttributesOf(st);
-  info.ftCreationTime = FileTimeOf(st.st_mtim);
-  info.ftLastAccessTime = FileTimeOf(st.st_atim);
-  info.ftLastWriteTime = FileTimeOf(st.st_mtim);
+  info.ftCreationTime = platform::FileTimeOf(st.st_mtim);
+  info.ftLastAccessTime = platform::FileTimeOf(st.st_atim);
+  info.ftLastWriteTime = platform::FileTimeOf(st.st_mtim);
   const auto device = std::uint64_t(st.st_dev);
   info.dwVolumeSerialNumber = Low(device) ^ High(device);
   if (S_ISREG(st.st_mode)) {
