@@ -15,6 +15,7 @@
 #include "sheet/ConversionReport.h"
 #include "sheet/ConvertCommand.h"
 #include "sheet/CrossCheck.h"
+#include "sheet/OpenInAnotherProgram.h"
 #include "sheet/QuickCheck.h"
 #include "sheet/ReferenceReport.h"
 #include "sheet/VisibleText.h"
@@ -75,12 +76,9 @@ std::string CopyHints() {
 
 // Where another program says it has trains.xlsx open: its lock file beside it.
 std::string InUseHints() {
-  for (const char* lockFile : {".~lock.trains.xlsx#", "~$trains.xlsx"}) {
-    const std::string path = std::string(AppState.SimulationFolder) + "\\" + lockFile;
-    if (Lookup(path) != 0)
-      return Hint(Shown(path) + " says so: close the program, or remove that file if no program has it open");
-  }
-  return "";
+  const std::string path = OfficeLockFileBeside((std::string(AppState.SimulationFolder) + "\\trains.xlsx").c_str());
+  if (path.empty()) return "";
+  return Hint(Shown(path) + " says so: close the program, or remove that file if no program has it open");
 }
 
 // Which of the names beside trains.xlsx that a conversion makes is a link to

@@ -7,7 +7,12 @@
 // replacement.
 #pragma once
 
+#include <string>
+
 #include "platform/win32/Types.h"
 
 // workbookPath: "...\\trains.xlsx". A missing workbook is open nowhere.
 bool OpenInAnotherProgram(LPCSTR workbookPath);
+
+// The office lock file that stands beside the workbook, or "" where none does.
+std::string OfficeLockFileBeside(LPCSTR workbookPath);
