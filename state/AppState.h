@@ -30,6 +30,16 @@ struct ColumnSettingsRecord {
 // than some 300 MB in all. A larger one is refused unread.
 constexpr int LargestTrainsFile = 64 << 20;
 
+// A file's size and last write time, as its folder records them: what tells
+// that it changed. found 0: there was no file of that name; unreadable 1: it
+// was there but could not be opened.
+struct TrainsFileStampRecord {
+  int found;
+  int unreadable;
+  unsigned long long size;
+  unsigned long long writeTime;  // 100-nanosecond intervals since 1601 (FILETIME)
+};
+
 struct AppStateRecord {
   char SimulationFolder[260];
   char StatusText[260];
@@ -58,6 +68,17 @@ struct AppStateRecord {
   // desktop menu, say): each conversion then reads the chosen folder's
   // trains.json into TrainsJsonText, and TrainsFileName names it.
   int TrainsFromFolder;
+  // 1 when the latest unwrapping found a file of that name that could not be
+  // opened (a folder, a file without read permission); TrainsFileMissing is
+  // set too.
+  int TrainsFileUnreadable;
+  // 1 when TrainsJsonText holds the whole file, not what lies between its
+  // lead-in and tail: a conversion found no train list there, or a syntax
+  // error that the whole file read as JSON does not have.
+  int TrainsJsonWhole;
+  // The working directory's trains.json as it was when it was taken, so that
+  // a conversion can tell when it changed.
+  TrainsFileStampRecord WorkingTrainsStamp;
   ColumnSettingsRecord ColumnSettings;
   // The combo boxes of the generation initialised last, in the order of the
   // column table (state/ColumnTable.h).
