@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "platform/win32/Path.h"
 #include "state/ColumnTable.h"
+#include "state/SharedColumns.h"
 #include "state/TrainAttributes.h"
 #include "traindata/TrainTable.h"
 
@@ -152,32 +154,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::vector<std::string> SharedColumnWarnings(const CommandLine& line) {
-  std::string items[ColumnCount];
+  std::array<std::string, ColumnCount> items;
   for (int column = 0; column < ColumnCount; ++column) items[column] = ColumnTable[column].defaultSetting;
   for (const ColumnChoice& choice : line.columns) items[choice.column] = choice.item;
-
-  std::vector<std::string> warnings;
-  bool told[ColumnCount] = {};
-  for (int first = 0; first < ColumnCount; ++first) {
-    if (told[first]) continue;
-    std::vector<int> sharing = {first};
-    for (int other = first + 1; other < ColumnCount; ++other)
-      if (items[other] == items[first]) {
-        sharing.push_back(other);
-        told[other] = true;
-      }
-    if (sharing.size() < 2) continue;
-    std::string names;
-    for (std::size_t i = 0; i < sharing.size(); ++i) {
-      if (i > 0) names += i + 1 == sharing.size() ? " and " : ", ";
-      names += ColumnTable[sharing[i]].attribute;
-    }
-    // The export writes the columns in the table's order, so the last one stays.
-    const char* last = ColumnTable[sharing.back()].attribute;
-    warnings.push_back(names + (sharing.size() == 2 ? " are both" : " are all") + " in column " + items[first] + "; " +
-                       last + " is written last, so the column shows " + last);
-  }
-  return warnings;
+  return SharedColumnWarnings(items);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/com/Com.h"
 #include "platform/win32/FileApi.h"
@@ -25,6 +26,7 @@
 #include "sheet/TemplateCopy.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
+#include "state/SharedColumns.h"
 #include "state/StatusTexts.h"
 #include "traindata/TrainTable.h"
 #include "traindata/TrainsFile.h"
@@ -44,20 +46,54 @@ void SetStatus(bool isError, const char* format, ...) {
 }
 
 // The status of a conversion that ran to its end; the most serious fault wins.
-void SetDoneStatus(const TrainLoadResult& loaded) {
-  if (ExcelTally.FailedOperations > 0)
+// True when it names trains.json.
+bool SetDoneStatus(const TrainLoadResult& loaded) {
+  if (ExcelTally.FailedOperations > 0) {
     SetStatus(true, StatusFailedOperationsFormat, ExcelTally.FailedOperations,
               Noun(ExcelTally.FailedOperations, "operation", "operations"));
-  else if (loaded.syntaxError)
+  } else if (loaded.syntaxError) {
     SetStatus(true, StatusSyntaxErrorFormat, loaded.errorLine, static_cast<int>(TrainCount),
               Noun(TrainCount, "train", "trains"));
-  else if (loaded.trainsLeftOut > 0)
+    return true;
+  } else if (loaded.trainsLeftOut > 0)
     SetStatus(true, StatusTrainsLeftOutFormat, TrainTableRows);
   else if (!loaded.shortened.empty())
     SetStatus(true, StatusTextsShortenedFormat, static_cast<int>(loaded.shortened.size()),
               Noun(static_cast<int>(loaded.shortened.size()), "text", "texts"));
   else
     SetStatus(false, StatusDone);
+  return false;
+}
+
+// Appends to the status, within its width.
+void AddToStatus(const std::string& text) {
+  const std::size_t length = std::strlen(AppState.StatusText);
+  std::snprintf(AppState.StatusText + length, sizeof AppState.StatusText - length, "%s", text.c_str());
+}
+
+// Two attributes in one column: the status says which one the column shows,
+// in the words of the batch mode's warning.
+void AddSharedColumnWarnings() {
+  const std::vector<std::string> warnings = SharedColumnWarnings();
+  for (std::size_t i = 0; i < warnings.size(); ++i)
+    AddToStatus((i > 0 || std::strcmp(AppState.StatusText, StatusDone) != 0 ? "; " : ": ") + warnings[i]);
+}
+
+// Says in the status which files were used where the user may have meant
+// others: what stood in for a file missing from the working directory, the
+// working directory's trains.json where the folder holds one too (when the
+// status names trains.json), and that trains.json was taken again. The
+// template only once the conversion ran.
+void NameTheFilesUsed(bool namesTrainsFile, bool ran) {
+  std::string notes;
+  auto note = [&notes](const char* text) { notes += (notes.empty() ? "" : ", ") + std::string(text); };
+  if (AppState.TrainsFromFolder != 0)
+    note(NoteFolderTrainsFile);
+  else if (namesTrainsFile && FolderHoldsTrainsFile())
+    note(NoteWorkingTrainsFile);
+  if (ConversionReport.TrainsReadAgain != 0 && AppState.TrainsFromFolder == 0) note(NoteTrainsFileReadAgain);
+  if (ran && ConversionReport.Template[0] != '\0') note(NoteInstalledTemplate);
+  if (!notes.empty()) AddToStatus(" (" + notes + ")");
 }
 
 // The working directory's template, or else the installed one (then named in
@@ -80,21 +116,24 @@ bool ReadFolderTrains() {
   std::int32_t size = 0;
   if (!UnwrapTrainsJson(size)) {
     SetStatus(true, StatusTrainsTooLargeForMemory);
+    NameTheFilesUsed(true, false);
     return false;
   }
   delete[] previous;
   return true;
 }
 
-// Says in the status what stood in for a file missing from the working directory.
-void NameTheFilesUsed() {
-  const bool trains = AppState.TrainsFromFolder != 0;
-  const bool installed = ConversionReport.Template[0] != '\0';
-  if (!trains && !installed) return;
-  const std::size_t length = std::strlen(AppState.StatusText);
-  std::snprintf(AppState.StatusText + length, sizeof AppState.StatusText - length, " (%s%s%s)",
-                trains ? "the folder's trains.json" : "", trains && installed ? ", " : "",
-                installed ? "the installed Empty.xlsx" : "");
+// The working directory's trains.json changed since it was taken: it is
+// taken again, as start-up took it. False, with the status set, when its
+// text could not be held.
+bool TakeChangedTrainsAgain() {
+  std::int32_t size = 0;
+  if (!TakeWorkingTrainsFile(size)) {
+    SetStatus(true, StatusTrainsTooLargeForMemory);
+    return false;
+  }
+  ConversionReport.TrainsReadAgain = 1;
+  return true;
 }
 
 // Fills the open workbook and has the application save it on quitting; true
@@ -108,10 +147,12 @@ bool ExportAndCheck() {
     loaded = LoadTrainTable();
   } catch (const std::bad_alloc&) {
     SetStatus(true, StatusTrainsTooLargeForMemory);
+    NameTheFilesUsed(true, false);
     QuitExcel();
     return false;
   } catch (const std::exception& failure) {
     SetStatus(true, StatusInvalidTrainsFormat, failure.what());
+    NameTheFilesUsed(true, false);
     QuitExcel();
     return false;
   }
@@ -139,8 +180,12 @@ bool ExportAndCheck() {
     return false;
   }
   ConversionReport.Written = 1;
-  SetDoneStatus(loaded);
-  NameTheFilesUsed();
+  ConversionReport.FailedOperations = ExcelTally.FailedOperations;
+  ConversionReport.ErrorLine = loaded.syntaxError ? loaded.errorLine : 0;
+  ConversionReport.TrainsLeftOut = loaded.trainsLeftOut;
+  const bool namesTrainsFile = SetDoneStatus(loaded);
+  AddSharedColumnWarnings();
+  NameTheFilesUsed(namesTrainsFile, true);
   ConversionReport.Shortened = std::move(loaded.shortened);
   return TrainCount > 0;
 }
@@ -174,6 +219,7 @@ void ConvertTrains() {
     SetStatus(true, StatusFolderTooLong);
     return;
   }
+  if (WorkingTrainsFileChanged() && !TakeChangedTrainsAgain()) return;
   if (AppState.TrainsFromFolder != 0 && !ReadFolderTrains()) return;
   // Nothing to convert: the folder's trains.xlsx is left as it was.
   if (AppState.TrainsFileMissing != 0) {
@@ -182,6 +228,7 @@ void ConvertTrains() {
   }
   if (AppState.TrainsFileTooLarge != 0) {
     SetStatus(true, StatusTrainsFileTooLargeFormat, LargestTrainsFile >> 20);
+    NameTheFilesUsed(true, false);
     return;
   }
   char path[260];

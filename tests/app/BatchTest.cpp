@@ -338,7 +338,9 @@ TEST_F(BatchTest, InvalidTrainsNameTheTrainInTheUsersTerms) {
   Outcome outcome = Run({"--folder", "with", "--convert"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(outcome.err, "kestrix: Invalid trains.json: train 2: \"wait\" is not a text\n");
+  // The folder holds a trains.json too: the status says which one it means.
+  EXPECT_EQ(outcome.err,
+            "kestrix: Invalid trains.json: train 2: \"wait\" is not a text (the working directory's trains.json)\n");
 }
 
 TEST_F(BatchTest, NoOptionAndNoDisplayNamesTheBatchOptions) {

@@ -1,6 +1,7 @@
 // Taking the train array out of trains.json: 12 raw bytes of lead-in, two
 // text-mode characters of tail; and the whole file where that holds no train
 // list.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -188,6 +189,58 @@ TEST_F(TrainsFileTest, TheWholeFileNeedsItsOwnMemory) {
   EXPECT_THROW(LoadTrainTable(), std::bad_alloc);
   EXPECT_EQ(AppState.TrainsJsonText, cut);
   EXPECT_EQ(AppState.TrainsJsonWhole, 0);
+}
+
+// A change is a size or a last write time of its own, or the file coming or
+// going; a file that could not be opened is tried again while it is there.
+TEST_F(TrainsFileTest, TheWorkingDirectorysFileIsSeenToChange) {
+  namespace fs = std::filesystem;
+  std::int32_t size = 0;
+  WriteFile("trains.json", "{ \"trains\": [{\"name\": \"A\"}]}\n");
+  ASSERT_TRUE(TakeWorkingTrainsFile(size));
+  EXPECT_STREQ(AppState.TrainsFileName, "trains.json");
+  EXPECT_EQ(AppState.TrainsFromFolder, 0);
+  EXPECT_FALSE(WorkingTrainsFileChanged());
+
+  const fs::file_time_type written = fs::last_write_time("trains.json");
+  WriteFile("trains.json", "{ \"trains\": [{\"name\": \"B\"}]}\n");
+  fs::last_write_time("trains.json", written);
+  EXPECT_FALSE(WorkingTrainsFileChanged()) << "the same size and time";
+  fs::last_write_time("trains.json", written + std::chrono::seconds(1));
+  EXPECT_TRUE(WorkingTrainsFileChanged()) << "a time of its own";
+  ASSERT_TRUE(TakeWorkingTrainsFile(size));
+  EXPECT_FALSE(WorkingTrainsFileChanged());
+  WriteFile("trains.json", "{ \"trains\": [{\"name\": \"BB\"}]}\n");
+  fs::last_write_time("trains.json", written + std::chrono::seconds(1));
+  EXPECT_TRUE(WorkingTrainsFileChanged()) << "a size of its own";
+
+  fs::remove("trains.json");
+  EXPECT_TRUE(WorkingTrainsFileChanged()) << "gone";
+  ASSERT_TRUE(TakeWorkingTrainsFile(size));
+  EXPECT_EQ(AppState.TrainsFromFolder, 1);
+  EXPECT_FALSE(WorkingTrainsFileChanged());
+
+  fs::create_directory("trains.json");
+  EXPECT_TRUE(WorkingTrainsFileChanged()) << "come";
+  ASSERT_TRUE(TakeWorkingTrainsFile(size));
+  EXPECT_EQ(AppState.TrainsFileUnreadable, 1);
+  EXPECT_EQ(AppState.TrainsFromFolder, 1);
+  EXPECT_TRUE(WorkingTrainsFileChanged()) << "unreadable, so tried again";
+}
+
+// Taking it again gives back the text it replaces; without memory for the
+// new one, nothing changes, the stamp included, so that the next conversion
+// tries again.
+TEST_F(TrainsFileTest, TakingItAgainWithoutMemoryKeepsWhatWasTaken) {
+  std::int32_t size = 0;
+  WriteFile("trains.json", "{ \"trains\": [{\"name\": \"A\"}]}\n");
+  ASSERT_TRUE(TakeWorkingTrainsFile(size));
+  const char* taken = AppState.TrainsJsonText;
+  WriteFile("trains.json", "{ \"trains\": [{\"name\": \"AB\"}]}\n");
+  AllocateTrainsBuffer = [](std::size_t) -> char* { return nullptr; };
+  EXPECT_FALSE(TakeWorkingTrainsFile(size));
+  EXPECT_EQ(AppState.TrainsJsonText, taken);
+  EXPECT_TRUE(WorkingTrainsFileChanged());
 }
 
 }  // namespace

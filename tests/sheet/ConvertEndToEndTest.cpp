@@ -166,7 +166,10 @@ TEST_F(ConvertEndToEndTest, NoTrainsLeaveOnlyTheHeaderRow) {
 
 TEST_F(ConvertEndToEndTest, TwoSettingsNamingOneColumnShowTheTextWrittenLast) {
   folders.WriteTrains("[" + Train("IC1", "IC1", "") + "]");
-  EXPECT_THAT(Convert({"--column", "Notes=03"}).statuses, ElementsAre("Operation Done"));
+  // The status says so in the words of the batch mode's warning.
+  EXPECT_THAT(Convert({"--column", "Notes=03"}).statuses,
+              ElementsAre("Operation Done: Wait and Notes are both in column 03; Notes is written last, so the "
+                          "column shows Notes"));
   const auto cells = ReadWorkbook(folders.Workbook());
   EXPECT_EQ(cells.at("C1"), Cell("C1", "Notes", true, kBlack));
   // The Wait pass checks the notes now standing in C: no name begins with "n IC1".
@@ -447,7 +450,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, InvalidTrainsTest,
 TEST_F(ConvertEndToEndTest, ASyntaxErrorKeepsTheTrainsReadBeforeIt) {
   folders.WriteTrains("[" + Train("IC1", "IC2", "") + ",\n{\"name\": \"IC2\", ]");
   RunResult run = Convert();
-  EXPECT_THAT(run.statuses, ElementsAre("trains.json has an error at line 2: 2 trains converted"));
+  // The folder holds a trains.json too: the status says which one it means.
+  EXPECT_THAT(run.statuses,
+              ElementsAre("trains.json has an error at line 2: 2 trains converted (the working directory's "
+                          "trains.json)"));
   EXPECT_EQ(run.exitCode, 1);
   const auto cells = ReadWorkbook(folders.Workbook());
   EXPECT_EQ(cells.at("A3"), Cell("A3", "IC2", false, kBlack));
@@ -555,7 +561,9 @@ TEST_F(ConvertEndToEndTest, TheErrorLineCountsTheLinesOfTheLeadIn) {
   const std::string text = "{\n\"trains\": [" + Train("IC1", "", "") + ",\n{\"name\": \"IC2\", ]\n}";
   ConversionFolders::Write(folders.Work() / "trains.json", text);
   ConversionFolders::Write(folders.Folder() / "trains.json", text);
-  EXPECT_THAT(Convert().statuses, ElementsAre("trains.json has an error at line 3: 2 trains converted"));
+  EXPECT_THAT(Convert().statuses,
+              ElementsAre("trains.json has an error at line 3: 2 trains converted (the working directory's "
+                          "trains.json)"));
 }
 
 // Folders named in any script, chosen in the batch mode, receive the workbook;

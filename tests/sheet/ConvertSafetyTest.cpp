@@ -212,6 +212,9 @@ struct FailureCase {
   const char* status;  // a prefix of the status
   std::optional<rlim_t> fileSizeLimit = std::nullopt;
   On on = On::kBoth;
+  // A prefix of the status that the first dialog shows before, if any: what
+  // start-up found wrong with the working directory's trains.json.
+  const char* startStatus = nullptr;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -237,8 +240,10 @@ TEST_P(FailurePointTest, LeavesTheFolderAsItWas) {
   failure.breakIt(folders);
   Outcome outcome = Convert(folders.Work(), folders.Folder(), failure.fileSizeLimit);
   held.reset();
-  ASSERT_EQ(outcome.statuses.size(), 1u);
-  EXPECT_THAT(outcome.statuses[0], StartsWith(failure.status));
+  if (failure.startStatus != nullptr)
+    EXPECT_THAT(outcome.statuses, ElementsAre(StartsWith(failure.startStatus), StartsWith(failure.status)));
+  else
+    EXPECT_THAT(outcome.statuses, ElementsAre(StartsWith(failure.status)));
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_LT(outcome.peakResidentKiB, kConversionMemoryKiB);
   // What the test itself put beside the workbook goes before the listing.
@@ -266,16 +271,17 @@ const FailureCase kFailures[] = {
        mkfifo((f.Work() / "trains.json").c_str(), 0644);
        f.Write(f.Folder() / "trains.json", "[]");
      },
-     "No trains.json in the working directory or in the folder"},
+     "No trains.json in the working directory or in the folder", std::nullopt, On::kBoth,
+     "Cannot read trains.json in the working directory"},
     // Under 50 MB, the largest such file that is read; refused at its first train.
     {"TrainsJsonOfPlainNumbers", [](const ConversionFolders& f) { f.WriteTrains(RepeatedArray("1", 49 << 20)); },
      "Invalid trains.json: train 1 is not an object"},
     {"TrainsJsonJustTooLarge",
      [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f, f.Work(), std::uintmax_t{64 << 20} + 1); },
-     "trains.json is larger than 64 MB"},
+     "trains.json is larger than 64 MB", std::nullopt, On::kBoth, "trains.json is larger than 64 MB"},
     {"TrainsJsonSparseAndHuge",
      [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f, f.Work(), std::uintmax_t{3} << 30); },
-     "trains.json is larger than 64 MB"},
+     "trains.json is larger than 64 MB", std::nullopt, On::kBoth, "trains.json is larger than 64 MB"},
     // Read in the working directory's place, the folder's is held to the same limit.
     {"FolderTrainsJsonTooLarge",
      [](const ConversionFolders& f) {
