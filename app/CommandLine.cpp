@@ -143,6 +143,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     }
   }
 
+  // The report is of the conversion's table: without one there is nothing to list.
+  if (!help && !version && line.report != CommandLine::Report::None && !line.convert)
+    return fail("--report needs --convert");
+
   if (help)
     line.mode = CommandLine::Mode::Help;
   else if (version)
