@@ -352,13 +352,16 @@ INSTANTIATE_TEST_SUITE_P(Points, FailurePointTest, ::testing::ValuesIn(FailureCa
                          });
 
 // A train file of just under 50 MB that is converted: its memory grows with
-// what the table keeps, not with what the file holds.
+// what the table keeps, not with what the file holds; also where the text
+// between lead-in and tail holds no train list and the file is read whole.
 struct LargeTrainFileCase {
   const char* name;
   std::function<std::string()> array;
   const char* status;
   int exitCode;
   const char* firstTrain;  // the name in A2
+  // The file made of the array; none: the lead-in, the array, the tail.
+  std::function<std::string(const std::string&)> file = nullptr;
 };
 
 void PrintTo(const LargeTrainFileCase& c, std::ostream* os) { *os << c.name; }
@@ -367,7 +370,13 @@ class LargeTrainFileTest : public SafetyTest, public ::testing::WithParamInterfa
 
 TEST_P(LargeTrainFileTest, ConvertsInBoundedMemory) {
   const LargeTrainFileCase& c = GetParam();
-  folders.WriteTrains(c.array());
+  if (c.file) {
+    const std::string bytes = c.file(c.array());
+    ConversionFolders::Write(folders.Work() / "trains.json", bytes);
+    ConversionFolders::Write(folders.Folder() / "trains.json", bytes);
+  } else {
+    folders.WriteTrains(c.array());
+  }
   Outcome outcome = Convert(folders.Work(), folders.Folder());
   EXPECT_THAT(outcome.statuses, ElementsAre(c.status));
   EXPECT_EQ(outcome.exitCode, c.exitCode);
@@ -381,18 +390,33 @@ constexpr std::size_t kUnder50MB = 49 << 20;
 
 INSTANTIATE_TEST_SUITE_P(
     TrainFiles, LargeTrainFileTest,
-    ::testing::Values(LargeTrainFileCase{"NamedTrains", [] { return RepeatedArray(Train("T", "T", "T"), kUnder50MB); },
-                                         "Operation Done: only the first 10000 trains converted", 1, "T"},
-                      LargeTrainFileCase{"OneTrainOfManyPairs",
-                                         [] {
-                                           std::string pairs = RepeatedArray("\"n\":[1]", kUnder50MB);
-                                           return "[{\"name\":\"MANY\"," + pairs.substr(1, pairs.size() - 2) + "}]";
-                                         },
-                                         "Operation Done", 0, "MANY"},
-                      LargeTrainFileCase{
-                          "OneTrainOfALongText",
-                          [] { return "[{\"name\":\"LONG\",\"notes\":\"" + std::string(kUnder50MB, 'n') + "\"}]"; },
-                          "Operation Done: 1 text shortened", 1, "LONG"}),
+    ::testing::Values(
+        LargeTrainFileCase{"NamedTrains", [] { return RepeatedArray(Train("T", "T", "T"), kUnder50MB); },
+                           "Operation Done: only the first 10000 trains converted", 1, "T"},
+        LargeTrainFileCase{"OneTrainOfManyPairs",
+                           [] {
+                             std::string pairs = RepeatedArray("\"n\":[1]", kUnder50MB);
+                             return "[{\"name\":\"MANY\"," + pairs.substr(1, pairs.size() - 2) + "}]";
+                           },
+                           "Operation Done", 0, "MANY"},
+        LargeTrainFileCase{"OneTrainOfALongText",
+                           [] { return "[{\"name\":\"LONG\",\"notes\":\"" + std::string(kUnder50MB, 'n') + "\"}]"; },
+                           "Operation Done: 1 text shortened", 1, "LONG"},
+        // Read whole: the cut holds no train list, and its text
+        // is given back before the whole file is read.
+        LargeTrainFileCase{"NamedTrainsMinified", [] { return RepeatedArray(Train("T", "T", "T"), kUnder50MB); },
+                           "Operation Done: only the first 10000 trains converted", 1, "T",
+                           [](const std::string& array) { return "{\"trains\":" + array + "}"; }},
+        LargeTrainFileCase{"OneTrainOfALongTextAfterAByteOrderMark",
+                           [] { return "[{\"name\":\"LONG\",\"notes\":\"" + std::string(kUnder50MB, 'n') + "\"}]"; },
+                           "Operation Done: 1 text shortened", 1, "LONG",
+                           [](const std::string& array) { return "\xEF\xBB\xBF{ \"trains\": " + array + "\n}"; }},
+        // Read whole after a syntax error: the cut's text and
+        // the whole file's at once, and the long text read from it.
+        LargeTrainFileCase{"OneTrainOfALongTextWithoutItsTail",
+                           [] { return "[{\"name\":\"LONG\",\"notes\":\"" + std::string(kUnder50MB, 'n') + "\"}]"; },
+                           "Operation Done: 1 text shortened", 1, "LONG",
+                           [](const std::string& array) { return "{ \"trains\": " + array + "}"; }}),
     [](const ::testing::TestParamInfo<LargeTrainFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SafetyTest, AFolderPathTheShellCannotGiveBackIsRefusedBeforeAnything) {
