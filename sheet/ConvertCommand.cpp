@@ -55,13 +55,14 @@ bool SetDoneStatus(const TrainLoadResult& loaded) {
     SetStatus(true, StatusSyntaxErrorFormat, loaded.errorLine, static_cast<int>(TrainCount),
               Noun(TrainCount, "train", "trains"));
     return true;
-  } else if (loaded.trainsLeftOut > 0)
+  } else if (loaded.trainsLeftOut > 0) {
     SetStatus(true, StatusTrainsLeftOutFormat, TrainTableRows);
-  else if (!loaded.shortened.empty())
+  } else if (!loaded.shortened.empty()) {
     SetStatus(true, StatusTextsShortenedFormat, static_cast<int>(loaded.shortened.size()),
               Noun(static_cast<int>(loaded.shortened.size()), "text", "texts"));
-  else
+  } else {
     SetStatus(false, StatusDone);
+  }
   return false;
 }
 

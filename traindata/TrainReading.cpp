@@ -254,8 +254,7 @@ void ReadTrainList(const char* begin, const char* end, bool whole, const TrainTa
 
 namespace {
 
-// The trains of what lies between the lead-in and tail, read again after the
-// whole file was not taken.
+// The trains of what lies between the lead-in and tail.
 void ReadCut(const char* text, std::size_t length, const TrainTaker& take,
              std::optional<json_spirit::Error_position>* syntaxError) {
   ReadTrainList(text, text + length, false, take, syntaxError);

@@ -213,8 +213,9 @@ struct FailureCase {
   std::optional<rlim_t> fileSizeLimit = std::nullopt;
   On on = On::kBoth;
   // A prefix of the status that the first dialog shows before, if any: what
-  // start-up found wrong with the working directory's trains.json.
+  // start-up found wrong with the working directory's trains.json; where.
   const char* startStatus = nullptr;
+  On startOn = On::kBoth;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -240,7 +241,7 @@ TEST_P(FailurePointTest, LeavesTheFolderAsItWas) {
   failure.breakIt(folders);
   Outcome outcome = Convert(folders.Work(), folders.Folder(), failure.fileSizeLimit);
   held.reset();
-  if (failure.startStatus != nullptr)
+  if (failure.startStatus != nullptr && AppliesHere(failure.startOn))
     EXPECT_THAT(outcome.statuses, ElementsAre(StartsWith(failure.startStatus), StartsWith(failure.status)));
   else
     EXPECT_THAT(outcome.statuses, ElementsAre(StartsWith(failure.status)));
@@ -271,8 +272,9 @@ const FailureCase kFailures[] = {
        mkfifo((f.Work() / "trains.json").c_str(), 0644);
        f.Write(f.Folder() / "trains.json", "[]");
      },
+     // Windows has no FIFOs: Wine reads one as an empty file, which is no unreadable one.
      "No trains.json in the working directory or in the folder", std::nullopt, On::kBoth,
-     "Cannot read trains.json in the working directory"},
+     "Cannot read trains.json in the working directory", On::kLinux},
     // Under 50 MB, the largest such file that is read; refused at its first train.
     {"TrainsJsonOfPlainNumbers", [](const ConversionFolders& f) { f.WriteTrains(RepeatedArray("1", 49 << 20)); },
      "Invalid trains.json: train 1 is not an object"},

@@ -123,54 +123,61 @@ const FormCase kForms[] = {
      }},
 };
 
+// Converts into the folder; what it printed, as the Linux build prints it.
+Outcome RunIn(const ConversionFolders& folders) {
+  Command command;
+  command.argv = KestrixCommand();
+  command.argv.insert(command.argv.end(), {"--folder", NativePath(folders.Folder()), "--convert"});
+  command.directory = folders.Work();
+  command.errors = Errors::kWithOutput;
+  Outcome outcome = RunCommand(command);
+  outcome.out = AsLinuxPrints(outcome.out);
+  return outcome;
+}
+
+// Converts with this trains.json in the working directory and in the folder;
+// the statuses, without "kestrix: ".
+std::vector<std::string> ConvertIn(const ConversionFolders& folders, const std::string& bytes) {
+  ConversionFolders::Write(folders.Work() / "trains.json", bytes);
+  ConversionFolders::Write(folders.Folder() / "trains.json", bytes);
+  std::filesystem::remove(folders.Workbook());
+  std::vector<std::string> statuses;
+  std::istringstream lines(RunIn(folders).out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("Wrote ", 0) != 0) statuses.push_back(line.rfind("kestrix: ", 0) == 0 ? line.substr(9) : line);
+  return statuses;
+}
+
 class TrainFileFormsTest : public ::testing::Test, public ::testing::WithParamInterface<FormCase> {
  protected:
-  // Converts into the folder; what it printed, as the Linux build prints it.
-  Outcome Run() {
-    Command command;
-    command.argv = KestrixCommand();
-    command.argv.insert(command.argv.end(), {"--folder", NativePath(folders.Folder()), "--convert"});
-    command.directory = folders.Work();
-    command.errors = Errors::kWithOutput;
-    Outcome outcome = RunCommand(command);
-    outcome.out = AsLinuxPrints(outcome.out);
-    return outcome;
-  }
-
-  // Converts with this trains.json in the working directory and in the
-  // folder; the statuses, without "kestrix: ".
-  std::vector<std::string> Convert(const std::string& bytes) {
-    ConversionFolders::Write(folders.Work() / "trains.json", bytes);
-    ConversionFolders::Write(folders.Folder() / "trains.json", bytes);
-    std::filesystem::remove(folders.Workbook());
-    std::vector<std::string> statuses;
-    std::istringstream lines(Run().out);
-    for (std::string line; std::getline(lines, line);)
-      if (line.rfind("Wrote ", 0) != 0) statuses.push_back(line.rfind("kestrix: ", 0) == 0 ? line.substr(9) : line);
-    return statuses;
-  }
-
   ConversionFolders folders;
 };
 
 TEST_P(TrainFileFormsTest, GivesTheSimulatorsWorkbook) {
-  ASSERT_THAT(Convert(Simulator("\r\n")), ElementsAre("Operation Done"));
-  const std::string reference = Parts(folders.Workbook());
+  // The simulator's workbook, made once: it does not depend on the folder.
+  static const std::string reference = [] {
+    const ConversionFolders simulators;
+    EXPECT_THAT(ConvertIn(simulators, Simulator("\r\n")), ElementsAre("Operation Done"));
+    return Parts(simulators.Workbook());
+  }();
   ASSERT_FALSE(reference.empty());
-  EXPECT_THAT(Convert(GetParam().bytes()), ElementsAre("Operation Done"));
+  EXPECT_THAT(ConvertIn(folders, GetParam().bytes()), ElementsAre("Operation Done"));
   EXPECT_EQ(Parts(folders.Workbook()), reference);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, TrainFileFormsTest, ::testing::ValuesIn(kForms),
                          [](const ::testing::TestParamInfo<FormCase>& info) { return std::string(info.param.name); });
 
-using TrainFileFailureTest = TrainFileFormsTest;
+class TrainFileFailureTest : public ::testing::Test {
+ protected:
+  ConversionFolders folders;
+};
 
 // Read whole, a file's fault is told in the file's own lines.
 TEST_F(TrainFileFailureTest, ASyntaxErrorOfAFileReadWholeIsPlacedInTheFile) {
   const std::string broken = kBom + "{ \"trains\": [\n" + OnOneLine(kTrains[0]) + ",\n{\"name\": \"IC14\", ]}\n";
   EXPECT_THAT(
-      Convert(broken),
+      ConvertIn(folders, broken),
       ElementsAre("trains.json has an error at line 3: 2 trains converted (the working directory's trains.json)"));
 }
 
@@ -178,7 +185,7 @@ TEST_F(TrainFileFailureTest, ASyntaxErrorOfAFileReadWholeIsPlacedInTheFile) {
 TEST_F(TrainFileFailureTest, NoTrainListEitherWayIsRefused) {
   ConversionFolders::Write(folders.Workbook(), "the old workbook");
   ConversionFolders::Write(folders.Work() / "trains.json", "{ \"stations\": [\"Veloran\", \"Ostbridge\"] }\n");
-  const Outcome outcome = Run();
+  const Outcome outcome = RunIn(folders);
   EXPECT_EQ(outcome.out,
             "kestrix: No trains.json File found\n"
             "kestrix: Invalid trains.json: the file holds no train list\n");
