@@ -296,39 +296,52 @@ void ReadTrainsJson(const TrainTaker& take, const TrainRestart& restart,
   }
 
   // An editor's layout of the file, which the fixed lead-in and tail cut
-  // wrongly: the file read whole as JSON.
-  restart();
-  WholeTrainsFile whole = ReadWholeTrainsFile();
-  if (whole.noMemory) throw std::bad_alloc();
-  if (!whole.text) {
+  // wrongly: the file read whole as JSON. With no file to read, the cut's
+  // outcome stands.
+  if (FileSizeOf() <= 0) {
     if (noList) throw NoTrainList();
-    ReadCut(text, length, take, syntaxError);
+    if (syntaxError != nullptr) *syntaxError = cutError;
     return;
   }
-  const char* wholeText = whole.text.get();
-  const std::size_t wholeLength = whole.length;
+  restart();
   if (noList) {
     // The cut's outcome is only the refusal: the whole file's is taken,
     // whatever it is, and the cut's text is given back before it is read.
+    WholeTrainsFile whole = ReadWholeTrainsFile();
+    if (whole.noMemory) throw std::bad_alloc();
+    if (!whole.text) throw NoTrainList();
     TakeWhole(whole);
-    ReadTrainList(wholeText, wholeText + wholeLength, true, take, syntaxError);
+    ReadTrainList(AppState.TrainsJsonText, AppState.TrainsJsonText + AppState.TrainsJsonLength, true, take,
+                  syntaxError);
     return;
   }
-  std::optional<json_spirit::Error_position> wholeError;
-  bool taken = false;
-  try {
-    ReadTrainList(wholeText, wholeText + wholeLength, true, take, &wholeError);
-    taken = !wholeError;
-  } catch (const std::runtime_error&) {
+  // A syntax error, which the whole file may not have. The cut's text is
+  // given back first, so that one text at a time is held, and taken again as
+  // start-up took it where the whole file does no better.
+  delete[] AppState.TrainsJsonText;
+  AppState.TrainsJsonText = nullptr;
+  AppState.TrainsJsonLength = 0;
+  WholeTrainsFile whole = ReadWholeTrainsFile();
+  if (whole.noMemory) throw std::bad_alloc();
+  if (whole.text) {
+    std::optional<json_spirit::Error_position> wholeError;
+    bool taken = false;
+    try {
+      ReadTrainList(whole.text.get(), whole.text.get() + whole.length, true, take, &wholeError);
+      taken = !wholeError;
+    } catch (const std::runtime_error&) {
+    }
+    if (taken) {
+      TakeWhole(whole);
+      if (syntaxError != nullptr) syntaxError->reset();
+      return;
+    }
+    whole.text.reset();
+    restart();
   }
-  if (taken) {
-    TakeWhole(whole);
-    if (syntaxError != nullptr) syntaxError->reset();
-    return;
-  }
-  whole.text.reset();
-  restart();
-  ReadCut(text, length, take, syntaxError);
+  std::int32_t size = 0;
+  if (!UnwrapTrainsJson(size)) throw std::bad_alloc();
+  ReadCut(AppState.TrainsJsonText, static_cast<std::size_t>(AppState.TrainsJsonLength), take, syntaxError);
 }
 
 std::vector<TrainRecord> ReadTrainsJson(std::optional<json_spirit::Error_position>* syntaxError) {

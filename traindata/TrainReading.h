@@ -54,11 +54,13 @@ void ReadTrainList(const char* begin, const char* end, bool whole, const TrainTa
 // whole (ReadWholeTrainsFile) and its trains taken instead: always when there
 // was no train list, and when the whole file reads without a syntax error;
 // that text then becomes TrainsJsonText, with TrainsJsonWhole set and the
-// lead-in counted as nothing, for the conversions after. Otherwise, or when
-// the file can no longer be read, the outcome is that of the first reading.
-// restart is called before each reading after the first, so that the taker
-// drops the trains it was given. Throws as ReadTrainList, and std::bad_alloc
-// when the whole file's buffer was not obtained.
+// lead-in counted as nothing, for the conversions after. Otherwise the
+// outcome is that of the first reading: the cut is taken again from the file
+// (UnwrapTrainsJson) and read again, since only one text is held at a time;
+// with no file to read, it stands as it was. restart is called before each
+// reading after the first, so that the taker drops the trains it was given.
+// Throws as ReadTrainList, and std::bad_alloc when a text's buffer was not
+// obtained.
 using TrainRestart = std::function<void()>;
 void ReadTrainsJson(const TrainTaker& take, const TrainRestart& restart,
                     std::optional<json_spirit::Error_position>* syntaxError = nullptr);

@@ -418,7 +418,14 @@ INSTANTIATE_TEST_SUITE_P(
         LargeTrainFileCase{"OneTrainOfALongTextWithoutItsTail",
                            [] { return "[{\"name\":\"LONG\",\"notes\":\"" + std::string(kUnder50MB, 'n') + "\"}]"; },
                            "Operation Done: 1 text shortened", 1, "LONG",
-                           [](const std::string& array) { return "{ \"trains\": " + array + "}"; }}),
+                           [](const std::string& array) { return "{ \"trains\": " + array + "}"; }},
+        // A syntax error either way: the cut taken again after the whole file.
+        LargeTrainFileCase{
+            "OneTrainOfALongTextBrokenEitherWay",
+            [] { return "[{\"name\":\"LONG\",\"notes\":\"" + std::string(kUnder50MB, 'n') + "\"},\n{\"name\": ]"; },
+            "trains.json has an error at line 2: 2 trains converted (the working "
+            "directory's trains.json)",
+            1, "LONG"}),
     [](const ::testing::TestParamInfo<LargeTrainFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SafetyTest, AFolderPathTheShellCannotGiveBackIsRefusedBeforeAnything) {
