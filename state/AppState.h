@@ -49,7 +49,9 @@ struct AppStateRecord {
   char MessageBuffer[2048];
   char TrainsFileName[260];
   // The unwrapped train array: TrainsJsonLength characters followed by a NUL,
-  // taken once at start-up and kept until the process ends.
+  // taken at start-up and kept until the process ends; taken again by a
+  // conversion once the file changed (or from the folder's, per conversion),
+  // and replaced by the whole file where it holds no train list.
   char* TrainsJsonText;
   int TrainsJsonLength;
   // Where the text begins in the file: the line breaks in the lead-in and the
@@ -57,16 +59,17 @@ struct AppStateRecord {
   // told as a line and column of trains.json.
   int TrainsLeadInLines;
   int TrainsLeadInColumns;
-  // 1 when start-up found no trains.json in the working directory, or one
-  // shorter than its lead-in and tail: the convert command then says so
-  // instead of reading an empty text.
+  // 1 when the latest unwrapping (start-up's, or a conversion's) found no
+  // trains.json, or one shorter than its lead-in and tail: the convert
+  // command then says so instead of reading an empty text.
   int TrainsFileMissing;
-  // 1 when start-up found a trains.json larger than LargestTrainsFile, left
-  // unread: the convert command then says so.
+  // 1 when the latest unwrapping found a trains.json larger than
+  // LargestTrainsFile, left unread: the convert command then says so.
   int TrainsFileTooLarge;
-  // 1 when start-up found none in the working directory (started from the
-  // desktop menu, say): each conversion then reads the chosen folder's
-  // trains.json into TrainsJsonText, and TrainsFileName names it.
+  // 1 when the working directory's was taken without a text (none there, as
+  // when started from the desktop menu, or one unreadable): each conversion
+  // then reads the chosen folder's trains.json into TrainsJsonText, and
+  // TrainsFileName names it.
   int TrainsFromFolder;
   // 1 when the latest unwrapping found a file of that name that could not be
   // opened (a folder, a file without read permission); TrainsFileMissing is
