@@ -123,7 +123,7 @@ const std::string Indented4CrLf =
 const std::vector<std::string> AB = {"A", "B"};
 
 const FileCase FileCases[] = {
-    // As the design reads them: what lies between lead-in and tail.
+    // As the simulator writes them: what lies between lead-in and tail.
     {"AsTheSimulatorWritesIt", "{ \"trains\": [\r\n  " + TwoTrainsCrLf + "\r\n]}\r\n", AB},
     {"WithLineFeedsOnly", "{ \"trains\": [\n  {\"name\": \"A\"},\n  {\"name\": \"B\"}\n]}\n", AB},
     {"ALongerTail", "{ \"Trains\": [{\"name\": \"A\"}, {\"name\": \"B\"}]\n}\n\n", AB},

@@ -103,7 +103,7 @@ struct FormCase {
 void PrintTo(const FormCase& c, std::ostream* os) { *os << c.name; }
 
 const FormCase kForms[] = {
-    // As the design reads them, between the lead-in and the tail.
+    // Read between the lead-in and the tail, as the simulator writes them.
     {"WithCrLf", [] { return Simulator("\r\n"); }},
     {"WithLf", [] { return Simulator("\n"); }},
     {"ALongerTail", [] { return Lines("{ \"Trains\": [", "]\n}\n\n"); }},
