@@ -52,6 +52,9 @@ int Lookup(const std::string& path) {
 
 std::string Hint(const std::string& text) { return "kestrix: hint: " + text + "\n"; }
 
+// The end of a run whose options only chose a folder or columns.
+constexpr char NothingConverted[] = "nothing was converted (add --convert to convert)";
+
 // Why the template could not be copied to the folder's trains.xlsx.
 std::string CopyHints() {
   if (Lookup(TemplateWorkbook) == 2) return Hint("Empty.xlsx in the working directory is a folder, not the template");
@@ -113,12 +116,34 @@ std::string HintsFor(const std::string& status, const CommandLine& line) {
   return "";
 }
 
+// Every fault of the latest conversion, where the status names only the most
+// serious: "; 2 spreadsheet operations failed; an error at line 14 of
+// trains.json; 250 trains left out after the first 10000; 3 texts shortened".
+std::string Faults() {
+  auto counted = [](int count, const char* one, const char* many) {
+    return "; " + std::to_string(count) + " " + Noun(count, one, many);
+  };
+  std::string faults;
+  if (ConversionReport.FailedOperations > 0)
+    faults +=
+        counted(ConversionReport.FailedOperations, "spreadsheet operation failed", "spreadsheet operations failed");
+  if (ConversionReport.ErrorLine > 0)
+    faults += "; an error at line " + std::to_string(ConversionReport.ErrorLine) + " of trains.json";
+  if (ConversionReport.TrainsLeftOut > 0)
+    faults += counted(ConversionReport.TrainsLeftOut, "train", "trains") + " left out after the first " +
+              std::to_string(ConversionReport.Trains);
+  if (!ConversionReport.Shortened.empty())
+    faults += counted(static_cast<int>(ConversionReport.Shortened.size()), "text shortened", "texts shortened");
+  return faults;
+}
+
 // The line that sums up the latest conversion that wrote its workbook, such as
 // "Wrote sim/trains.xlsx: 12 trains from ./trains.json; Wait 7 found, 3 not
 // found, 2 empty; Stock 9 found, 1 not found, 2 empty" (no "0 empty"), with
-// "./trains.json (not sim/trains.json)" where the folder's differs; empty
-// when none did. The workbook's folder is named as the user named it: the
-// item the Windows shell gives for a folder holds its full path.
+// "./trains.json (not sim/trains.json)" where the folder's differs, and
+// every fault of the run after it (Faults); empty when none did. The
+// workbook's folder is named as the user named it: the item the Windows
+// shell gives for a folder holds its full path.
 std::string ConversionSummary(const CommandLine& line) {
   if (ConversionReport.Written == 0) return "";
   auto counts = [](const char* name, const ReferenceCounts& counts) {
@@ -140,7 +165,7 @@ std::string ConversionSummary(const CommandLine& line) {
   const std::string notFolders = ConversionReport.FolderTrainsDiffer != 0 ? " (not " + folderTrains + ")" : "";
   return "Wrote " + workbook + copied + ": " + std::to_string(trains) + (trains == 1 ? " train" : " trains") +
          " from " + trainsFile + notFolders + "; " + counts("Wait", CrossCheckCounts.Wait) + "; " +
-         counts("Stock", CrossCheckCounts.Stock);
+         counts("Stock", CrossCheckCounts.Stock) + Faults();
 }
 
 // What keeps the folder option from being chosen at all, as a line without
@@ -179,7 +204,8 @@ void StatusReporter::Report(HWND dialog) {
   // Without the text's line end, however the bar keeps it (Windows' shows a
   // line feed as a blank).
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-  if (text.empty()) return;
+  if (text.empty() || text == lastText_) return;
+  lastText_ = text;
   bool error = bar->GetBkColor() == StatusErrorBackground;
   // One stream per line, flushed, so that the two read in order when joined.
   if (error) {
@@ -229,5 +255,7 @@ int RunBatch(const CommandLine& line, int argc, char** argv) {
     }
     std::fflush(stdout);
   }
+  // Options that only choose end without a word of the conversion they prepare.
+  if (!line.convert) std::fprintf(stderr, "kestrix: %s\n", NothingConverted);
   return reporter.LastStatusWasError() ? 1 : 0;
 }

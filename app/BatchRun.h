@@ -2,6 +2,8 @@
 // by the scripted user instead of a person at a display.
 #pragma once
 
+#include <string>
+
 #include "app/CommandLine.h"
 #include "platform/headless/ScriptedUser.h"
 
@@ -12,6 +14,8 @@ void ScriptBatchRun(const CommandLine& line, platform::ScriptedUser& user);
 // Watches every generation the user is shown and reports its status message
 // once, without the text's line end: a plain one on stdout, an error (red) on
 // stderr as "kestrix: TEXT", followed there by a hint where the user is stuck.
+// A status the next generation shows again (start-up's, that the conversion
+// repeats) is not printed twice.
 class StatusReporter {
  public:
   explicit StatusReporter(const CommandLine& line) : line_(line) {}
@@ -24,6 +28,7 @@ class StatusReporter {
  private:
   void Report(HWND dialog);
   const CommandLine& line_;
+  std::string lastText_;
   bool lastWasError_ = false;
   bool sawDialog_ = false;
 };

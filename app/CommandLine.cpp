@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "platform/win32/Path.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
+#include "state/SharedColumns.h"
 #include "state/TrainAttributes.h"
 #include "traindata/TrainTable.h"
 
@@ -166,6 +168,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     }
   }
 
+  // The report is of the conversion's table: without one there is nothing to list.
+  if (!help && !version && line.report != CommandLine::Report::None && !line.convert)
+    return fail("--report needs --convert");
+
   if (help)
     line.mode = CommandLine::Mode::Help;
   else if (version)
@@ -177,32 +183,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::vector<std::string> SharedColumnWarnings(const CommandLine& line) {
-  std::string items[ColumnCount];
+  std::array<std::string, ColumnCount> items;
   for (int column = 0; column < ColumnCount; ++column) items[column] = ColumnTable[column].defaultSetting;
   for (const ColumnChoice& choice : line.columns) items[choice.column] = choice.item;
-
-  std::vector<std::string> warnings;
-  bool told[ColumnCount] = {};
-  for (int first = 0; first < ColumnCount; ++first) {
-    if (told[first]) continue;
-    std::vector<int> sharing = {first};
-    for (int other = first + 1; other < ColumnCount; ++other)
-      if (items[other] == items[first]) {
-        sharing.push_back(other);
-        told[other] = true;
-      }
-    if (sharing.size() < 2) continue;
-    std::string names;
-    for (std::size_t i = 0; i < sharing.size(); ++i) {
-      if (i > 0) names += i + 1 == sharing.size() ? " and " : ", ";
-      names += ColumnTable[sharing[i]].attribute;
-    }
-    // The export writes the columns in the table's order, so the last one stays.
-    const char* last = ColumnTable[sharing.back()].attribute;
-    warnings.push_back(names + (sharing.size() == 2 ? " are both" : " are all") + " in column " + items[first] + "; " +
-                       last + " is written last, so the column shows " + last);
-  }
-  return warnings;
+  return SharedColumnWarnings(items);
 }
 
 namespace {
@@ -307,15 +291,17 @@ const char* UsageText() {
                                   "                    found by a binary search: the same colours, far fewer\n"
                                   "                    calls (the default is the design's check, which reads\n"
                                   "                    the names again for every cell)\n"
-                                  "  --report[=tsv]    after the summary, one line per red Wait or Stock cell (with\n"
-                                  "                    the nearest train name) and per shortened text; =tsv gives\n"
-                                  "                    tab-separated fields under a header line\n"
+                                  "  --report[=tsv]    with --convert: after the summary, one line per red Wait or\n"
+                                  "                    Stock cell (with the nearest train name) and per shortened\n"
+                                  "                    text; =tsv gives tab-separated fields under a header line\n"
                                   "  -h, --help, /?    print this text\n"
                                   "  --version         print the program's version\n"
                                   "\n"
                                   "The column choices come first, then the folder, then the conversion, then Exit.\n"
                                   "Each status is printed once: on standard output, or on standard error as\n"
-                                  "\"kestrix: ...\" when it is an error; a conversion ends with a summary line.\n"
+                                  "\"kestrix: ...\" when it is an error; a conversion ends with a summary line,\n"
+                                  "which names every fault; a run without --convert says that nothing was\n"
+                                  "converted.\n"
                                   "Exit status: 0, 1 when the last status was an error, 2 for a bad option or a\n"
                                   "DIR that is no folder (then nothing is run), or when the dialog finds no\n"
                                   "display.\n"

@@ -47,7 +47,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv);
 
 // One line (without "kestrix: " and line end) for each column that the line's
 // choices and the defaults give to more than one attribute, naming the one
-// that the column shows: the export writes them in the table's order.
+// that the column shows (state/SharedColumns.h).
 std::vector<std::string> SharedColumnWarnings(const CommandLine& line);
 
 // The usage text printed by --help, several lines each ending in "\n".

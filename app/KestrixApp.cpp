@@ -6,6 +6,7 @@
 #include "app/WriteLog.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
+#include "state/StatusTexts.h"
 #include "traindata/TrainsFile.h"
 #include "ui/KestrixDlg.h"
 
@@ -22,6 +23,21 @@ void CopyText(char (&target)[Width], const char* text) {
   std::snprintf(target, Width, "%s", text);
 }
 
+// A trains.json in the working directory that start-up could not read is
+// said in the first dialog, not only at the first conversion.
+void SayWhyTheTrainsFileIsNotRead() {
+  if (AppState.TrainsFileUnreadable != 0) {
+    CopyText(AppState.StatusText, StatusCannotReadWorkingTrainsFile);
+  } else if (AppState.TrainsFileTooLarge != 0) {
+    char tooLarge[64];
+    std::snprintf(tooLarge, sizeof tooLarge, StatusTrainsFileTooLargeFormat, LargestTrainsFile >> 20);
+    std::snprintf(AppState.StatusText, sizeof AppState.StatusText, "%s (%s)", tooLarge, NoteWorkingTrainsFile);
+  } else {
+    return;
+  }
+  AppState.StatusIsError = 1;
+}
+
 }  // namespace
 
 BOOL CKestrixApp::InitInstance() {
@@ -36,15 +52,13 @@ BOOL CKestrixApp::InitInstance() {
 
   WriteLog("", "");
 
-  CopyText(AppState.TrainsFileName, "trains.json");
   int32_t size = 0;
-  if (!UnwrapTrainsJson(size)) {
+  if (!TakeWorkingTrainsFile(size)) {
     std::snprintf(AppState.MessageBuffer, sizeof AppState.MessageBuffer, "m\xE9moire %d insuffisante\n",
                   static_cast<int>(size));
     WriteLog("ERR", AppState.MessageBuffer);
     return FALSE;
   }
-  AppState.TrainsFromFolder = AppState.TrainsFileMissing;
 
   CopyText(AppState.SimulationFolder, NoFolderChosen);
   AppState.StatusText[0] = '\0';
@@ -54,6 +68,7 @@ BOOL CKestrixApp::InitInstance() {
 
   for (int column = 0; column < ColumnCount; ++column)
     CopyText(AppState.ColumnSettings.*ColumnTable[column].setting, ColumnTable[column].defaultSetting);
+  SayWhyTheTrainsFileIsNotRead();
 
   CKestrixDlg dlg;
   m_pMainWnd = &dlg;

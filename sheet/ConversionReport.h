@@ -13,6 +13,12 @@ struct ConversionReportRecord {
   int FolderTrainsDiffer;  // 1 when the working directory's trains.json was converted and the folder's differs
   int Trains;              // the data rows written
   std::vector<ShortenedText> Shortened;  // the texts cut to fit the train table
+  // Of a workbook written, every fault that the status may rank below another:
+  int FailedOperations;  // spreadsheet operations that failed
+  int ErrorLine;         // the line in trains.json of a syntax error, 0 for none
+  int TrainsLeftOut;     // trains beyond the table's rows
+  // 1 when the working directory's trains.json had changed and was taken again.
+  int TrainsReadAgain;
 };
 
 // Zero at start; the convert command empties it at the start of each run.

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/com/Com.h"
 #include "platform/win32/FileApi.h"
@@ -28,6 +29,7 @@
 #include "sheet/TemplateCopy.h"
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
+#include "state/SharedColumns.h"
 #include "state/StatusTexts.h"
 #include "traindata/TrainTable.h"
 #include "traindata/TrainsFile.h"
@@ -47,20 +49,74 @@ void SetStatus(bool isError, const char* format, ...) {
 }
 
 // The status of a conversion that ran to its end; the most serious fault wins.
-void SetDoneStatus(const TrainLoadResult& loaded) {
-  if (ExcelTally.FailedOperations > 0)
+// True when it names trains.json.
+bool SetDoneStatus(const TrainLoadResult& loaded) {
+  if (ExcelTally.FailedOperations > 0) {
     SetStatus(true, StatusFailedOperationsFormat, ExcelTally.FailedOperations,
               Noun(ExcelTally.FailedOperations, "operation", "operations"));
-  else if (loaded.syntaxError)
+  } else if (loaded.syntaxError) {
     SetStatus(true, StatusSyntaxErrorFormat, loaded.errorLine, static_cast<int>(TrainCount),
               Noun(TrainCount, "train", "trains"));
-  else if (loaded.trainsLeftOut > 0)
+    return true;
+  } else if (loaded.trainsLeftOut > 0) {
     SetStatus(true, StatusTrainsLeftOutFormat, TrainTableRows);
-  else if (!loaded.shortened.empty())
+  } else if (!loaded.shortened.empty()) {
     SetStatus(true, StatusTextsShortenedFormat, static_cast<int>(loaded.shortened.size()),
               Noun(static_cast<int>(loaded.shortened.size()), "text", "texts"));
-  else
+  } else {
     SetStatus(false, StatusDone);
+  }
+  return false;
+}
+
+// Appends to the status, within its width.
+void AddToStatus(const std::string& text) {
+  const std::size_t length = std::strlen(AppState.StatusText);
+  std::snprintf(AppState.StatusText + length, sizeof AppState.StatusText - length, "%s", text.c_str());
+}
+
+// Two attributes in one column: the status says which one the column shows,
+// in the words of the batch mode's warning.
+void AddSharedColumnWarnings() {
+  const std::vector<std::string> warnings = SharedColumnWarnings();
+  for (std::size_t i = 0; i < warnings.size(); ++i)
+    AddToStatus((i > 0 || std::strcmp(AppState.StatusText, StatusDone) != 0 ? "; " : ": ") + warnings[i]);
+}
+
+// Whether the chosen folder holds a trains.json that would have given other
+// trains than the working directory's, which was converted.
+bool FolderTrainsDiffer() {
+  char folderTrains[sizeof AppState.SimulationFolder + sizeof "\\trains.json"];
+  std::snprintf(folderTrains, sizeof folderTrains, "%s\\trains.json", AppState.SimulationFolder);
+  const DWORD attributes = GetFileAttributesA(folderTrains);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         !UnwrapsToTrainsJsonText(folderTrains);
+}
+
+// Whether the working directory's trains.json gave a text to compare the
+// folder's with: not one too large, missing or unreadable.
+bool TrainsTextHeld() { return AppState.TrainsFileMissing == 0 && AppState.TrainsFileTooLarge == 0; }
+
+// Says in the status which files were used where the user may have meant
+// others: what stood in for a file missing from the working directory, the
+// working directory's trains.json where the folder's would have given other
+// trains or, when the status names trains.json, where the folder holds one
+// too, and that trains.json was taken again. The template only once the
+// conversion ran.
+void NameTheFilesUsed(bool namesTrainsFile, bool ran) {
+  std::string notes;
+  auto note = [&notes](const char* text) { notes += (notes.empty() ? "" : ", ") + std::string(text); };
+  if (AppState.TrainsFromFolder != 0) {
+    note(NoteFolderTrainsFile);
+  } else if ((ran || namesTrainsFile) && TrainsTextHeld() && FolderTrainsDiffer()) {
+    note(NoteNotFolderTrainsFile);
+    ConversionReport.FolderTrainsDiffer = 1;
+  } else if (namesTrainsFile && FolderHoldsTrainsFile()) {
+    note(NoteWorkingTrainsFile);
+  }
+  if (ConversionReport.TrainsReadAgain != 0 && AppState.TrainsFromFolder == 0) note(NoteTrainsFileReadAgain);
+  if (ran && ConversionReport.Template[0] != '\0') note(NoteInstalledTemplate);
+  if (!notes.empty()) AddToStatus(" (" + notes + ")");
 }
 
 // The working directory's template, or else the installed one (then named in
@@ -83,39 +139,24 @@ bool ReadFolderTrains() {
   std::int32_t size = 0;
   if (!UnwrapTrainsJson(size)) {
     SetStatus(true, StatusTrainsTooLargeForMemory);
+    NameTheFilesUsed(true, false);
     return false;
   }
   delete[] previous;
   return true;
 }
 
-// Whether the chosen folder holds a trains.json that would have given other
-// trains than the working directory's, which was converted.
-bool FolderTrainsDiffer() {
-  char folderTrains[MAX_PATH];
-  std::snprintf(folderTrains, sizeof folderTrains, "%s\\trains.json", AppState.SimulationFolder);
-  const DWORD attributes = GetFileAttributesA(folderTrains);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-         !UnwrapsToTrainsJsonText(folderTrains);
-}
-
-// Says in the status what stood in for a file missing from the working
-// directory, and that its trains.json was converted where the folder's differs
-// (which a user who chose the folder for its trains would not expect).
-void NameTheFilesUsed() {
-  const char* trains = nullptr;
-  if (AppState.TrainsFromFolder != 0) {
-    trains = StatusFolderTrains;
-  } else if (FolderTrainsDiffer()) {
-    trains = StatusNotFolderTrains;
-    ConversionReport.FolderTrainsDiffer = 1;
+// The working directory's trains.json changed since it was taken: it is
+// taken again, as start-up took it. False, with the status set, when its
+// text could not be held.
+bool TakeChangedTrainsAgain() {
+  std::int32_t size = 0;
+  if (!TakeWorkingTrainsFile(size)) {
+    SetStatus(true, StatusTrainsTooLargeForMemory);
+    return false;
   }
-  const bool installed = ConversionReport.Template[0] != '\0';
-  if (trains == nullptr && !installed) return;
-  const std::size_t length = std::strlen(AppState.StatusText);
-  std::snprintf(AppState.StatusText + length, sizeof AppState.StatusText - length, " (%s%s%s)",
-                trains != nullptr ? trains : "", trains != nullptr && installed ? ", " : "",
-                installed ? StatusInstalledTemplate : "");
+  ConversionReport.TrainsReadAgain = 1;
+  return true;
 }
 
 // Fills the open workbook and has the application save it on quitting; true
@@ -129,10 +170,12 @@ bool ExportAndCheck() {
     loaded = LoadTrainTable();
   } catch (const std::bad_alloc&) {
     SetStatus(true, StatusTrainsTooLargeForMemory);
+    NameTheFilesUsed(true, false);
     QuitExcel();
     return false;
   } catch (const std::exception& failure) {
     SetStatus(true, StatusInvalidTrainsFormat, failure.what());
+    NameTheFilesUsed(true, false);
     QuitExcel();
     return false;
   }
@@ -160,8 +203,12 @@ bool ExportAndCheck() {
     return false;
   }
   ConversionReport.Written = 1;
-  SetDoneStatus(loaded);
-  NameTheFilesUsed();
+  ConversionReport.FailedOperations = ExcelTally.FailedOperations;
+  ConversionReport.ErrorLine = loaded.syntaxError ? loaded.errorLine : 0;
+  ConversionReport.TrainsLeftOut = loaded.trainsLeftOut;
+  const bool namesTrainsFile = SetDoneStatus(loaded);
+  AddSharedColumnWarnings();
+  NameTheFilesUsed(namesTrainsFile, true);
   ConversionReport.Shortened = std::move(loaded.shortened);
   return TrainCount > 0;
 }
@@ -199,6 +246,7 @@ void ConvertTrains() {
     SetStatus(true, StatusFolderFormFormat, problem);
     return;
   }
+  if (WorkingTrainsFileChanged() && !TakeChangedTrainsAgain()) return;
   if (AppState.TrainsFromFolder != 0 && !ReadFolderTrains()) return;
   // Nothing to convert: the folder's trains.xlsx is left as it was.
   if (AppState.TrainsFileMissing != 0) {
@@ -207,6 +255,7 @@ void ConvertTrains() {
   }
   if (AppState.TrainsFileTooLarge != 0) {
     SetStatus(true, StatusTrainsFileTooLargeFormat, LargestTrainsFile >> 20);
+    NameTheFilesUsed(true, false);
     return;
   }
   char path[260];

@@ -36,6 +36,16 @@ constexpr int LargestTrainsFile = 64 << 20;
 // MAX_PATH (260) with the backslash before it and the NUL.
 constexpr int LongestSimulationFolder = 260 - 1 - int(sizeof "trains.xlsx.previous");
 
+// A file's size and last write time, as its folder records them: what tells
+// that it changed. found 0: there was no file of that name; unreadable 1: it
+// was there but could not be opened.
+struct TrainsFileStampRecord {
+  int found;
+  int unreadable;
+  unsigned long long size;
+  unsigned long long writeTime;  // 100-nanosecond intervals since 1601 (FILETIME)
+};
+
 struct AppStateRecord {
   char SimulationFolder[260];
   char StatusText[260];
@@ -45,7 +55,9 @@ struct AppStateRecord {
   char MessageBuffer[2048];
   char TrainsFileName[260];
   // The unwrapped train array: TrainsJsonLength characters followed by a NUL,
-  // taken once at start-up and kept until the process ends.
+  // taken at start-up and kept until the process ends; taken again by a
+  // conversion once the file changed (or from the folder's, per conversion),
+  // and replaced by the whole file where it holds no train list.
   char* TrainsJsonText;
   int TrainsJsonLength;
   // Where the text begins in the file: the line breaks in the lead-in and the
@@ -53,17 +65,29 @@ struct AppStateRecord {
   // told as a line and column of trains.json.
   int TrainsLeadInLines;
   int TrainsLeadInColumns;
-  // 1 when start-up found no trains.json in the working directory, or one
-  // shorter than its lead-in and tail: the convert command then says so
-  // instead of reading an empty text.
+  // 1 when the latest unwrapping (start-up's, or a conversion's) found no
+  // trains.json, or one shorter than its lead-in and tail: the convert
+  // command then says so instead of reading an empty text.
   int TrainsFileMissing;
-  // 1 when start-up found a trains.json larger than LargestTrainsFile, left
-  // unread: the convert command then says so.
+  // 1 when the latest unwrapping found a trains.json larger than
+  // LargestTrainsFile, left unread: the convert command then says so.
   int TrainsFileTooLarge;
-  // 1 when start-up found none in the working directory (started from the
-  // desktop menu, say): each conversion then reads the chosen folder's
-  // trains.json into TrainsJsonText, and TrainsFileName names it.
+  // 1 when the working directory's was taken without a text (none there, as
+  // when started from the desktop menu, or one unreadable): each conversion
+  // then reads the chosen folder's trains.json into TrainsJsonText, and
+  // TrainsFileName names it.
   int TrainsFromFolder;
+  // 1 when the latest unwrapping found a file of that name that could not be
+  // opened (a folder, a file without read permission); TrainsFileMissing is
+  // set too.
+  int TrainsFileUnreadable;
+  // 1 when TrainsJsonText holds the whole file, not what lies between its
+  // lead-in and tail: a conversion found no train list there, or a syntax
+  // error that the whole file read as JSON does not have.
+  int TrainsJsonWhole;
+  // The working directory's trains.json as it was when it was taken, so that
+  // a conversion can tell when it changed.
+  TrainsFileStampRecord WorkingTrainsStamp;
   ColumnSettingsRecord ColumnSettings;
   // The combo boxes of the generation initialised last, in the order of the
   // column table (state/ColumnTable.h).

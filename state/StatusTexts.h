@@ -9,6 +9,13 @@ constexpr const char* Noun(int count, const char* one, const char* many) { retur
 // The folder test of the dialog that opens after a folder choice.
 constexpr char StatusNoTrainsFileInFolder[] = "No trains.json File found\n";
 
+// Start-up, for the first dialog: the working directory's trains.json is
+// there but was not read.
+constexpr char StatusCannotReadWorkingTrainsFile[] =
+    "Cannot read trains.json in the working directory: each conversion reads the folder's";
+// One too large: StatusTrainsFileTooLargeFormat, NoteWorkingTrainsFile after
+// it in parentheses.
+
 // The convert command, refusing to start.
 constexpr char StatusNoFolder[] = "Invalid SCH folder or File";
 constexpr char StatusFolderTooLong[] = "Folder path too long";
@@ -45,10 +52,19 @@ constexpr char StatusSyntaxErrorFormat[] = "trains.json has an error at line %d:
 constexpr char StatusTrainsLeftOutFormat[] = "Operation Done: only the first %d trains converted";
 constexpr char StatusTextsShortenedFormat[] = "Operation Done: %d %s shortened";
 constexpr char StatusDone[] = "Operation Done";
+// A conversion's status that ran with two attributes in one column goes on
+// with the warnings of state/SharedColumns.h, after ": " (StatusDone) or "; ":
+// "Operation Done: Wait and Notes are both in column 11; Notes is written
+// last, so the column shows Notes".
 
-// Added to the status at the end, in parentheses, to say which files were
-// used where the working directory's were missing, or where its trains.json
-// was converted although the folder's differs.
-constexpr char StatusFolderTrains[] = "the folder's trains.json";
-constexpr char StatusNotFolderTrains[] = "the working directory's trains.json, not the folder's";
-constexpr char StatusInstalledTemplate[] = "the installed Empty.xlsx";
+// What the status says in parentheses at its end, joined by ", ", of the files
+// that the conversion used where the user might have meant others: the
+// folder's trains.json standing in for the working directory's, or the
+// working directory's where the folder's differs (on every conversion) or
+// where the folder holds one too (on a status that names trains.json),
+// trains.json taken again, the installed template.
+constexpr char NoteFolderTrainsFile[] = "the folder's trains.json";
+constexpr char NoteWorkingTrainsFile[] = "the working directory's trains.json";
+constexpr char NoteNotFolderTrainsFile[] = "the working directory's trains.json, not the folder's";
+constexpr char NoteTrainsFileReadAgain[] = "trains.json read again: it changed";
+constexpr char NoteInstalledTemplate[] = "the installed Empty.xlsx";

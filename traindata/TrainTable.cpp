@@ -38,6 +38,11 @@ TrainLoadResult LoadTrainTable() {
       [&records, &trains](TrainRecord&& train) {
         if (trains++ < TrainTableRows) records.push_back(std::move(train));
       },
+      [&records, &trains] {
+        // Given back at once: the next reading may hold another text.
+        std::vector<TrainRecord>().swap(records);
+        trains = 0;
+      },
       &syntaxError);
   if (syntaxError) {
     // The reader counts in the unwrapped text; the user counts in the file.

@@ -31,7 +31,8 @@ struct TrainLoadResult {
   int errorColumn = 0;                   // counted from the start of the file (its lead-in included)
 };
 
-// Reads the trains of AppState.TrainsJsonText (ReadTrainsJson) and copies them
+// Reads the trains of trains.json (ReadTrainsJson: TrainsJsonText, or the whole
+// file where that holds no train list) and copies them
 // into rows 0 to n - 1 of TrainTable, each text to the start of its field with
 // its NUL (FittingLength); rows from n on keep what they held. Sets TrainCount
 // to n.

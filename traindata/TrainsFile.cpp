@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "platform/win32/CrtFile.h"
@@ -46,6 +47,25 @@ std::int32_t DirectorySizeOf() {
   return size > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(size);
 }
 
+// The file as its folder records it; found 0 for none.
+TrainsFileStampRecord StampOf(const char* name) {
+  TrainsFileStampRecord stamp{};
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(name, &found);
+  if (search == INVALID_HANDLE_VALUE) return stamp;
+  FindClose(search);
+  stamp.found = 1;
+  stamp.size = (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+  stamp.writeTime = (static_cast<unsigned long long>(found.ftLastWriteTime.dwHighDateTime) << 32) |
+                    found.ftLastWriteTime.dwLowDateTime;
+  return stamp;
+}
+
+constexpr char WorkingTrainsFile[] = "trains.json";
+
+// What a UTF-8 editor (Windows Notepad) may put before the text.
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+
 }  // namespace
 
 TrainsBufferAllocator AllocateTrainsBuffer = AllocateWithNew;
@@ -87,10 +107,15 @@ bool UnwrapTrainsJson(std::int32_t& size) {
   }
 
   AppState.TrainsFileMissing = AppState.TrainsFileTooLarge == 0 && (!opened || count < TailCharacters) ? 1 : 0;
+  AppState.TrainsFileUnreadable = AppState.TrainsFileTooLarge == 0 && !opened &&
+                                          GetFileAttributesA(AppState.TrainsFileName) != INVALID_FILE_ATTRIBUTES
+                                      ? 1
+                                      : 0;
   std::size_t length = count >= TailCharacters ? count - TailCharacters : 0;
   text[length] = '\0';
   AppState.TrainsJsonText = text;
   AppState.TrainsJsonLength = static_cast<int>(length);
+  AppState.TrainsJsonWhole = 0;
   MeasureLeadIn();
   return true;
 }
@@ -98,7 +123,16 @@ bool UnwrapTrainsJson(std::int32_t& size) {
 bool UnwrapsToTrainsJsonText(const char* fileName) {
   FILE* file = crt::fopen(fileName, "r");
   if (file == nullptr) return false;
-  crt::fseek(file, LeadInBytes, SEEK_SET);
+  // A whole file's text is the file without its byte-order mark.
+  const bool whole = AppState.TrainsJsonWhole != 0;
+  if (whole) {
+    char mark[sizeof ByteOrderMark - 1];
+    const std::size_t count = crt::fread(mark, 1, sizeof mark, file);
+    if (count != sizeof mark || std::memcmp(mark, ByteOrderMark, sizeof mark) != 0) crt::fseek(file, 0, SEEK_SET);
+  } else {
+    crt::fseek(file, LeadInBytes, SEEK_SET);
+  }
+  const int tailCharacters = whole ? 0 : TailCharacters;
   const char* text = AppState.TrainsJsonText;
   const int length = text != nullptr ? AppState.TrainsJsonLength : 0;
   bool same = true;
@@ -108,7 +142,61 @@ bool UnwrapsToTrainsJsonText(const char* fileName) {
   }
   // Then the tail, and nothing after it.
   int tail = 0;
-  while (same && tail <= TailCharacters && crt::fgetc(file) != EOF) ++tail;
+  while (same && tail <= tailCharacters && crt::fgetc(file) != EOF) ++tail;
   crt::fclose(file);
-  return same && tail == TailCharacters;
+  return same && tail == tailCharacters;
+}
+
+bool TakeWorkingTrainsFile(std::int32_t& size) {
+  std::snprintf(AppState.TrainsFileName, sizeof AppState.TrainsFileName, "%s", WorkingTrainsFile);
+  // Before the reading: a change made while it reads is seen next time.
+  TrainsFileStampRecord stamp = StampOf(WorkingTrainsFile);
+  char* previous = AppState.TrainsJsonText;
+  if (!UnwrapTrainsJson(size)) return false;
+  delete[] previous;
+  AppState.TrainsFromFolder = AppState.TrainsFileMissing;
+  stamp.unreadable = AppState.TrainsFileUnreadable;
+  AppState.WorkingTrainsStamp = stamp;
+  return true;
+}
+
+bool WorkingTrainsFileChanged() {
+  const TrainsFileStampRecord now = StampOf(WorkingTrainsFile);
+  const TrainsFileStampRecord& taken = AppState.WorkingTrainsStamp;
+  if (now.found != taken.found) return true;
+  return now.found != 0 && (taken.unreadable != 0 || now.size != taken.size || now.writeTime != taken.writeTime);
+}
+
+bool FolderHoldsTrainsFile() {
+  char path[sizeof AppState.SimulationFolder + 16];
+  std::snprintf(path, sizeof path, "%s\\trains.json", AppState.SimulationFolder);
+  return StampOf(path).found != 0;
+}
+
+WholeTrainsFile ReadWholeTrainsFile() {
+  WholeTrainsFile whole;
+  const std::int32_t size = FileSizeOf();
+  if (size <= 0 || size > LargestTrainsFile) return whole;
+  // Its own NUL too: the text may be the whole file.
+  const std::size_t capacity = static_cast<std::size_t>(size) + 1;
+  whole.text.reset(AllocateTrainsBuffer(capacity));
+  if (!whole.text) {
+    whole.noMemory = true;
+    return whole;
+  }
+  FILE* file = crt::fopen(AppState.TrainsFileName, "r");
+  if (file == nullptr) {
+    whole.text.reset();
+    return whole;
+  }
+  std::size_t count = crt::fread(whole.text.get(), 1, capacity - 1, file);
+  crt::fclose(file);
+  const std::size_t mark = sizeof ByteOrderMark - 1;
+  if (count >= mark && std::memcmp(whole.text.get(), ByteOrderMark, mark) == 0) {
+    count -= mark;
+    std::memmove(whole.text.get(), whole.text.get() + mark, count);
+  }
+  whole.text[count] = '\0';
+  whole.length = count;
+  return whole;
 }

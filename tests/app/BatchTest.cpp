@@ -103,6 +103,9 @@ const BadOptionCase BadOptions[] = {
     {"FolderLikeADrive", {"--folder", "x:", "--convert"}},
     {"FolderLikeADrivesFolder", {"--folder", "c:/sim", "--convert"}},
     {"MoreColumnOptionsThanTaken", RepeatedColumnOptions(kMostColumnOptions + 1)},
+    // The report lists what a conversion wrote: without one it has nothing.
+    {"ReportWithoutConvert", {"--report"}},
+    {"ReportOfAFolderWithoutConvert", {"--folder", "with", "--report=tsv"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, BadOptionTest, ::testing::ValuesIn(BadOptions),
@@ -110,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(Options, BadOptionTest, ::testing::ValuesIn(BadOptions)
 
 // A file of the working directory, for a case's preparation.
 void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// The line with which a run ends that converted nothing.
+constexpr char NothingConverted[] = "kestrix: nothing was converted (add --convert to convert)\n";
 
 struct RunCase {
   const char* name;
@@ -136,17 +142,24 @@ TEST_P(RunTest, PrintsTheStatusesAndExits) {
 
 const RunCase RunCases[] = {
     {"Version", {"--version"}, 0, "kestrix 2.1.0\n", ""},
-    {"FolderWithTrainsFile", {"--folder", "with"}, 0, "", ""},
-    {"FolderWithoutTrainsFile", {"--folder", "without"}, 1, "", "kestrix: No trains.json File found\n"},
+    // Options that only choose end saying that nothing was converted.
+    {"FolderWithTrainsFile", {"--folder", "with"}, 0, "", NothingConverted},
+    {"FolderWithoutTrainsFile",
+     {"--folder", "without"},
+     1,
+     "",
+     "kestrix: No trains.json File found\n"
+     "kestrix: nothing was converted (add --convert to convert)\n"},
     {"FolderAfterColumns",
      {"--folder=without", "--column", "stock=11", "--column=WAIT=01"},
      1,
      "",
      "kestrix: warning: TrainName and Wait are both in column 01; Wait is written last, so the column "
      "shows Wait\n"
-     "kestrix: No trains.json File found\n"},
-    {"ColumnsOnly", {"--column", "EnterTime=10"}, 0, "", ""},
-    {"ColumnWithoutLeadingZero", {"--column", "EnterTime=5", "--column", "exit=6"}, 0, "", ""},
+     "kestrix: No trains.json File found\n"
+     "kestrix: nothing was converted (add --convert to convert)\n"},
+    {"ColumnsOnly", {"--column", "EnterTime=10"}, 0, "", NothingConverted},
+    {"ColumnWithoutLeadingZero", {"--column", "EnterTime=5", "--column", "exit=6"}, 0, "", NothingConverted},
     {"ConvertWithoutFolder",
      {"--convert"},
      1,
@@ -212,8 +225,17 @@ const RunCase RunCases[] = {
      0,
      "",
      "kestrix: warning: TrainName, Wait and Notes are all in column 03; Notes is written last, "
-     "so the column shows Notes\n"},
-    {"SwappedColumnsShareNone", {"--column", "wait=5", "--column", "EnterTime=3"}, 0, "", ""},
+     "so the column shows Notes\n"
+     "kestrix: nothing was converted (add --convert to convert)\n"},
+    {"SwappedColumnsShareNone", {"--column", "wait=5", "--column", "EnterTime=3"}, 0, "", NothingConverted},
+    // The conversion says the shared column too, after the warning of the start.
+    {"TwoAttributesInOneColumnConverted",
+     {"--column", "Notes=03", "--folder", "with", "--convert"},
+     0,
+     "Operation Done: Wait and Notes are both in column 03; Notes is written last, so the column shows Notes\n"
+     "Wrote with/trains.xlsx: 0 trains from ./trains.json; Wait 0 found, 0 not found; "
+     "Stock 0 found, 0 not found\n",
+     "kestrix: warning: Wait and Notes are both in column 03; Notes is written last, so the column shows Notes\n"},
     {"ErrorThenDoneReplacingAWorkbook",
      {"--convert", "--folder=without"},
      0,
@@ -378,7 +400,10 @@ TEST_F(BatchTest, InvalidTrainsNameTheTrainInTheUsersTerms) {
   Outcome outcome = Run({"--folder", "with", "--convert"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(outcome.err, "kestrix: Invalid trains.json: train 2: \"wait\" is not a text\n");
+  // The folder holds another trains.json: the status says which one it means.
+  EXPECT_EQ(outcome.err,
+            "kestrix: Invalid trains.json: train 2: \"wait\" is not a text (the working directory's trains.json, not "
+            "the folder's)\n");
 }
 
 TEST_F(BatchTest, NoOptionAndNoDisplayNamesTheBatchOptions) {
@@ -640,6 +665,7 @@ TEST_F(InProcessBatchTest, BadOptionsAreToldInTheUsagesTerms) {
       {{"--column", "Colour=1"}, "unknown column attribute 'Colour'"},
       {{"--column", "Wait"}, "--column wants ATTR=N, not 'Wait'"},
       {{"--report=xml"}, "--report takes text or tsv, not 'xml'"},
+      {{"--folder", "sim", "--report"}, "--report needs --convert"},
   };
   for (const auto& c : cases) {
     std::vector<const char*> argv = {"kestrix"};

@@ -153,7 +153,7 @@ TEST_F(InstalledLeftoverTest, AFailingConversionPutsThePreviousWorkbookBack) {
   run.errors = kxtest::Errors::kWithOutput;
   const kxtest::Outcome outcome = kxtest::RunCommand(run);
 
-  EXPECT_EQ(outcome.out, "kestrix: Invalid trains.json: train 1 is not an object\n");
+  EXPECT_EQ(outcome.out, "kestrix: Invalid trains.json: train 1 is not an object (the folder's trains.json)\n");
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_EQ(ReadFile("sim/trains.xlsx"), "the old workbook");
   EXPECT_FALSE(fs::exists("sim/trains.xlsx.previous"));

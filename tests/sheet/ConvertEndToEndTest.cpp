@@ -166,7 +166,10 @@ TEST_F(ConvertEndToEndTest, NoTrainsLeaveOnlyTheHeaderRow) {
 
 TEST_F(ConvertEndToEndTest, TwoSettingsNamingOneColumnShowTheTextWrittenLast) {
   folders.WriteTrains("[" + Train("IC1", "IC1", "") + "]");
-  EXPECT_THAT(Convert({"--column", "Notes=03"}).statuses, ElementsAre("Operation Done"));
+  // The status says so in the words of the batch mode's warning.
+  EXPECT_THAT(Convert({"--column", "Notes=03"}).statuses,
+              ElementsAre("Operation Done: Wait and Notes are both in column 03; Notes is written last, so the "
+                          "column shows Notes"));
   const auto cells = ReadWorkbook(folders.Workbook());
   EXPECT_EQ(cells.at("C1"), Cell("C1", "Notes", true, kBlack));
   // The Wait pass checks the notes now standing in C: no name begins with "n IC1".
@@ -274,7 +277,7 @@ TEST_F(ConvertEndToEndTest, TheReportNamesEveryRedReferenceAndShortenedText) {
   EXPECT_EQ(run.statuses, text);
   EXPECT_EQ(run.summary, "Wrote " + folders.Workbook().string() +
                              ": 5 trains from ./trains.json; Wait 2 found, 2 not found, 1 empty; "
-                             "Stock 3 found, 1 not found, 1 empty");
+                             "Stock 3 found, 1 not found, 1 empty; 1 text shortened");
 
   const std::vector<std::string> tsv = {"Operation Done: 1 text shortened",
                                         "row\ttrain\tcolumn\tproblem\ttext\tnearest\thow",
@@ -348,6 +351,50 @@ TEST_F(ConvertEndToEndTest, NoSummaryWithoutAWorkbook) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.summary, "");
 }
+
+// The status names the most serious fault; the summary names every one.
+struct FaultsCase {
+  const char* name;
+  std::string array;
+  const char* status;
+  const char* end;  // the summary's end, from its Stock counts
+};
+
+void PrintTo(const FaultsCase& c, std::ostream* os) { *os << c.name; }
+
+// The first train, then count named ones.
+std::string ManyTrains(const std::string& first, int count) {
+  std::string array = "[" + first;
+  for (int i = 0; i < count; ++i) array += ",{\"name\": \"T" + std::to_string(i) + "\"}";
+  return array + "]";
+}
+
+class SummaryFaultsTest : public ConvertEndToEndTest, public ::testing::WithParamInterface<FaultsCase> {};
+
+TEST_P(SummaryFaultsTest, TheSummaryNamesEveryFault) {
+  const FaultsCase& c = GetParam();
+  folders.WriteTrains(c.array);
+  RunResult run = Convert();
+  EXPECT_THAT(run.statuses, ElementsAre(c.status));
+  EXPECT_THAT(run.summary, ::testing::EndsWith(c.end));
+}
+
+const std::string kLongName = "{\"name\": \"" + std::string(300, 'N') + "\"}";
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SummaryFaultsTest,
+    ::testing::Values(
+        FaultsCase{"LeftOutAndShortened", ManyTrains(kLongName, 10000),
+                   "Operation Done: only the first 10000 trains converted",
+                   "; Stock 0 found, 0 not found, 10000 empty; 1 train left out after the first 10000; 1 text "
+                   "shortened"},
+        FaultsCase{"ASyntaxErrorAndShortened", "[" + kLongName + ",\n{\"name\": ]",
+                   "trains.json has an error at line 2: 2 trains converted (the working directory's trains.json)",
+                   "; Stock 0 found, 0 not found, 2 empty; an error at line 2 of trains.json; 1 text shortened"},
+        FaultsCase{"ShortenedAlone", "[" + kLongName + "]", "Operation Done: 1 text shortened",
+                   "; Stock 0 found, 0 not found, 1 empty; 1 text shortened"},
+        FaultsCase{"None", "[{\"name\": \"A\"}]", "Operation Done", "; Stock 0 found, 0 not found, 1 empty"}),
+    [](const ::testing::TestParamInfo<FaultsCase>& info) { return std::string(info.param.name); });
 
 // The sheet's layout as openpyxl reads it: column widths, frozen panes, the
 // filter and the print settings (see tests/spreadsheet/read_workbook.py).
@@ -510,7 +557,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, InvalidTrainsTest,
 TEST_F(ConvertEndToEndTest, ASyntaxErrorKeepsTheTrainsReadBeforeIt) {
   folders.WriteTrains("[" + Train("IC1", "IC2", "") + ",\n{\"name\": \"IC2\", ]");
   RunResult run = Convert();
-  EXPECT_THAT(run.statuses, ElementsAre("trains.json has an error at line 2: 2 trains converted"));
+  // The folder holds a trains.json too: the status says which one it means.
+  EXPECT_THAT(run.statuses,
+              ElementsAre("trains.json has an error at line 2: 2 trains converted (the working directory's "
+                          "trains.json)"));
   EXPECT_EQ(run.exitCode, 1);
   const auto cells = ReadWorkbook(folders.Workbook());
   EXPECT_EQ(cells.at("A3"), Cell("A3", "IC2", false, kBlack));
@@ -618,7 +668,9 @@ TEST_F(ConvertEndToEndTest, TheErrorLineCountsTheLinesOfTheLeadIn) {
   const std::string text = "{\n\"trains\": [" + Train("IC1", "", "") + ",\n{\"name\": \"IC2\", ]\n}";
   ConversionFolders::Write(folders.Work() / "trains.json", text);
   ConversionFolders::Write(folders.Folder() / "trains.json", text);
-  EXPECT_THAT(Convert().statuses, ElementsAre("trains.json has an error at line 3: 2 trains converted"));
+  EXPECT_THAT(Convert().statuses,
+              ElementsAre("trains.json has an error at line 3: 2 trains converted (the working directory's "
+                          "trains.json)"));
 }
 
 // Folders named in any script, chosen in the batch mode, receive the workbook;
@@ -675,7 +727,9 @@ TEST_F(ConvertEndToEndTest, ATrainsJsonOf64MBConvertsAndOneByteMoreIsRefused) {
   text.insert(head.size(), " ");
   ConversionFolders::Write(folders.Work() / "trains.json", text);
   run = Convert();
-  EXPECT_THAT(run.statuses, ElementsAre("trains.json is larger than 64 MB"));
+  // Said at start-up, which the conversion's status repeats, and named: the
+  // folder holds one too.
+  EXPECT_THAT(run.statuses, ElementsAre("trains.json is larger than 64 MB (the working directory's trains.json)"));
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json"));
 }

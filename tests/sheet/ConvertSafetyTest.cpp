@@ -221,6 +221,10 @@ struct FailureCase {
   const char* status;  // a prefix of the status
   std::optional<rlim_t> fileSizeLimit = std::nullopt;
   On on = On::kBoth;
+  // A prefix of the status that the first dialog shows before, if any: what
+  // start-up found wrong with the working directory's trains.json; where.
+  const char* startStatus = nullptr;
+  On startOn = On::kBoth;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -246,8 +250,10 @@ TEST_P(FailurePointTest, LeavesTheFolderAsItWas) {
   failure.breakIt(folders);
   Outcome outcome = Convert(folders.Work(), folders.Folder(), failure.fileSizeLimit);
   held.reset();
-  ASSERT_EQ(outcome.statuses.size(), 1u);
-  EXPECT_THAT(outcome.statuses[0], StartsWith(failure.status));
+  if (failure.startStatus != nullptr && AppliesHere(failure.startOn))
+    EXPECT_THAT(outcome.statuses, ElementsAre(StartsWith(failure.startStatus), StartsWith(failure.status)));
+  else
+    EXPECT_THAT(outcome.statuses, ElementsAre(StartsWith(failure.status)));
   EXPECT_EQ(outcome.exitCode, 1);
   EXPECT_LT(outcome.peakResidentKiB, kConversionMemoryKiB);
   // What the test itself put beside the workbook goes before the listing.
@@ -275,10 +281,13 @@ const FailureCase kFailures[] = {
        mkfifo((f.Work() / "trains.json").c_str(), 0644);
        f.Write(f.Folder() / "trains.json", "[]");
      },
-     "No trains.json in the working directory or in the folder"},
+     // Windows has no FIFOs: Wine reads one as an empty file, which is no unreadable one.
+     "No trains.json in the working directory or in the folder", std::nullopt, On::kBoth,
+     "Cannot read trains.json in the working directory", On::kLinux},
     // Under 50 MB, the largest such file that is read; refused at its first train.
     {"TrainsJsonOfPlainNumbers", [](const ConversionFolders& f) { f.WriteTrains(RepeatedArray("1", 49 << 20)); },
      "Invalid trains.json: train 1 is not an object"},
+    // Start-up says the same, which the batch mode prints once.
     {"TrainsJsonJustTooLarge",
      [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f, f.Work(), std::uintmax_t{64 << 20} + 1); },
      "trains.json is larger than 64 MB"},
@@ -355,13 +364,16 @@ INSTANTIATE_TEST_SUITE_P(Points, FailurePointTest, ::testing::ValuesIn(FailureCa
                          });
 
 // A train file of just under 50 MB that is converted: its memory grows with
-// what the table keeps, not with what the file holds.
+// what the table keeps, not with what the file holds; also where the text
+// between lead-in and tail holds no train list and the file is read whole.
 struct LargeTrainFileCase {
   const char* name;
   std::function<std::string()> array;
   const char* status;
   int exitCode;
   const char* firstTrain;  // the name in A2
+  // The file made of the array; none: the lead-in, the array, the tail.
+  std::function<std::string(const std::string&)> file = nullptr;
 };
 
 void PrintTo(const LargeTrainFileCase& c, std::ostream* os) { *os << c.name; }
@@ -370,7 +382,13 @@ class LargeTrainFileTest : public SafetyTest, public ::testing::WithParamInterfa
 
 TEST_P(LargeTrainFileTest, ConvertsInBoundedMemory) {
   const LargeTrainFileCase& c = GetParam();
-  folders.WriteTrains(c.array());
+  if (c.file) {
+    const std::string bytes = c.file(c.array());
+    ConversionFolders::Write(folders.Work() / "trains.json", bytes);
+    ConversionFolders::Write(folders.Folder() / "trains.json", bytes);
+  } else {
+    folders.WriteTrains(c.array());
+  }
   Outcome outcome = Convert(folders.Work(), folders.Folder());
   EXPECT_THAT(outcome.statuses, ElementsAre(c.status));
   EXPECT_EQ(outcome.exitCode, c.exitCode);
@@ -384,18 +402,40 @@ constexpr std::size_t kUnder50MB = 49 << 20;
 
 INSTANTIATE_TEST_SUITE_P(
     TrainFiles, LargeTrainFileTest,
-    ::testing::Values(LargeTrainFileCase{"NamedTrains", [] { return RepeatedArray(Train("T", "T", "T"), kUnder50MB); },
-                                         "Operation Done: only the first 10000 trains converted", 1, "T"},
-                      LargeTrainFileCase{"OneTrainOfManyPairs",
-                                         [] {
-                                           std::string pairs = RepeatedArray("\"n\":[1]", kUnder50MB);
-                                           return "[{\"name\":\"MANY\"," + pairs.substr(1, pairs.size() - 2) + "}]";
-                                         },
-                                         "Operation Done", 0, "MANY"},
-                      LargeTrainFileCase{
-                          "OneTrainOfALongText",
-                          [] { return "[{\"name\":\"LONG\",\"notes\":\"" + std::string(kUnder50MB, 'n') + "\"}]"; },
-                          "Operation Done: 1 text shortened", 1, "LONG"}),
+    ::testing::Values(
+        LargeTrainFileCase{"NamedTrains", [] { return RepeatedArray(Train("T", "T", "T"), kUnder50MB); },
+                           "Operation Done: only the first 10000 trains converted", 1, "T"},
+        LargeTrainFileCase{"OneTrainOfManyPairs",
+                           [] {
+                             std::string pairs = RepeatedArray("\"n\":[1]", kUnder50MB);
+                             return "[{\"name\":\"MANY\"," + pairs.substr(1, pairs.size() - 2) + "}]";
+                           },
+                           "Operation Done", 0, "MANY"},
+        LargeTrainFileCase{"OneTrainOfALongText",
+                           [] { return "[{\"name\":\"LONG\",\"notes\":\"" + std::string(kUnder50MB, 'n') + "\"}]"; },
+                           "Operation Done: 1 text shortened", 1, "LONG"},
+        // Read whole: the cut holds no train list, and its text
+        // is given back before the whole file is read.
+        LargeTrainFileCase{"NamedTrainsMinified", [] { return RepeatedArray(Train("T", "T", "T"), kUnder50MB); },
+                           "Operation Done: only the first 10000 trains converted", 1, "T",
+                           [](const std::string& array) { return "{\"trains\":" + array + "}"; }},
+        LargeTrainFileCase{"OneTrainOfALongTextAfterAByteOrderMark",
+                           [] { return "[{\"name\":\"LONG\",\"notes\":\"" + std::string(kUnder50MB, 'n') + "\"}]"; },
+                           "Operation Done: 1 text shortened", 1, "LONG",
+                           [](const std::string& array) { return "\xEF\xBB\xBF{ \"trains\": " + array + "\n}"; }},
+        // Read whole after a syntax error: the cut's text and
+        // the whole file's at once, and the long text read from it.
+        LargeTrainFileCase{"OneTrainOfALongTextWithoutItsTail",
+                           [] { return "[{\"name\":\"LONG\",\"notes\":\"" + std::string(kUnder50MB, 'n') + "\"}]"; },
+                           "Operation Done: 1 text shortened", 1, "LONG",
+                           [](const std::string& array) { return "{ \"trains\": " + array + "}"; }},
+        // A syntax error either way: the cut taken again after the whole file.
+        LargeTrainFileCase{
+            "OneTrainOfALongTextBrokenEitherWay",
+            [] { return "[{\"name\":\"LONG\",\"notes\":\"" + std::string(kUnder50MB, 'n') + "\"},\n{\"name\": ]"; },
+            "trains.json has an error at line 2: 2 trains converted (the working "
+            "directory's trains.json)",
+            1, "LONG"}),
     [](const ::testing::TestParamInfo<LargeTrainFileCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SafetyTest, AFolderPathTheShellCannotGiveBackIsRefusedBeforeAnything) {

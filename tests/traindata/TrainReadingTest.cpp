@@ -8,6 +8,7 @@
 
 #include "tests/support/ProcessState.h"
 #include "tests/traindata/TrainsJsonText.h"
+#include "traindata/JsonValueBuilder.h"
 #include "traindata/TrainReading.h"
 
 void PrintTo(const TrainRecord& r, std::ostream* os) {
@@ -145,6 +146,99 @@ TEST_F(TrainFromObjectTest, NamesTheKeyWhoseValueIsNotAText) {
     ADD_FAILURE() << "nothing thrown";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "\"timeIn\" is not a text");
+  }
+}
+
+// A whole file: where its train list is, and the refusals of one that has none.
+struct WholeCase {
+  const char* label;
+  std::string text;
+  std::vector<TrainRecord> expected;
+  unsigned errorLine = 0;        // 0: the text reads without error
+  const char* reason = nullptr;  // the refusal, when there is one
+};
+
+void PrintTo(const WholeCase& c, std::ostream* os) { *os << c.label; }
+
+const WholeCase kWholeCases[] = {
+    {"TopArray", R"([{"name":"A"},{"name":"B"}])", {Named("A"), Named("B")}},
+    {"TrainsMember", R"({"trains":[{"name":"A"}]})", {Named("A")}},
+    {"TrainsInAnyLetterCase", R"({"TRAINS":[{"name":"A"}]})", {Named("A")}},
+    {"OtherMembersBefore", R"({"version":2,"title":"Veloran","trains":[{"name":"A"}]})", {Named("A")}},
+    {"TrainsBeforeALaterArrayOfObjects", R"({"trains":[{"name":"A"}],"stations":[{"name":"S"}]})", {Named("A")}},
+    {"TrainsAfterAnArrayOfObjects", R"({"stations":[{"name":"S"}],"Trains":[{"name":"A"}]})", {Named("A")}},
+    {"EmptyTrainsAfterAnArrayOfObjects", R"({"stations":[{"name":"S"}],"trains":[]})", {}},
+    {"FirstArrayOfObjectsWithoutTrains",
+     R"({"codes":[1,2],"none":[],"list":[{"name":"A"}],"more":[{"name":"B"}]})",
+     {Named("A")}},
+    {"TrainsDeeperIsNoTrainList", R"({"meta":{"trains":[{"name":"X"}]},"list":[{"name":"A"}]})", {Named("A")}},
+    {"CommentsAround", "// trains\n{ /* list */ \"trains\": [ {\"name\":\"A\"} ] }", {Named("A")}},
+    {"TextAfterTheTopValueUnread", R"({"trains":[{"name":"A"}]} tail)", {Named("A")}},
+    {"SyntaxErrorInTheList", "{\"trains\":[{\"name\":\"A\"},\n{\"name\":\"B\",]}", {Named("A"), Named("B")}, 2},
+    {"SyntaxErrorAfterTheList", "{\"trains\":[{\"name\":\"A\"}]\n,}", {Named("A")}, 2},
+    {"BrokenOffBeforeTheTopClosed", "{\"trains\":[{\"name\":\"A\"}]\n", {Named("A")}, 2},
+    {"ElementNotAnObject", R"({"trains":[{"name":"A"},1]})", {}, 0, "train 2 is not an object"},
+    {"KeyNotAText", R"({"trains":[{"name":"A","wait":7}]})", {}, 0, "train 1: \"wait\" is not a text"},
+    {"TrainsNotAnArray", R"({"trains":"none","stations":["A"]})", {}, 0, "the file holds no train list"},
+    {"NoArrayOfObjects", R"({"codes":[1,{"name":"A"}],"none":[]})", {}, 0, "the file holds no train list"},
+    {"EmptyObject", "{}", {}, 0, "the file holds no train list"},
+    {"AText", R"("trains")", {}, 0, "the file holds no train list"},
+    {"Nothing", " ", {}, 0, "the file holds no train list"},
+    {"BrokenOffBeforeAnyArray", R"({"trains":)", {}, 0, "the file holds no train list"},
+};
+
+class WholeFileTest : public kxtest::ProcessStateTest, public ::testing::WithParamInterface<WholeCase> {};
+
+TEST_P(WholeFileTest, FindsTheTrainListAndReadsIt) {
+  const WholeCase& c = GetParam();
+  std::vector<TrainRecord> trains;
+  std::optional<json_spirit::Error_position> error = json_spirit::Error_position{};
+  auto take = [&trains](TrainRecord&& train) { trains.push_back(std::move(train)); };
+  if (c.reason != nullptr) {
+    try {
+      ReadTrainList(c.text.data(), c.text.data() + c.text.size(), true, take, &error);
+      ADD_FAILURE() << "nothing thrown";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), c.reason);
+    }
+    return;
+  }
+  ReadTrainList(c.text.data(), c.text.data() + c.text.size(), true, take, &error);
+  EXPECT_EQ(trains, c.expected);
+  if (c.errorLine == 0) {
+    EXPECT_FALSE(error.has_value());
+  } else {
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->line_, c.errorLine);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeTexts, WholeFileTest, testing::ValuesIn(kWholeCases),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// The train list found within the whole file is refused as one given alone
+// would be: the same reasons, and the refusal of no train list its own type.
+TEST_F(ReadTrainsJsonTextTest, NoTrainListIsItsOwnRefusal) {
+  const std::string text = R"({"trains":{}})";
+  EXPECT_THROW(ReadTrainList(text.data(), text.data() + text.size(), true, [](TrainRecord&&) {}), NoTrainList);
+  EXPECT_THROW(ReadTrainList(text.data(), text.data() + text.size(), false, [](TrainRecord&&) {}), NoTrainList);
+}
+
+// Nesting is bounded as in the text between lead-in and tail: the object
+// around the list counts as one level.
+TEST_F(ReadTrainsJsonTextTest, NestingIsBoundedInTheWholeFile) {
+  const std::size_t depth = json_spirit::ValueBuilder::MaxDepth;
+  auto nested = [](std::size_t levels) {
+    return "{\"trains\":[{\"x\":" + std::string(levels, '[') + std::string(levels, ']') + "}]}";
+  };
+  for (std::size_t levels : {depth - 3, depth - 2}) {
+    SCOPED_TRACE(levels);
+    const std::string text = nested(levels);
+    std::size_t trains = 0;
+    std::optional<json_spirit::Error_position> error;
+    ReadTrainList(
+        text.data(), text.data() + text.size(), true, [&trains](TrainRecord&&) { ++trains; }, &error);
+    EXPECT_EQ(error.has_value(), levels > depth - 3) << (error ? error->reason_ : "");
   }
 }
 

@@ -2,12 +2,15 @@
 // dialog and compares it with template 102, finds it centred, moves it (each
 // generation then opens where the last one stood, a minimised one's too),
 // changes a column, presses the buttons, picks folders in the system's folder
-// browser through its tree, converts the trains and exits. Every step is checked; the first failure
+// browser through its tree, converts the trains, replaces trains.json and
+// converts again, and exits. Every step is checked; the first failure
 // ends the run with a message naming the step.
 //
 // Usage: kestrix_dialog_driver KESTRIX_EXE SHOTS_DIR EMPTY_FOLDER TRAINS_FOLDER
 // The working directory holds Empty.xlsx; the driver writes trains.json there,
-// and columns.tsv: the columns the workbook must have (number, header, key).
+// and columns.tsv: the columns the workbook must have (number, header, key);
+// it keeps the first conversion's workbook and trains as first-trains.xlsx and
+// first-trains.json.
 // The folders are named as they stand on the user's Desktop. Screenshots of
 // the steps go to SHOTS_DIR (a path of the machine's own, for its `import`).
 #include <windows.h>
@@ -39,6 +42,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr int kTrains = 1000;
+// Those of the trains.json that replaces the first.
+constexpr int kChangedTrains = 40;
 // The framework's status bar id (AFX_IDW_STATUS_BAR).
 constexpr int kStatusBarId = 0xE801;
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -518,7 +523,7 @@ int main(int argc, char** argv) {
   dialog = done;
   std::fprintf(stderr, "conversion: %.2f s\n", Seconds(Clock::now() - converting));
   // The trains are the working directory's, and the folder's differ.
-  ExpectStatus(dialog, std::string(StatusDone) + " (" + StatusNotFolderTrains + ")", false);
+  ExpectStatus(dialog, std::string(StatusDone) + " (" + NoteNotFolderTrainsFile + ")", false);
   Expect(sheet != nullptr, "no window of the spreadsheet application showed during the conversion");
   RECT dialogPlace{}, overlap{};
   GetWindowRect(dialog, &dialogPlace);
@@ -531,6 +536,18 @@ int main(int argc, char** argv) {
   Expect(ShownSheetWindow() == nullptr, "the spreadsheet application's window still shows after the conversion");
   Expect(SendMessageA(GetDlgItem(dialog, changedId), CB_GETCOUNT, 0, 0) == 11, "the lists are not filled again");
   Shot("5-done");
+
+  Step("replace trains.json and convert again");
+  // The first workbook and its trains kept for the check; then another list
+  // in the working directory's trains.json while the dialog stays open.
+  Expect(CopyFileA((DesktopPath(trainsFolder) + "\\trains.xlsx").c_str(), "first-trains.xlsx", FALSE) != 0 &&
+             MoveFileExA("trains.json", "first-trains.json", MOVEFILE_REPLACE_EXISTING) != 0,
+         "cannot keep the first workbook and its trains");
+  WriteFile("trains.json", kxbench::TrainsJson(kChangedTrains, kxbench::Mix::Typical));
+  Click(dialog, IDC_CONVERT);
+  dialog = NextGeneration(dialog, kConvertTimeout);
+  ExpectStatus(dialog, std::string(StatusDone) + " (" + NoteTrainsFileReadAgain + ")", false);
+  Shot("6-read-again");
 
   Step("exit");
   Click(dialog, IDCANCEL);

@@ -1,7 +1,8 @@
-// Arbitrary bytes as TrainsJsonText. Loading the table ends either in a table
-// or in a std::runtime_error that leaves TrainCount as it was; the table never
-// holds more rows than it has, nor a field without its NUL. Anything else, or
-// any sanitizer report, is a finding.
+// Arbitrary bytes as TrainsJsonText, read as the cut between lead-in and tail
+// and as a whole file. Loading the table ends either in a table or in a
+// std::runtime_error that leaves TrainCount as it was; the table never holds
+// more rows than it has, nor a field without its NUL. Anything else, or any
+// sanitizer report, is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -49,13 +50,12 @@ void CheckTable() {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<char> text(data, data + size);
-  text.push_back('\0');
+// One load of the text as the cut between lead-in and tail, or as a whole
+// file (TrainsJsonWhole). No file is named, so no file is read.
+void LoadOnce(std::vector<char>& text, bool whole) {
   AppState.TrainsJsonText = text.data();
-  AppState.TrainsJsonLength = static_cast<int>(size);
+  AppState.TrainsJsonLength = static_cast<int>(text.size() - 1);
+  AppState.TrainsJsonWhole = whole ? 1 : 0;
 
   std::int32_t countBefore = TrainCount;
   try {
@@ -71,8 +71,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (TrainCount != countBefore) Fail("TrainCount changed by a load that threw");
   }
   CheckTable();
+  if (AppState.TrainsJsonText != text.data()) Fail("the text was replaced though no file was named");
 
   AppState.TrainsJsonText = nullptr;
   AppState.TrainsJsonLength = 0;
+  AppState.TrainsJsonWhole = 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<char> text(data, data + size);
+  text.push_back('\0');
+  LoadOnce(text, false);
+  LoadOnce(text, true);
   return 0;
 }
