@@ -546,7 +546,9 @@ int main(int argc, char** argv) {
   WriteFile("trains.json", kxbench::TrainsJson(kChangedTrains, kxbench::Mix::Typical));
   Click(dialog, IDC_CONVERT);
   dialog = NextGeneration(dialog, kConvertTimeout);
-  ExpectStatus(dialog, std::string(StatusDone) + " (" + NoteTrainsFileReadAgain + ")", false);
+  // The folder's trains.json differs from both lists.
+  ExpectStatus(dialog, std::string(StatusDone) + " (" + NoteNotFolderTrainsFile + ", " + NoteTrainsFileReadAgain + ")",
+               false);
   Shot("6-read-again");
 
   Step("exit");
