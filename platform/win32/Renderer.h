@@ -4,7 +4,8 @@
 // state may have changed and when the dialog ends. Two implementations:
 // platform/headless (a scripted user) and platform/fltk (real windows, over
 // platform/render, the toolkit-free part that any drawing renderer shares).
-// Choose one with SetRenderer before the program's entry runs.
+// Choose one with SetRenderer before the program's entry runs; the entry
+// opens one by name (platform/entry/Renderers.h).
 #pragma once
 
 #include <optional>
