@@ -28,7 +28,8 @@ TEST_F(RendererChoiceTest, TheNamedRendererShowsTheDialogOrTheReasonIsGiven) {
            ChoiceCase{std::nullopt, 2, noDisplay, false},
            ChoiceCase{"", 2, noDisplay, false},
            ChoiceCase{"fltk", 2, noDisplay, false},
-           ChoiceCase{"qt", 2, "kestrix: no renderer \"qt\" (this build has fltk and scripted)" + std::string(kBatchOptions),
+           ChoiceCase{"qt", 2,
+                      "kestrix: no renderer \"qt\" (this build has fltk and scripted)" + std::string(kBatchOptions),
                       false},
            // The scripted user with nothing to do closes the first dialog at once.
            ChoiceCase{"scripted", 0, "", true},
