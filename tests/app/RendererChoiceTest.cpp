@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/entry/Renderers.h"
 #include "tests/app/ShellHarness.h"
 #include "tests/support/ChildProcess.h"
 
@@ -24,13 +25,14 @@ struct ChoiceCase {
 
 TEST_F(RendererChoiceTest, TheNamedRendererShowsTheDialogOrTheReasonIsGiven) {
   const std::string noDisplay = std::string("kestrix: no X display: DISPLAY is not set") + kBatchOptions;
+  // The registry's own reason, whichever renderers this build has.
+  std::string unknown;
+  ASSERT_EQ(platform::OpenRenderer("qt", &unknown), nullptr);
   for (const ChoiceCase& c : {
            ChoiceCase{std::nullopt, 2, noDisplay, false},
            ChoiceCase{"", 2, noDisplay, false},
            ChoiceCase{"fltk", 2, noDisplay, false},
-           ChoiceCase{"qt", 2,
-                      "kestrix: no renderer \"qt\" (this build has fltk and scripted)" + std::string(kBatchOptions),
-                      false},
+           ChoiceCase{"qt", 2, "kestrix: " + unknown + kBatchOptions, false},
            // The scripted user with nothing to do closes the first dialog at once.
            ChoiceCase{"scripted", 0, "", true},
        }) {
