@@ -5,7 +5,8 @@
 //             closes each dialog as it shows (Escape).
 // OpenDisplay opens the one that KESTRIX_RENDERER names
 // (platform/entry/Display.h). A renderer of another toolkit is a folder of
-// its own beside platform/fltk, using platform/render, and its line here.
+// its own beside platform/fltk, over platform/render, and its line in
+// Renderers.cpp.
 #pragma once
 
 #include <memory>
