@@ -1,15 +1,17 @@
 #include "platform/entry/Display.h"
 
+#include <cstdlib>
 #include <memory>
 
-#include "platform/fltk/FltkRenderer.h"
+#include "platform/entry/Renderers.h"
 
 namespace platform {
 
 bool OpenDisplay(std::string* why) {
-  // Deliberately never destroyed: the windows it shows last until the process ends.
-  static std::unique_ptr<FltkRenderer> renderer;
-  renderer = FltkRenderer::Open(why);
+  // Kept until the process ends: the windows it shows last as long.
+  static std::unique_ptr<Renderer> renderer;
+  const char* chosen = std::getenv("KESTRIX_RENDERER");
+  renderer = OpenRenderer(chosen != nullptr ? chosen : "", why);
   if (renderer == nullptr) return false;
   SetRenderer(renderer.get());
   return true;

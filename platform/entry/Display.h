@@ -6,9 +6,11 @@
 
 namespace platform {
 
-// Opens the X display for the dialog: the FLTK renderer, which becomes the
-// process's renderer and stays open until the process ends. False, with the
-// reason in why, when there is no display to open.
+// Opens the dialog's renderer (platform/entry/Renderers.h): the one that
+// KESTRIX_RENDERER names, or without it (unset or empty) FLTK's on the X
+// display. It becomes the process's renderer and stays open until the process
+// ends. False, with the reason in why, when there is no display to open or no
+// renderer of that name.
 bool OpenDisplay(std::string* why);
 
 // What the dialog needs that the batch mode does not, for the usage text.

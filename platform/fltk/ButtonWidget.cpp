@@ -5,6 +5,7 @@
 #include <FL/fl_draw.H>
 
 #include "platform/fltk/WindowsLook.h"
+#include "platform/render/DisplayText.h"
 #include "platform/win32/Messages.h"
 
 namespace platform {
@@ -19,7 +20,7 @@ ButtonWidget::ButtonWidget(const ControlView& view, InputSink sink) : Fl_Button(
 
 void ButtonWidget::Apply(const ControlView& view) {
   view_ = view;
-  label_ = look::DisplayText(view.text);
+  label_ = DisplayText(view.text);
   if (view.style & WS_TABSTOP)
     set_visible_focus();
   else

@@ -8,21 +8,13 @@
 #include <functional>
 #include <memory>
 
-#include "platform/fltk/ControlView.h"
+#include "platform/render/ControlView.h"
 #include "platform/win32/Renderer.h"
 
 namespace platform {
 
 // Where a widget delivers what the user did.
 using InputSink = std::function<void(InputEvent)>;
-
-// An input of that kind on the control id (0: on the dialog itself).
-inline InputEvent MakeInput(InputEvent::Kind kind, int id = 0) {
-  InputEvent event;
-  event.kind = kind;
-  event.id = id;
-  return event;
-}
 
 class ControlWidget {
  public:

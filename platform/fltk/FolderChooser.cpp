@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/fltk/WindowsLook.h"
+#include "platform/render/BrowserFolders.h"
 #include "platform/shell/Shell.h"
 #include "platform/win32/CodePage.h"
 #include "platform/win32/Path.h"
@@ -293,21 +294,6 @@ class FolderBrowser : public Fl_Double_Window {
 };
 
 }  // namespace
-
-bool OfferedInTree(const std::string& name) {
-  // As it stands in the tree's absolute paths, where "c:sim" is no drive.
-  return !name.empty() && name[0] != '.' && WindowsNameProblem("/" + name) == nullptr;
-}
-
-std::optional<std::string> AcceptedFolder(const std::string& typed, const std::string& shownFolder) {
-  if (typed.empty()) return std::nullopt;
-  fs::path path(typed);
-  if (path.is_relative()) path = fs::path(shownFolder) / path;
-  if (!IsFolder(path)) return std::nullopt;
-  std::string text = path.lexically_normal().string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
-}
 
 std::optional<std::string> ChooseFolder(const std::string& ansiTitle, UINT flags, const std::optional<RECT>& over) {
   constexpr UINT kSupported = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;

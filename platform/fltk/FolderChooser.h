@@ -7,7 +7,8 @@
 // that names no existing folder is refused with a beep and the browser stays.
 // A folder that the Windows side cannot name (a backslash in its name, see
 // platform::WindowsNameProblem) is neither listed nor taken: typed, it is
-// refused with a message saying why. Escape, Cancel and the close box cancel.
+// refused with a message saying why (what is listed and taken:
+// platform/render/BrowserFolders.h). Escape, Cancel and the close box cancel.
 //
 // Differs from Windows: the caption is "Browse For Folder" and the tree's top
 // is the file system's root (there is no desktop with its virtual folders);
@@ -32,14 +33,5 @@ namespace platform {
 // The browser opens centred over `over`, its owner's place on the screen, as
 // the shell places it; without an owner, centred on the screen.
 std::optional<std::string> ChooseFolder(const std::string& ansiTitle, UINT flags, const std::optional<RECT>& over);
-
-// The one place where an answer is accepted: the text of the edit field
-// (UTF-8), relative names taken in shownFolder. The folder's absolute,
-// normalised path without a trailing separator (UTF-8), or nullopt when the
-// text names no existing folder.
-std::optional<std::string> AcceptedFolder(const std::string& typed, const std::string& shownFolder);
-
-// Whether the tree lists a folder of this name.
-bool OfferedInTree(const std::string& name);
 
 }  // namespace platform

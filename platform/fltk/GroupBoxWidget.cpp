@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/fltk/WindowsLook.h"
+#include "platform/render/DisplayText.h"
 
 namespace platform {
 
@@ -17,7 +18,7 @@ GroupBoxWidget::GroupBoxWidget(const ControlView& view) : Fl_Widget(0, 0, 0, 0) 
 
 void GroupBoxWidget::Apply(const ControlView& view) {
   view_ = view;
-  label_ = look::DisplayText(view.text);
+  label_ = DisplayText(view.text);
   redraw();
 }
 

@@ -3,6 +3,7 @@
 #include <FL/fl_draw.H>
 
 #include "platform/fltk/WindowsLook.h"
+#include "platform/render/DisplayText.h"
 #include "platform/win32/Messages.h"
 
 namespace platform {
@@ -11,7 +12,7 @@ StaticWidget::StaticWidget(const ControlView& view) : Fl_Widget(0, 0, 0, 0) { Ap
 
 void StaticWidget::Apply(const ControlView& view) {
   view_ = view;
-  label_ = look::DisplayText(view.text);
+  label_ = DisplayText(view.text);
   redraw();
 }
 

@@ -2,8 +2,6 @@
 
 #include <FL/fl_draw.H>
 
-#include "platform/win32/CodePage.h"
-
 namespace platform::look {
 
 Fl_Color FromColorRef(COLORREF color) {
@@ -56,17 +54,6 @@ void DrawFocusRect(int x, int y, int w, int h) {
     fl_point(x, j);
     fl_point(x + w - 1, j);
   }
-}
-
-std::string DisplayText(const std::string& ansiText) {
-  std::string shown;
-  shown.reserve(ansiText.size());
-  for (std::size_t i = 0; i < ansiText.size(); ++i) {
-    // "&x" shows x, "&&" shows '&'; a lone '&' at the end shows nothing.
-    if (ansiText[i] == '&' && ++i == ansiText.size()) break;
-    shown += ansiText[i];
-  }
-  return AnsiToUtf8(shown);
 }
 
 }  // namespace platform::look

@@ -1,10 +1,9 @@
 // How the classic (unthemed) Windows controls look, for the FLTK widgets:
-// system colours, the dialog font, the 3-D edges and the texts as drawn.
+// system colours, the dialog font and the 3-D edges (the texts as drawn:
+// platform/render/DisplayText.h).
 #pragma once
 
 #include <FL/Enumerations.H>
-
-#include <string>
 
 #include "platform/win32/Types.h"
 
@@ -41,10 +40,5 @@ void DrawEtchedEdge(int x, int y, int w, int h);  // EDGE_ETCHED (group boxes)
 void DrawThinSunkenEdge(int x, int y, int w, int h);
 // The dotted focus rectangle (DrawFocusRect).
 void DrawFocusRect(int x, int y, int w, int h);
-
-// The text of a button or static as it is drawn: '&' marks the next character
-// as the mnemonic (its underline is hidden until the keyboard is used, as
-// Windows does by default) and "&&" is one '&'; ANSI is turned into UTF-8.
-std::string DisplayText(const std::string& ansiText);
 
 }  // namespace platform::look

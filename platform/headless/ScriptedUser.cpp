@@ -8,17 +8,6 @@
 #include "platform/win32/Window.h"
 
 namespace platform {
-namespace {
-
-InputEvent Input(InputEvent::Kind kind, int id = 0, std::string text = std::string()) {
-  InputEvent input;
-  input.kind = kind;
-  input.id = id;
-  input.text = std::move(text);
-  return input;
-}
-
-}  // namespace
 
 ScriptedUser::ScriptedUser() : previousViews_(spreadsheet::SetApplicationViews(&progressLine_)) {}
 
@@ -36,45 +25,45 @@ ScriptedUser& ScriptedUser::AddInput(InputEvent input) {
   return Add(Action{Action::Kind::Input, std::move(input), std::string()});
 }
 
-ScriptedUser& ScriptedUser::PressButton(int id) { return AddInput(Input(InputEvent::Kind::Click, id)); }
+ScriptedUser& ScriptedUser::PressButton(int id) { return AddInput(MakeInput(InputEvent::Kind::Click, id)); }
 
 ScriptedUser& ScriptedUser::PickItem(int comboId, std::string text) {
-  return AddInput(Input(InputEvent::Kind::SelectItem, comboId, std::move(text)));
+  return AddInput(MakeInput(InputEvent::Kind::SelectItem, comboId, std::move(text)));
 }
 
 ScriptedUser& ScriptedUser::TypeText(int comboId, std::string text) {
-  return AddInput(Input(InputEvent::Kind::EditText, comboId, std::move(text)));
+  return AddInput(MakeInput(InputEvent::Kind::EditText, comboId, std::move(text)));
 }
 
 ScriptedUser& ScriptedUser::SendCommand(WPARAM wParam, LPARAM lParam) {
-  InputEvent input = Input(InputEvent::Kind::Command);
+  InputEvent input = MakeInput(InputEvent::Kind::Command);
   input.wParam = wParam;
   input.lParam = lParam;
   return AddInput(std::move(input));
 }
 
 ScriptedUser& ScriptedUser::AnswerFolderBrowser(std::string path) {
-  return Add(Action{Action::Kind::BrowserAnswer, Input(InputEvent::Kind::Escape), std::move(path)});
+  return Add(Action{Action::Kind::BrowserAnswer, MakeInput(InputEvent::Kind::Escape), std::move(path)});
 }
 
 ScriptedUser& ScriptedUser::CancelFolderBrowser() {
-  return Add(Action{Action::Kind::BrowserCancel, Input(InputEvent::Kind::Escape), std::string()});
+  return Add(Action{Action::Kind::BrowserCancel, MakeInput(InputEvent::Kind::Escape), std::string()});
 }
 
 ScriptedUser& ScriptedUser::PressExit(int id) { return PressButton(id); }
 
-ScriptedUser& ScriptedUser::PressEnter() { return AddInput(Input(InputEvent::Kind::Enter)); }
+ScriptedUser& ScriptedUser::PressEnter() { return AddInput(MakeInput(InputEvent::Kind::Enter)); }
 
-ScriptedUser& ScriptedUser::PressEscape() { return AddInput(Input(InputEvent::Kind::Escape)); }
+ScriptedUser& ScriptedUser::PressEscape() { return AddInput(MakeInput(InputEvent::Kind::Escape)); }
 
-ScriptedUser& ScriptedUser::CloseWindow() { return AddInput(Input(InputEvent::Kind::Close)); }
+ScriptedUser& ScriptedUser::CloseWindow() { return AddInput(MakeInput(InputEvent::Kind::Close)); }
 
-ScriptedUser& ScriptedUser::Minimize() { return AddInput(Input(InputEvent::Kind::Minimize)); }
+ScriptedUser& ScriptedUser::Minimize() { return AddInput(MakeInput(InputEvent::Kind::Minimize)); }
 
-ScriptedUser& ScriptedUser::Restore() { return AddInput(Input(InputEvent::Kind::Restore)); }
+ScriptedUser& ScriptedUser::Restore() { return AddInput(MakeInput(InputEvent::Kind::Restore)); }
 
 ScriptedUser& ScriptedUser::MoveDialog(int x, int y) {
-  InputEvent input = Input(InputEvent::Kind::Move);
+  InputEvent input = MakeInput(InputEvent::Kind::Move);
   input.at = POINT{x, y};
   return AddInput(std::move(input));
 }
@@ -128,7 +117,7 @@ InputEvent ScriptedUser::WaitForInput(HWND dialog) {
     }
     return input;
   }
-  return Input(InputEvent::Kind::Escape);
+  return MakeInput(InputEvent::Kind::Escape);
 }
 
 std::optional<std::string> ScriptedUser::BrowseForFolder(HWND, const std::string& title, UINT flags) {

@@ -1,13 +1,16 @@
 // The display back-end that a modal dialog loop drives. The loop shows its
 // dialog once it is initialised, where its window rectangle says, asks for
 // the next user input for it (blocking), and tells the renderer when window
-// state may have changed and when the dialog ends. Two implementations: platform/headless (a scripted
-// user) and platform/fltk (real windows). Choose one with SetRenderer before
-// the program's entry runs.
+// state may have changed and when the dialog ends. Two implementations:
+// platform/headless (a scripted user) and platform/fltk (real windows, over
+// platform/render, the toolkit-free part that any drawing renderer shares).
+// Choose one with SetRenderer before the program's entry runs; the entry
+// opens one by name (platform/entry/Renderers.h).
 #pragma once
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/win32/Types.h"
 
@@ -35,6 +38,15 @@ struct InputEvent {
   LPARAM lParam = 0;
   POINT at{};  // screen pixels
 };
+
+// An input of that kind on the control id (0: on the dialog itself), with that text.
+inline InputEvent MakeInput(InputEvent::Kind kind, int id = 0, std::string text = std::string()) {
+  InputEvent input;
+  input.kind = kind;
+  input.id = id;
+  input.text = std::move(text);
+  return input;
+}
 
 // A screen, in screen pixels: all of it, and its work area, the part that the
 // desktop's panels and docks leave free.

@@ -22,7 +22,6 @@
 #include "SyntheticInput.h"
 #include "WindowManagerView.h"
 #include "platform/fltk/FltkRenderer.h"
-#include "platform/fltk/FolderChooser.h"
 #include "platform/mfc/Afx.h"
 #include "platform/shell/Shell.h"
 #include "platform/win32/ComboBox.h"
@@ -467,17 +466,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Make New Folder makes one in the shown folder and selects it.
         BrowserCase{"MakeNewFolder", {{"@72,392"}, {"Return"}}, "New Folder"}),
     [](const ::testing::TestParamInfo<BrowserCase>& info) { return std::string(info.param.name); });
-
-using FolderTreeTest = kxtest::PlatformStateTest;
-
-// The tree's folders have absolute paths, where a letter and a colon at the
-// start of a name are no drive: "c:sim" is listed; what the Windows side reads
-// otherwise in any path is not, nor a hidden folder.
-TEST_F(FolderTreeTest, ListsNamesWithAColon) {
-  for (const char* name : {"c:sim", "x:", "sim:2"}) EXPECT_TRUE(platform::OfferedInTree(name)) << name;
-  for (const char* name : {"back\\slash", "Z\xFCrich", ".hidden", ""})
-    EXPECT_FALSE(platform::OfferedInTree(name)) << name;
-}
 
 // The next browsing starts where the last one answered; once that folder is
 // gone, in the working directory again.

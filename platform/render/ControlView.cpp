@@ -1,4 +1,4 @@
-#include "platform/fltk/ControlView.h"
+#include "platform/render/ControlView.h"
 
 #include <strings.h>
 
@@ -14,7 +14,7 @@ namespace platform {
 namespace {
 
 [[noreturn]] void Unsupported(const char* className, DWORD style) {
-  std::fprintf(stderr, "FltkRenderer: cannot draw a \"%s\" control of style 0x%08lX\n", className,
+  std::fprintf(stderr, "ReadControlView: no renderer draws a \"%s\" control of style 0x%08lX\n", className,
                static_cast<unsigned long>(style));
   std::abort();
 }

@@ -1,5 +1,5 @@
-// What the window model holds for one control, read in one go so that the
-// widgets draw from plain values.
+// What the window model holds for one control, read in one go so that a
+// renderer draws it from plain values, whatever toolkit it draws with.
 #pragma once
 
 #include <string>
@@ -30,7 +30,7 @@ struct ControlView {
 };
 
 // Reads a child window of a dialog. Aborts with a message for a window class
-// or style this renderer does not draw.
+// or style that no renderer draws.
 ControlView ReadControlView(HWND control);
 
 }  // namespace platform
