@@ -1,10 +1,12 @@
 #include "app/KestrixApp.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/ReadVersion.h"
 #include "app/WriteLog.h"
 #include "state/AppState.h"
+#include "state/AppStatus.h"
 #include "state/ColumnTable.h"
 #include "state/StatusTexts.h"
 #include "traindata/TrainsFile.h"
@@ -27,15 +29,11 @@ void CopyText(char (&target)[Width], const char* text) {
 // said in the first dialog, not only at the first conversion.
 void SayWhyTheTrainsFileIsNotRead() {
   if (AppState.TrainsFileUnreadable != 0) {
-    CopyText(AppState.StatusText, StatusCannotReadWorkingTrainsFile);
+    SetAppStatus<StatusId::CannotReadWorkingTrainsFile>();
   } else if (AppState.TrainsFileTooLarge != 0) {
-    char tooLarge[64];
-    std::snprintf(tooLarge, sizeof tooLarge, StatusTrainsFileTooLargeFormat, LargestTrainsFile >> 20);
-    std::snprintf(AppState.StatusText, sizeof AppState.StatusText, "%s (%s)", tooLarge, NoteWorkingTrainsFile);
-  } else {
-    return;
+    SetAppStatus<StatusId::TrainsFileTooLargeFormat>(LargestTrainsFile >> 20);
+    AddToAppStatus(std::string(" (") + NoteWorkingTrainsFile + ")");
   }
-  AppState.StatusIsError = 1;
 }
 
 }  // namespace
@@ -61,8 +59,7 @@ BOOL CKestrixApp::InitInstance() {
   }
 
   CopyText(AppState.SimulationFolder, NoFolderChosen);
-  AppState.StatusText[0] = '\0';
-  AppState.StatusIsError = 0;
+  ClearAppStatus();
   AppState.FolderChosen = 0;
   ReadVersion();
 

@@ -19,6 +19,9 @@ struct ConversionReportRecord {
   int TrainsLeftOut;     // trains beyond the table's rows
   // 1 when the working directory's trains.json had changed and was taken again.
   int TrainsReadAgain;
+  // 1 when a failure left the previous workbook as trains.xlsx.previous: the
+  // folder refused to take it back.
+  int PreviousKeptAside;
 };
 
 // Zero at start; the convert command empties it at the start of each run.

@@ -1,6 +1,5 @@
 #include "sheet/ConvertCommand.h"
 
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -28,6 +27,7 @@
 #include "sheet/QuickCheck.h"
 #include "sheet/TemplateCopy.h"
 #include "state/AppState.h"
+#include "state/AppStatus.h"
 #include "state/ColumnTable.h"
 #include "state/SharedColumns.h"
 #include "state/StatusTexts.h"
@@ -38,13 +38,9 @@ namespace {
 
 // Every end of the command: the status for the next dialog, which shows the
 // column lists again.
-void SetStatus(bool isError, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void SetStatus(bool isError, const char* format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-  std::vsnprintf(AppState.StatusText, sizeof AppState.StatusText, format, arguments);
-  va_end(arguments);
-  AppState.StatusIsError = isError ? 1 : 0;
+template <StatusId Id, typename... Args>
+void SetStatus(Args... arguments) {
+  SetAppStatus<Id>(arguments...);
   AppState.FolderChosen = 0;
 }
 
@@ -52,27 +48,21 @@ void SetStatus(bool isError, const char* format, ...) {
 // True when it names trains.json.
 bool SetDoneStatus(const TrainLoadResult& loaded) {
   if (ExcelTally.FailedOperations > 0) {
-    SetStatus(true, StatusFailedOperationsFormat, ExcelTally.FailedOperations,
-              Noun(ExcelTally.FailedOperations, "operation", "operations"));
+    SetStatus<StatusId::FailedOperationsFormat>(ExcelTally.FailedOperations,
+                                                Noun(ExcelTally.FailedOperations, "operation", "operations"));
   } else if (loaded.syntaxError) {
-    SetStatus(true, StatusSyntaxErrorFormat, loaded.errorLine, static_cast<int>(TrainCount),
-              Noun(TrainCount, "train", "trains"));
+    SetStatus<StatusId::SyntaxErrorFormat>(loaded.errorLine, static_cast<int>(TrainCount),
+                                           Noun(TrainCount, "train", "trains"));
     return true;
   } else if (loaded.trainsLeftOut > 0) {
-    SetStatus(true, StatusTrainsLeftOutFormat, TrainTableRows);
+    SetStatus<StatusId::TrainsLeftOutFormat>(TrainTableRows);
   } else if (!loaded.shortened.empty()) {
-    SetStatus(true, StatusTextsShortenedFormat, static_cast<int>(loaded.shortened.size()),
-              Noun(static_cast<int>(loaded.shortened.size()), "text", "texts"));
+    SetStatus<StatusId::TextsShortenedFormat>(static_cast<int>(loaded.shortened.size()),
+                                              Noun(static_cast<int>(loaded.shortened.size()), "text", "texts"));
   } else {
-    SetStatus(false, StatusDone);
+    SetStatus<StatusId::Done>();
   }
   return false;
-}
-
-// Appends to the status, within its width.
-void AddToStatus(const std::string& text) {
-  const std::size_t length = std::strlen(AppState.StatusText);
-  std::snprintf(AppState.StatusText + length, sizeof AppState.StatusText - length, "%s", text.c_str());
 }
 
 // Two attributes in one column: the status says which one the column shows,
@@ -80,7 +70,7 @@ void AddToStatus(const std::string& text) {
 void AddSharedColumnWarnings() {
   const std::vector<std::string> warnings = SharedColumnWarnings();
   for (std::size_t i = 0; i < warnings.size(); ++i)
-    AddToStatus((i > 0 || std::strcmp(AppState.StatusText, StatusDone) != 0 ? "; " : ": ") + warnings[i]);
+    AddToAppStatus((i > 0 || AppState.StatusKind != StatusId::Done ? "; " : ": ") + warnings[i]);
 }
 
 // Whether the chosen folder holds a trains.json that would have given other
@@ -116,7 +106,7 @@ void NameTheFilesUsed(bool namesTrainsFile, bool ran) {
   }
   if (ConversionReport.TrainsReadAgain != 0 && AppState.TrainsFromFolder == 0) note(NoteTrainsFileReadAgain);
   if (ran && ConversionReport.Template[0] != '\0') note(NoteInstalledTemplate);
-  if (!notes.empty()) AddToStatus(" (" + notes + ")");
+  if (!notes.empty()) AddToAppStatus(" (" + notes + ")");
 }
 
 // The working directory's template, or else the installed one (then named in
@@ -138,7 +128,7 @@ bool ReadFolderTrains() {
   char* previous = AppState.TrainsJsonText;
   std::int32_t size = 0;
   if (!UnwrapTrainsJson(size)) {
-    SetStatus(true, StatusTrainsTooLargeForMemory);
+    SetStatus<StatusId::TrainsTooLargeForMemory>();
     NameTheFilesUsed(true, false);
     return false;
   }
@@ -152,7 +142,7 @@ bool ReadFolderTrains() {
 bool TakeChangedTrainsAgain() {
   std::int32_t size = 0;
   if (!TakeWorkingTrainsFile(size)) {
-    SetStatus(true, StatusTrainsTooLargeForMemory);
+    SetStatus<StatusId::TrainsTooLargeForMemory>();
     return false;
   }
   ConversionReport.TrainsReadAgain = 1;
@@ -169,12 +159,12 @@ bool ExportAndCheck() {
   try {
     loaded = LoadTrainTable();
   } catch (const std::bad_alloc&) {
-    SetStatus(true, StatusTrainsTooLargeForMemory);
+    SetStatus<StatusId::TrainsTooLargeForMemory>();
     NameTheFilesUsed(true, false);
     QuitExcel();
     return false;
   } catch (const std::exception& failure) {
-    SetStatus(true, StatusInvalidTrainsFormat, failure.what());
+    SetStatus<StatusId::InvalidTrainsFormat>(failure.what());
     NameTheFilesUsed(true, false);
     QuitExcel();
     return false;
@@ -193,13 +183,15 @@ bool ExportAndCheck() {
   ConversionReport.Trains = TrainCount;
   // Quitting saves the workbook; a failed save left the file as it was.
   if (const HRESULT saved = QuitExcel(); FAILED(saved)) {
-    SetStatus(true,
-              saved == HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION) ? StatusOpenInAnotherProgram : StatusCannotSave);
+    if (saved == HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION))
+      SetStatus<StatusId::OpenInAnotherProgram>();
+    else
+      SetStatus<StatusId::CannotSave>();
     return false;
   }
   if (TrainCount > 0 && rowsWritten == 0) {
-    SetStatus(true, StatusNoTrainWrittenFormat, ExcelTally.FailedOperations,
-              Noun(ExcelTally.FailedOperations, "operation", "operations"));
+    SetStatus<StatusId::NoTrainWrittenFormat>(ExcelTally.FailedOperations,
+                                              Noun(ExcelTally.FailedOperations, "operation", "operations"));
     return false;
   }
   ConversionReport.Written = 1;
@@ -216,15 +208,15 @@ bool ExportAndCheck() {
 // Why the template could not be put in place.
 void SetCopyStatus(DWORD error) {
   if (error == ERROR_SHARING_VIOLATION)
-    SetStatus(true, StatusOpenInAnotherProgram);
+    SetStatus<StatusId::OpenInAnotherProgram>();
   else if (error == ERROR_TOO_MANY_OPEN_FILES)
-    SetStatus(true, StatusTooManyOpenFiles);
+    SetStatus<StatusId::TooManyOpenFiles>();
   else if (error == ERROR_CANT_RESOLVE_FILENAME)
-    SetStatus(true, StatusLinkInFolder);
+    SetStatus<StatusId::LinkInFolder>();
   else if (error == ERROR_BAD_FORMAT)
-    SetStatus(true, StatusCannotOpenWorkbook);  // the template is no workbook
+    SetStatus<StatusId::CannotOpenWorkbook>();  // the template is no workbook
   else
-    SetStatus(true, StatusCannotCopyTemplate);
+    SetStatus<StatusId::CannotCopyTemplate>();
 }
 
 }  // namespace
@@ -234,27 +226,27 @@ void ConvertTrains() {
   // An empty folder text (a folder the shell could not give back) would make
   // the path "\\trains.xlsx", at the root of the drive.
   if (std::strcmp(AppState.SimulationFolder, NoFolderChosen) == 0 || AppState.SimulationFolder[0] == '\0') {
-    SetStatus(true, StatusNoFolder);
+    SetStatus<StatusId::NoFolder>();
     return;
   }
   if (static_cast<int>(std::strlen(AppState.SimulationFolder)) > LongestSimulationFolder) {
-    SetStatus(true, StatusFolderTooLong);
+    SetStatus<StatusId::FolderTooLong>();
     return;
   }
   // Windows would write into another folder than the one named ("sim." is "sim").
   if (const char* problem = platform::PathFormProblem(AppState.SimulationFolder)) {
-    SetStatus(true, StatusFolderFormFormat, problem);
+    SetStatus<StatusId::FolderFormFormat>(problem);
     return;
   }
   if (WorkingTrainsFileChanged() && !TakeChangedTrainsAgain()) return;
   if (AppState.TrainsFromFolder != 0 && !ReadFolderTrains()) return;
   // Nothing to convert: the folder's trains.xlsx is left as it was.
   if (AppState.TrainsFileMissing != 0) {
-    SetStatus(true, StatusNoTrainsFile);
+    SetStatus<StatusId::NoTrainsFile>();
     return;
   }
   if (AppState.TrainsFileTooLarge != 0) {
-    SetStatus(true, StatusTrainsFileTooLargeFormat, LargestTrainsFile >> 20);
+    SetStatus<StatusId::TrainsFileTooLargeFormat>(LargestTrainsFile >> 20);
     NameTheFilesUsed(true, false);
     return;
   }
@@ -266,22 +258,22 @@ void ConvertTrains() {
   ConversionLock lock(path);
   if (lock.Result() != ConversionLock::Outcome::kHeld) {
     if (lock.Result() == ConversionLock::Outcome::kInUse)
-      SetStatus(true, StatusInUseByConversion);
+      SetStatus<StatusId::InUseByConversion>();
     else if (lock.Result() == ConversionLock::Outcome::kNotALockFile)
-      SetStatus(true, StatusLockNotALockFile);
+      SetStatus<StatusId::LockNotALockFile>();
     else
       SetCopyStatus(lock.Error());
     return;
   }
   const std::string templateFile = TemplateToCopy();
   if (templateFile.empty()) {
-    SetStatus(true, StatusNoTemplate);
+    SetStatus<StatusId::NoTemplate>();
     return;
   }
   // Before anything is set aside: a name of a file that another program holds
   // could not be removed again.
   if (OpenInAnotherProgram(path)) {
-    SetStatus(true, StatusOpenInAnotherProgram);
+    SetStatus<StatusId::OpenInAnotherProgram>();
     return;
   }
   PreviousWorkbook previous(path);
@@ -300,10 +292,10 @@ void ConvertTrains() {
   OpenWorkbook(path);
   bool trainsSaved = false;
   if (ExcelLink.ExcelApp == nullptr) {
-    SetStatus(true, StatusCannotStartApplication);
+    SetStatus<StatusId::CannotStartApplication>();
   } else if (ExcelLink.ExcelBook == nullptr) {
     QuitExcel();
-    SetStatus(true, StatusCannotOpenWorkbook);
+    SetStatus<StatusId::CannotOpenWorkbook>();
   } else {
     trainsSaved = ExportAndCheck();
   }
@@ -311,7 +303,7 @@ void ConvertTrains() {
   CoUninitialize();
   // An application that stopped answering is why whatever came after it failed.
   if (!trainsSaved && AppState.StatusIsError && ExcelTally.UnansweredCalls > 0)
-    SetStatus(true, StatusNoAnswerFormat, AnswerDeadlineSeconds());
+    SetStatus<StatusId::NoAnswerFormat>(AnswerDeadlineSeconds());
 
   // A failure that brought no train into the saved workbook leaves the folder as it was.
   if (trainsSaved || !AppState.StatusIsError) {
@@ -321,9 +313,9 @@ void ConvertTrains() {
   ConversionReport.Written = 0;
   if (!previous.PutBack()) {
     // The status keeps its cause and says where the workbook waits.
-    const int room = static_cast<int>(sizeof AppState.StatusText - sizeof StatusPreviousKeptAside);
-    char cause[sizeof AppState.StatusText];
-    std::snprintf(cause, sizeof cause, "%.*s", room, AppState.StatusText);
-    SetStatus(true, "%s%s", cause, StatusPreviousKeptAside);
+    const std::size_t room = sizeof AppState.StatusText - sizeof StatusPreviousKeptAside;
+    if (std::strlen(AppState.StatusText) > room) AppState.StatusText[room] = '\0';
+    AddToAppStatus(StatusPreviousKeptAside);
+    ConversionReport.PreviousKeptAside = 1;
   }
 }

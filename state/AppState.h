@@ -5,6 +5,7 @@
 // the width, NUL included, and every write into them is bounded by it.
 #pragma once
 
+#include "state/StatusTexts.h"
 #include "state/TrainAttributes.h"
 
 class CWnd;
@@ -50,6 +51,12 @@ struct AppStateRecord {
   char SimulationFolder[260];
   char StatusText[260];
   int StatusIsError;
+  // Which status StatusText holds, for what reads it as more than words (the
+  // batch mode's hints and exit status); None with no text.
+  StatusId StatusKind;
+  // Which status the latest dialog shows in its bar: StatusKind as it was
+  // when that dialog took StatusText.
+  StatusId ShownStatus;
   int FolderChosen;
   char VersionText[20];
   char MessageBuffer[2048];

@@ -5,6 +5,7 @@
 #include "platform/win32/FileApi.h"
 #include "res/Resource.h"
 #include "state/AppState.h"
+#include "state/AppStatus.h"
 #include "state/ColumnTable.h"
 #include "state/StatusTexts.h"
 #include "state/TrainAttributes.h"
@@ -75,13 +76,10 @@ BOOL CKestrixDlg::OnInitDialog() {
   for (int column = 0; column < ColumnCount; ++column) m_ColumnTexts[column] = ColumnSetting(column);
 
   if (AppState.FolderChosen == 1) {
-    if (FolderHoldsTrainsFile()) {
-      AppState.StatusText[0] = '\0';
-      AppState.StatusIsError = 0;
-    } else {
-      std::snprintf(AppState.StatusText, sizeof AppState.StatusText, "%s", StatusNoTrainsFileInFolder);
-      AppState.StatusIsError = 1;
-    }
+    if (FolderHoldsTrainsFile())
+      ClearAppStatus();
+    else
+      SetAppStatus<StatusId::NoTrainsFileInFolder>();
   }
 
   CDialog::OnInitDialog();
@@ -96,11 +94,13 @@ BOOL CKestrixDlg::OnInitDialog() {
   GetClientRect(&client);
   m_StatusBar.SetPaneInfo(0, ID_STATUS_PANE, SBPS_NORMAL, client.right - client.left - 100);
 
+  AppState.ShownStatus = StatusId::None;
   if (AppState.StatusText[0] != '\0') {
     if (AppState.StatusIsError != 0)
       m_StatusBar.SendMessage(SB_SETBKCOLOR, 0, static_cast<LPARAM>(StatusErrorBackground));
     m_StatusBar.SetPaneText(0, AppState.StatusText, TRUE);
-    AppState.StatusText[0] = '\0';
+    AppState.ShownStatus = AppState.StatusKind;
+    ClearAppStatus();
   }
 
   RepositionBars(ControlBarFirst, ControlBarLast, ID_STATUS_PANE);
