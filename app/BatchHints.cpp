@@ -92,7 +92,6 @@ std::string HintsFor(StatusId status, const CommandLine& line) {
   return hints;
 }
 
-
 std::string FolderProblem(const CommandLine& line) {
   if (!line.chooseFolder) return "";
   switch (Lookup(line.folder)) {
@@ -104,4 +103,3 @@ std::string FolderProblem(const CommandLine& line) {
       return UserPath(line.folder) + " is a file, not a folder";
   }
 }
-

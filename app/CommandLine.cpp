@@ -159,8 +159,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
       if (column < 0) return fail(UnknownAttribute(attribute));
       std::string listItem = ListItem(item);
       if (listItem.empty()) return fail("column number '" + item + "' is not 1 to 11");
-      if (line.columns.size() == kMostColumnOptions)
-        return fail("more than " + std::to_string(kMostColumnOptions) + " --column options");
+      if (line.columns.size() == MostColumnOptions)
+        return fail("more than " + std::to_string(MostColumnOptions) + " --column options");
       batch = true;
       line.columns.push_back({column, listItem});
     } else {

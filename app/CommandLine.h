@@ -36,7 +36,7 @@ struct CommandLineResult {
 // holds its windows until Exit: beyond this many the line is refused, so that
 // a long line cannot take the memory of the machine. Far more than the nine
 // attributes need.
-inline constexpr std::size_t kMostColumnOptions = 1000;
+inline constexpr std::size_t MostColumnOptions = 1000;
 
 // --column takes the column number with or without its leading zero ("3" or
 // "03"); the choice holds the list item, "03". "/?" is --help, as Windows

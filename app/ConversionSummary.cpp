@@ -38,8 +38,9 @@ std::string ConversionSummary(const CommandLine& line) {
            " not found" + (counts.Empty > 0 ? ", " + std::to_string(counts.Empty) + " empty" : "");
   };
   const int trains = ConversionReport.Trains;
-  const std::string copied =
-      ConversionReport.Template[0] != '\0' ? std::string(" (a copy of ") + UserPath(ConversionReport.Template) + ")" : "";
+  const std::string copied = ConversionReport.Template[0] != '\0'
+                                 ? std::string(" (a copy of ") + UserPath(ConversionReport.Template) + ")"
+                                 : "";
   // A bare name is in the working directory.
   const std::string name = AppState.TrainsFileName;
   const std::string trainsFile = UserPath(name.find_first_of("\\/") == std::string::npos ? ".\\" + name : name);
@@ -54,4 +55,3 @@ std::string ConversionSummary(const CommandLine& line) {
          " from " + trainsFile + notFolders + "; " + counts("Wait", CrossCheckCounts.Wait) + "; " +
          counts("Stock", CrossCheckCounts.Stock) + Faults();
 }
-

@@ -60,7 +60,7 @@ BOOL CKestrixApp::InitInstance() {
 
   CopyText(AppState.SimulationFolder, NoFolderChosen);
   ClearAppStatus();
-  AppState.FolderChosen = 0;
+  AppState.FolderChosen = FolderChosenState::FillTheLists;
   ReadVersion();
 
   for (int column = 0; column < ColumnCount; ++column)

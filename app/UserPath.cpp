@@ -16,4 +16,3 @@ std::string UserPath(const std::string& path) {
     from = separator + 1;
   }
 }
-

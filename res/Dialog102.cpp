@@ -11,7 +11,7 @@ using platform::DialogItemTemplate;
 
 #define KX_QUOTE "\""
 
-constexpr DialogItemTemplate kItems[] = {
+constexpr DialogItemTemplate Items[] = {
 #define KX_DIALOG_FRAME(caption, x, y, cx, cy, style, exStyle, pointSize, fontFace)
 #define KX_DIALOG_CONTROL(className, id, text, x, y, cx, cy, style, exStyle) \
   {className, id, text, x, y, cx, cy, style, exStyle},
@@ -27,8 +27,8 @@ constexpr platform::DialogTemplate kDialog102 = {
 #include "res/Dialog102.def"
 #undef KX_DIALOG_FRAME
 #undef KX_DIALOG_CONTROL
-    kItems,
-    sizeof kItems / sizeof kItems[0],
+    Items,
+    sizeof Items / sizeof Items[0],
 };
 
 const platform::ResourceRegistration kRegistration(RT_DIALOG, IDD_KESTRIX_DIALOG, &kDialog102, sizeof kDialog102);

@@ -13,8 +13,8 @@ const unsigned char kIcoFile[] = {
 #include "KestrixIco.inc"
 };
 
-constexpr int kIconGroupId = 128;
-constexpr int kMaxImages = 16;
+constexpr int IconGroupId = 128;
+constexpr int MaxImages = 16;
 
 unsigned Read(const unsigned char* p, int bytes) {
   unsigned v = 0;
@@ -29,12 +29,12 @@ unsigned Read(const unsigned char* p, int bytes) {
 
 struct IconGroup {
   // GRPICONDIR (6 bytes) and GRPICONDIRENTRYs (14 bytes each, packed).
-  unsigned char directory[6 + 14 * kMaxImages] = {};
+  unsigned char directory[6 + 14 * MaxImages] = {};
 
   IconGroup() {
     if (sizeof kIcoFile < 6 || Read(kIcoFile, 2) != 0 || Read(kIcoFile + 2, 2) != 1) BadIcon("not an icon file");
     unsigned count = Read(kIcoFile + 4, 2);
-    if (count == 0 || count > kMaxImages || sizeof kIcoFile < 6 + 16 * count) BadIcon("bad image count");
+    if (count == 0 || count > MaxImages || sizeof kIcoFile < 6 + 16 * count) BadIcon("bad image count");
     std::memcpy(directory, kIcoFile, 6);
     for (unsigned i = 0; i < count; ++i) {
       const unsigned char* entry = kIcoFile + 6 + 16 * i;
@@ -47,7 +47,7 @@ struct IconGroup {
       out[12] = static_cast<unsigned char>(id & 0xFF);
       out[13] = static_cast<unsigned char>(id >> 8);
     }
-    platform::RegisterResource(RT_GROUP_ICON, kIconGroupId, directory, 6 + 14 * count);
+    platform::RegisterResource(RT_GROUP_ICON, IconGroupId, directory, 6 + 14 * count);
   }
 };
 

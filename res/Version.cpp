@@ -9,24 +9,24 @@ namespace {
 
 #define KX_EXECUTABLE_SUFFIX ""
 
-constexpr platform::VersionString kStrings[] = {
+constexpr platform::VersionString Strings[] = {
 #define KX_VERSION_STRING(key, value) {u"" key, u"" value},
 #include "res/VersionStrings.def"
 #undef KX_VERSION_STRING
 };
 
-constexpr platform::VersionInfo kInfo = {
+constexpr platform::VersionInfo Info = {
     {KESTRIX_VERSION_MAJOR, KESTRIX_VERSION_MINOR, KESTRIX_VERSION_PATCH, KESTRIX_VERSION_TWEAK},
     {KESTRIX_VERSION_MAJOR, KESTRIX_VERSION_MINOR, KESTRIX_VERSION_PATCH, KESTRIX_VERSION_TWEAK},
-    kStrings,
-    sizeof kStrings / sizeof kStrings[0],
+    Strings,
+    sizeof Strings / sizeof Strings[0],
 };
 
-constexpr platform::VersionBlockBytes kBuilt = platform::BuildVersionBlock(kInfo);
+constexpr platform::VersionBlockBytes Built = platform::BuildVersionBlock(Info);
 
 }  // namespace
 
 // Kept by the compiler (used) and by the linker's section garbage collection
 // (retain), since nothing in the program refers to it by name.
-[[gnu::used, gnu::retain, gnu::section("kestrix_version")]] constinit const std::array<std::uint8_t, kBuilt.size>
-    kestrixVersionBlock = platform::TrimVersionBlock<kBuilt.size>(kBuilt);
+[[gnu::used, gnu::retain, gnu::section("kestrix_version")]] constinit const std::array<std::uint8_t, Built.size>
+    kestrixVersionBlock = platform::TrimVersionBlock<Built.size>(Built);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kDeadlineSeconds = 30;
+constexpr int DeadlineSeconds = 30;
 
 // One call, held by the thread that waits for it and by the call thread,
 // which makes it. Whichever lets go last deletes it, so that what a call
@@ -447,10 +447,10 @@ HRESULT RemoteObject::Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD w
 
 int AnswerDeadlineSeconds() {
   const char* text = std::getenv("KESTRIX_TEST_ANSWER_SECONDS");
-  if (text == nullptr || *text == '\0') return kDeadlineSeconds;
+  if (text == nullptr || *text == '\0') return DeadlineSeconds;
   char* end = nullptr;
   const long seconds = std::strtol(text, &end, 10);
-  return *end == '\0' && seconds >= 1 && seconds <= kDeadlineSeconds ? static_cast<int>(seconds) : kDeadlineSeconds;
+  return *end == '\0' && seconds >= 1 && seconds <= DeadlineSeconds ? static_cast<int>(seconds) : DeadlineSeconds;
 }
 
 HRESULT CreateWithAnswerDeadline(REFCLSID clsid, DWORD milliseconds, IDispatch** application) {

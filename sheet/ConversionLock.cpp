@@ -11,17 +11,17 @@
 
 namespace {
 
-constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE | DELETE;
+constexpr DWORD Access = GENERIC_READ | GENERIC_WRITE | DELETE;
 // Nothing kept from others: a newcomer opens the file to learn whether its
 // byte is held, and a holder renames it while others have it open.
-constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // Each new attempt follows a holder that let go meanwhile: after this many,
 // the folder is among conversions that keep taking it.
-constexpr int kAttempts = 100;
+constexpr int Attempts = 100;
 // A name taken that then opens as no file, this many times in a row: no lock
 // file that comes and goes, but a link that leads nowhere (Wine follows links
 // that Windows would open themselves).
-constexpr int kTimesLeadingNowhere = 3;
+constexpr int TimesLeadingNowhere = 3;
 
 bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
   return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
@@ -30,7 +30,7 @@ bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMAT
 
 // Whether the name still names the file described: not gone, nor another made under it since.
 bool Names(const std::string& path, const BY_HANDLE_FILE_INFORMATION& held) {
-  HANDLE named = CreateFileA(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  HANDLE named = CreateFileA(path.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (named == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION information;
   const bool same = GetFileInformationByHandle(named, &information) && SameFile(information, held);
@@ -89,12 +89,12 @@ ConversionLock::ConversionLock(LPCSTR workbookPath) : path_(std::string(workbook
   folder_ = separator == std::string::npos ? "" : path_.substr(0, separator + 1);
   name_ = path_.substr(folder_.size());
   int leadingNowhere = 0;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+  for (int attempt = 0; attempt < Attempts; ++attempt) {
     switch (TryOnce()) {
       case Step::kDone:
         return;
       case Step::kGone:
-        if (++leadingNowhere == kTimesLeadingNowhere) {
+        if (++leadingNowhere == TimesLeadingNowhere) {
           Refuse(Outcome::kNotALockFile);
           return;
         }
@@ -128,14 +128,13 @@ ConversionLock::Step ConversionLock::Refuse(Outcome outcome, DWORD error) {
 
 ConversionLock::Step ConversionLock::TryOnce() {
   bool made = true;
-  HANDLE file = CreateFileA(path_.c_str(), kAccess, kShareAll, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  HANDLE file = CreateFileA(path_.c_str(), Access, ShareAll, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS)
       return Refuse(IsFolder(path_) ? Outcome::kNotALockFile : Outcome::kFolderRefused, error);
     made = false;
-    file =
-        CreateFileA(path_.c_str(), kAccess, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    file = CreateFileA(path_.c_str(), Access, ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       error = GetLastError();
       if (error == ERROR_FILE_NOT_FOUND) return Step::kGone;  // let go of meanwhile, or a link to nothing
@@ -182,7 +181,7 @@ ConversionLock::Step ConversionLock::TryOnce() {
 bool ConversionLock::NamedInFolder(HANDLE file) const {
   std::string named, folder;
   HANDLE opened =
-      CreateFileA((folder_ + ".").c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+      CreateFileA((folder_ + ".").c_str(), 0, ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (opened == INVALID_HANDLE_VALUE) return false;
   const bool told = FinalPath(opened, folder) && FinalPath(file, named);
   CloseHandle(opened);

@@ -4,14 +4,15 @@
 
 #include <vector>
 
+#include "platform/win32/Types.h"
 #include "traindata/TrainTable.h"
 
 struct ConversionReportRecord {
-  int Written;             // 1 when the workbook was filled and saved to its end
-  char Path[260];          // the workbook's path, as the command formatted it
-  char Template[260];      // the installed template copied, empty for the working directory's
-  int FolderTrainsDiffer;  // 1 when the working directory's trains.json was converted and the folder's differs
-  int Trains;              // the data rows written
+  int Written;              // 1 when the workbook was filled and saved to its end
+  char Path[MAX_PATH];      // the workbook's path, as the command formatted it
+  char Template[MAX_PATH];  // the installed template copied, empty for the working directory's
+  int FolderTrainsDiffer;   // 1 when the working directory's trains.json was converted and the folder's differs
+  int Trains;               // the data rows written
   std::vector<ShortenedText> Shortened;  // the texts cut to fit the train table
   // Of a workbook written, every fault that the status may rank below another:
   int FailedOperations;  // spreadsheet operations that failed

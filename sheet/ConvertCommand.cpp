@@ -41,7 +41,7 @@ namespace {
 template <StatusId Id, typename... Args>
 void SetStatus(Args... arguments) {
   SetAppStatus<Id>(arguments...);
-  AppState.FolderChosen = 0;
+  AppState.FolderChosen = FolderChosenState::FillTheLists;
 }
 
 // The status of a conversion that ran to its end; the most serious fault wins.
@@ -250,7 +250,7 @@ void ConvertTrains() {
     NameTheFilesUsed(true, false);
     return;
   }
-  char path[260];
+  char path[MAX_PATH];
   std::snprintf(path, sizeof path, "%s\\trains.xlsx", AppState.SimulationFolder);
   std::snprintf(ConversionReport.Path, sizeof ConversionReport.Path, "%s", path);
 

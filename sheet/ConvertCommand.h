@@ -8,7 +8,7 @@
 // trains.xlsx; where there is none, the installed one (sheet/InstalledTemplate.h).
 constexpr char TemplateWorkbook[] = ".\\Empty.xlsx";
 
-// Runs the command up to its status (StatusText, StatusIsError, FolderChosen 0);
+// Runs the command up to its status (StatusText, StatusIsError, FolderChosen FillTheLists);
 // the dialog's handler then reopens the dialog. With TrainsFromFolder it first
 // unwraps the chosen folder's trains.json into TrainsJsonText.
 void ConvertTrains();

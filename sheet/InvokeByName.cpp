@@ -43,8 +43,8 @@ HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, LPCOLESTR me
 
   // The members called here take at most two arguments, so their array lives
   // on the stack; a longer call gets one from the heap.
-  constexpr int kLocalSlots = 4;
-  if (count > kLocalSlots) return InvokeWithHeapSlots(kind, result, object, memberId, count, arguments);
-  VARIANTARG slots[kLocalSlots];
+  constexpr int LocalSlots = 4;
+  if (count > LocalSlots) return InvokeWithHeapSlots(kind, result, object, memberId, count, arguments);
+  VARIANTARG slots[LocalSlots];
   return InvokeWith(slots, kind, result, object, memberId, count, arguments);
 }

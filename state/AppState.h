@@ -5,6 +5,7 @@
 // the width, NUL included, and every write into them is bounded by it.
 #pragma once
 
+#include "platform/win32/Types.h"
 #include "state/StatusTexts.h"
 #include "state/TrainAttributes.h"
 
@@ -34,8 +35,8 @@ constexpr int LargestTrainsFile = 64 << 20;
 // The longest SimulationFolder, in bytes, that the convert command takes:
 // each name it makes beside trains.xlsx (trains.xlsx.lock, .trains.xlsx.copy,
 // trains.xlsx.saving and the longest, trains.xlsx.previous) must fit
-// MAX_PATH (260) with the backslash before it and the NUL.
-constexpr int LongestSimulationFolder = 260 - 1 - int(sizeof "trains.xlsx.previous");
+// MAX_PATH with the backslash before it and the NUL.
+constexpr int LongestSimulationFolder = MAX_PATH - 1 - int(sizeof "trains.xlsx.previous");
 
 // A file's size and last write time, as its folder records them: what tells
 // that it changed. found 0: there was no file of that name; unreadable 1: it
@@ -47,8 +48,10 @@ struct TrainsFileStampRecord {
   unsigned long long writeTime;  // 100-nanosecond intervals since 1601 (FILETIME)
 };
 
+enum class FolderChosenState : int { FillTheLists = 0, TestTheFolder = 1 };
+
 struct AppStateRecord {
-  char SimulationFolder[260];
+  char SimulationFolder[MAX_PATH];
   char StatusText[260];
   int StatusIsError;
   // Which status StatusText holds, for what reads it as more than words (the
@@ -57,10 +60,13 @@ struct AppStateRecord {
   // Which status the latest dialog shows in its bar: StatusKind as it was
   // when that dialog took StatusText.
   StatusId ShownStatus;
-  int FolderChosen;
+  // What the next dialog generation does with the chosen folder: nothing (it
+  // fills the nine column lists) or, once the folder command chose one, test
+  // it for a train file (and leave the lists empty).
+  FolderChosenState FolderChosen;
   char VersionText[20];
   char MessageBuffer[2048];
-  char TrainsFileName[260];
+  char TrainsFileName[MAX_PATH];
   // The unwrapped train array: TrainsJsonLength characters followed by a NUL,
   // taken at start-up and kept until the process ends; taken again by a
   // conversion once the file changed (or from the folder's, per conversion),

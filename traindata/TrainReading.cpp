@@ -21,7 +21,7 @@ struct KeyField {
   std::string TrainRecord::*field;
 };
 
-constexpr KeyField kKeyFields[] = {
+constexpr KeyField KeyFields[] = {
 #define KX_KEY_FIELD(field, key, ...) {key, &TrainRecord::field},
     KX_TRAIN_ATTRIBUTES(KX_KEY_FIELD)
 #undef KX_KEY_FIELD
@@ -38,7 +38,7 @@ std::string TrainName(std::size_t number) { return "train " + std::to_string(num
 }
 
 const KeyField* FieldOfKey(std::string_view name) {
-  for (const KeyField& kf : kKeyFields)
+  for (const KeyField& kf : KeyFields)
     if (name == kf.key) return &kf;
   return nullptr;
 }

@@ -22,6 +22,6 @@ bool GetFolder() {
 
 void CKestrixDlg::OnChooseFolder() {
   GetFolder();
-  AppState.FolderChosen = 1;
+  AppState.FolderChosen = FolderChosenState::TestTheFolder;
   ReopenDialog();
 }

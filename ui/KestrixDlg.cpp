@@ -20,9 +20,9 @@ constexpr UINT ControlBarLast = 0xE8FF;
 constexpr int ListItemCount = 11;
 
 // "%s\\trains.json" in the chosen folder exists. A folder whose file name
-// would not fit the 260-character buffer counts as holding none.
+// would not fit a MAX_PATH buffer counts as holding none.
 bool FolderHoldsTrainsFile() {
-  char pattern[260];
+  char pattern[MAX_PATH];
   int length = std::snprintf(pattern, sizeof pattern, "%s\\trains.json", AppState.SimulationFolder);
   if (length < 0 || length >= static_cast<int>(sizeof pattern)) return false;
   WIN32_FIND_DATAA found;
@@ -64,7 +64,7 @@ BOOL CKestrixDlg::OnInitDialog() {
   for (int column = 0; column < ColumnCount; ++column)
     AppState.ColumnCombos[column] = GetDlgItem(ColumnTable[column].comboId);
 
-  if (AppState.FolderChosen == 0) {
+  if (AppState.FolderChosen == FolderChosenState::FillTheLists) {
     for (CWnd* combo : AppState.ColumnCombos) combo->SendMessage(CB_RESETCONTENT, 0, 0);
     for (int n = 1; n <= ListItemCount; ++n) {
       char item[5];
@@ -75,7 +75,7 @@ BOOL CKestrixDlg::OnInitDialog() {
 
   for (int column = 0; column < ColumnCount; ++column) m_ColumnTexts[column] = ColumnSetting(column);
 
-  if (AppState.FolderChosen == 1) {
+  if (AppState.FolderChosen == FolderChosenState::TestTheFolder) {
     if (FolderHoldsTrainsFile())
       ClearAppStatus();
     else

@@ -47,8 +47,8 @@ const HintCase kHintCases[] = {
      "kestrix: hint: sim is a file, not a folder\n"},
     {"TemplateIsAFolder", [] { std::filesystem::create_directory("Empty.xlsx"); }, StatusId::CannotCopyTemplate, true,
      "kestrix: hint: Empty.xlsx in the working directory is a folder, not the template\n"},
-    {"WorkbookIsAFolder", [] { std::filesystem::create_directories("sim/trains.xlsx"); },
-     StatusId::CannotCopyTemplate, true, "kestrix: hint: sim/trains.xlsx is a folder: move it away to convert\n"},
+    {"WorkbookIsAFolder", [] { std::filesystem::create_directories("sim/trains.xlsx"); }, StatusId::CannotCopyTemplate,
+     true, "kestrix: hint: sim/trains.xlsx is a folder: move it away to convert\n"},
     {"WorkbookIsReadOnly",
      [] {
        MakeSim();
@@ -74,7 +74,8 @@ const HintCase kHintCases[] = {
        MakeSim();
        std::filesystem::create_symlink("/nowhere", "sim/.trains.xlsx.copy");
      },
-     StatusId::LinkInFolder, true, "kestrix: hint: sim/.trains.xlsx.copy is a link to another file: remove the link to convert\n"},
+     StatusId::LinkInFolder, true,
+     "kestrix: hint: sim/.trains.xlsx.copy is a link to another file: remove the link to convert\n"},
     {"NotALockFile", MakeSim, StatusId::LockNotALockFile, true,
      "kestrix: hint: sim/trains.xlsx.lock is not Kestrix's lock file: move it away to convert\n"},
     // A status with a number in it is known by what it is, not by its words.

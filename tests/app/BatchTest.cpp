@@ -102,7 +102,7 @@ const BadOptionCase BadOptions[] = {
     {"FolderOfADevicePath", {"--folder", "//./with", "--convert"}},
     {"FolderLikeADrive", {"--folder", "x:", "--convert"}},
     {"FolderLikeADrivesFolder", {"--folder", "c:/sim", "--convert"}},
-    {"MoreColumnOptionsThanTaken", RepeatedColumnOptions(kMostColumnOptions + 1)},
+    {"MoreColumnOptionsThanTaken", RepeatedColumnOptions(MostColumnOptions + 1)},
     // The report lists what a conversion wrote: without one it has nothing.
     {"ReportWithoutConvert", {"--report"}},
     {"ReportOfAFolderWithoutConvert", {"--folder", "with", "--report=tsv"}},
@@ -360,7 +360,7 @@ TEST_F(BatchTest, HelpSaysWhereTheFilesAre) {
 TEST_F(BatchTest, TheMostColumnOptionsTakenStillConvertInBoundedMemory) {
   constexpr long kBoundKiB = 250 << 10;
   std::vector<std::string> argv = {KESTRIX_PROGRAM};
-  for (const std::string& arg : RepeatedColumnOptions(kMostColumnOptions)) argv.push_back(arg);
+  for (const std::string& arg : RepeatedColumnOptions(MostColumnOptions)) argv.push_back(arg);
   argv.insert(argv.end(), {"--folder", "with", "--convert"});
   const kxtest::Outcome outcome = kxtest::RunCommand(kxtest::Headless(argv));
   EXPECT_EQ(outcome.exitCode, 0);
@@ -607,7 +607,7 @@ TEST_F(InProcessBatchTest, ColumnsComeBeforeTheFolder) {
   EXPECT_STREQ(AppState.ColumnSettings.ColNotes, "11");
   EXPECT_STREQ(AppState.ColumnSettings.ColStock, "08");
   EXPECT_EQ(AppState.SimulationFolder, folder);
-  EXPECT_EQ(AppState.FolderChosen, 1);
+  EXPECT_EQ(AppState.FolderChosen, FolderChosenState::TestTheFolder);
 }
 
 // --quick-check is taken bare, alone makes a batch run, and chooses the check

@@ -72,7 +72,7 @@ TEST_P(FolderTest, NextGenerationTestsTheFolder) {
   const Generation& next = shown[1];
   std::string folder = c.answer != nullptr && c.answer[0] != '\0' ? Dir() + "/" + c.folder : c.folder;
   EXPECT_EQ(next.folder, folder);
-  EXPECT_EQ(AppState.FolderChosen, 1);
+  EXPECT_EQ(AppState.FolderChosen, FolderChosenState::TestTheFolder);
   EXPECT_EQ(next.status, c.found ? "" : NotFound);
   EXPECT_EQ(next.statusColor, c.found ? DefaultColour : Red);
   EXPECT_EQ(next.columnTexts, Defaults);

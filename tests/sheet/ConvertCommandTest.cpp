@@ -137,7 +137,7 @@ TEST_F(ConvertCommandTest, RunsItsStepsInOrderAndReportsDone) {
   ASSERT_EQ(statuses.size(), 1u);
   EXPECT_EQ(statuses[0].text, "Operation Done");
   EXPECT_FALSE(statuses[0].error);
-  EXPECT_EQ(AppState.FolderChosen, 0);
+  EXPECT_EQ(AppState.FolderChosen, FolderChosenState::FillTheLists);
 
   const std::vector<std::string> invokes = Invokes();
   ASSERT_GE(invokes.size(), 4u);

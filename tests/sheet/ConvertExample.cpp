@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   CopyText(AppState.SimulationFolder, argv[argc - 1]);
-  AppState.FolderChosen = 1;
+  AppState.FolderChosen = FolderChosenState::TestTheFolder;
   for (int column = 0; column < ColumnCount; ++column)
     CopyText(AppState.ColumnSettings.*ColumnTable[column].setting, ColumnTable[column].defaultSetting);
 

@@ -46,7 +46,8 @@ TEST(SharedColumnsTest, OneLineForEachSharedColumn) {
   settings[Column("Exit")] = settings[Column("Enter")];
   const std::vector<std::string> warnings = SharedColumnWarnings(settings);
   ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_EQ(warnings[0], "Wait, Stock and Notes are all in column 11; Notes is written last, so the column shows Notes");
+  EXPECT_EQ(warnings[0],
+            "Wait, Stock and Notes are all in column 11; Notes is written last, so the column shows Notes");
   EXPECT_EQ(warnings[1], "Enter and Exit are both in column 04; Exit is written last, so the column shows Exit");
 }
 
