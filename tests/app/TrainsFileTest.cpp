@@ -51,7 +51,7 @@ class UnwrapTest : public WorkingDirectoryTest, public ::testing::WithParamInter
 
 TEST_P(UnwrapTest, KeepsWhatLiesBetweenLeadInAndTail) {
   const UnwrapCase& c = GetParam();
-  WriteFile("trains.json", c.bytes);
+  kxtest::WriteBytes("trains.json", c.bytes);
   std::int32_t size = -1;
   ASSERT_TRUE(UnwrapTrainsJson(size));
   EXPECT_EQ(size, static_cast<std::int32_t>(c.bytes.size()));
@@ -61,7 +61,7 @@ TEST_P(UnwrapTest, KeepsWhatLiesBetweenLeadInAndTail) {
   EXPECT_EQ(AppState.TrainsLeadInLines, c.leadInLines);
   EXPECT_EQ(AppState.TrainsLeadInColumns, c.leadInColumns);
   EXPECT_EQ(AppState.TrainsFileMissing, c.missing ? 1 : 0);
-  EXPECT_EQ(ReadFile("trains.json"), c.bytes);
+  EXPECT_EQ(kxtest::ReadBytes("trains.json"), c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnwrapTest, ::testing::ValuesIn(UnwrapCases),
@@ -81,7 +81,7 @@ TEST_F(TrainsFileTest, MissingFileGivesAnEmptyText) {
 
 TEST_F(TrainsFileTest, SameFileGivesTheSameTextTwice) {
   const std::string bytes = LeadIn + "[{\"name\": \"IC1\"},\r\n {\"name\": \"IC12\"}]" + "}\r\n";
-  WriteFile("trains.json", bytes);
+  kxtest::WriteBytes("trains.json", bytes);
   std::int32_t size = 0;
   ASSERT_TRUE(UnwrapTrainsJson(size));
   std::string first(AppState.TrainsJsonText, AppState.TrainsJsonLength);
@@ -89,7 +89,7 @@ TEST_F(TrainsFileTest, SameFileGivesTheSameTextTwice) {
   ASSERT_TRUE(UnwrapTrainsJson(size));
   EXPECT_EQ(std::string(AppState.TrainsJsonText, AppState.TrainsJsonLength), first);
   EXPECT_EQ(first, "[{\"name\": \"IC1\"},\n {\"name\": \"IC12\"}]");
-  EXPECT_EQ(ReadFile("trains.json"), bytes);
+  EXPECT_EQ(kxtest::ReadBytes("trains.json"), bytes);
 }
 
 }  // namespace

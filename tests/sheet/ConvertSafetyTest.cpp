@@ -31,6 +31,7 @@
 #include "tests/sheet/ConversionFolders.h"
 #include "tests/sheet/KestrixUnderTest.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 
 namespace kxtest {
 namespace {
@@ -157,7 +158,7 @@ class SafetyTest : public ::testing::Test {
     folders.WriteTrains(Trains("OLD", 2));
     if (withPrevious_) {
       ASSERT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done"));
-      previous_ = ConversionFolders::Read(folders.Workbook());
+      previous_ = ReadBytes(folders.Workbook());
     }
     folders.WriteTrains(Trains("NEW", 3));
   }
@@ -166,7 +167,7 @@ class SafetyTest : public ::testing::Test {
   void ExpectFolderAsBefore() {
     if (withPrevious_) {
       // Compared whole, not printed: a workbook's bytes say nothing on a failure.
-      EXPECT_TRUE(ConversionFolders::Read(folders.Workbook()) == previous_) << "the previous workbook changed";
+      EXPECT_TRUE(ReadBytes(folders.Workbook()) == previous_) << "the previous workbook changed";
       EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
     } else {
       EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json"));
@@ -205,7 +206,7 @@ std::string RepeatedArray(const std::string& item, std::size_t bytes) {
 
 // The trains.json in `folder` made `bytes` long without writing them: a sparse file.
 void MakeTrainsJsonOfSize(const ConversionFolders& f, const fs::path& folder, std::uintmax_t bytes) {
-  f.Write(folder / "trains.json", "{ \"trains\": [");
+  WriteBytes(folder / "trains.json", "{ \"trains\": [");
   fs::resize_file(folder / "trains.json", bytes);
 }
 
@@ -264,16 +265,17 @@ const FailureCase kFailures[] = {
     {"TrainsJsonMissing",
      [](const ConversionFolders& f) {
        fs::remove(f.Work() / "trains.json");
-       f.Write(f.Folder() / "trains.json", "[]");
+       WriteBytes(f.Folder() / "trains.json", "[]");
      },
      "No trains.json in the working directory or in the folder"},
-    {"TrainsJsonInvalid", [](const ConversionFolders& f) { f.Write(f.Work() / "trains.json", "{ \"trains\": [1]\n}"); },
+    {"TrainsJsonInvalid",
+     [](const ConversionFolders& f) { WriteBytes(f.Work() / "trains.json", "{ \"trains\": [1]\n}"); },
      "Invalid trains.json: "},
     {"TrainsJsonAFifo",
      [](const ConversionFolders& f) {
        fs::remove(f.Work() / "trains.json");
        mkfifo((f.Work() / "trains.json").c_str(), 0644);
-       f.Write(f.Folder() / "trains.json", "[]");
+       WriteBytes(f.Folder() / "trains.json", "[]");
      },
      "No trains.json in the working directory or in the folder"},
     // Under 50 MB, the largest such file that is read; refused at its first train.
@@ -294,7 +296,7 @@ const FailureCase kFailures[] = {
      "trains.json is larger than 64 MB"},
     {"TemplateMissing", [](const ConversionFolders& f) { fs::remove(f.Work() / "Empty.xlsx"); },
      "No Empty.xlsx in the working directory, and none installed"},
-    {"TemplateNotAZip", [](const ConversionFolders& f) { f.Write(f.Work() / "Empty.xlsx", "not a zip"); },
+    {"TemplateNotAZip", [](const ConversionFolders& f) { WriteBytes(f.Work() / "Empty.xlsx", "not a zip"); },
      "Cannot open trains.xlsx"},
     // Windows has no FIFOs: Wine shows one as no file ("No Empty.xlsx ...").
     {"TemplateAFifo",
@@ -325,9 +327,9 @@ const FailureCase kFailures[] = {
        if (fs::exists(f.Workbook())) Hold(f.Workbook(), HeldFile::Kind::kWindowsWorkbook);
      },
      "trains.xlsx is open in another program", std::nullopt, On::kWindows},
-    {"LibreOfficeHasItOpen", [](const ConversionFolders& f) { f.Write(f.Folder() / ".~lock.trains.xlsx#", "x"); },
+    {"LibreOfficeHasItOpen", [](const ConversionFolders& f) { WriteBytes(f.Folder() / ".~lock.trains.xlsx#", "x"); },
      "trains.xlsx is open in another program"},
-    {"ExcelHasItOpen", [](const ConversionFolders& f) { f.Write(f.Folder() / "~$trains.xlsx", "x"); },
+    {"ExcelHasItOpen", [](const ConversionFolders& f) { WriteBytes(f.Folder() / "~$trains.xlsx", "x"); },
      "trains.xlsx is open in another program"},
 };
 
@@ -433,7 +435,7 @@ class HostileTemplateTest : public SafetyTest, public ::testing::WithParamInterf
 TEST_P(HostileTemplateTest, IsConvertedOrRefusedKeepingThePreviousWorkbook) {
   const TemplateCase& c = GetParam();
   const fs::path secret = folders.Work().parent_path() / "secret.txt";
-  ConversionFolders::Write(secret, "TOPSECRET");
+  WriteBytes(secret, "TOPSECRET");
   const fs::path climbed = folders.Work().parent_path().parent_path() / "climbed.txt";
   ASSERT_FALSE(fs::exists(climbed));
   ASSERT_FALSE(fs::exists("/tmp/kx-absolute-entry.txt"));
@@ -535,17 +537,17 @@ TEST_F(SafetyTest, ASymlinkedWorkbookIsReplacedAsAFileAndKeptOnFailure) {
   fs::create_symlink(elsewhere, folders.Workbook());
 
   // A failure leaves the link as it was.
-  ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
+  WriteBytes(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
   EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre(StartsWith("Invalid trains.json")));
   EXPECT_TRUE(fs::is_symlink(folders.Workbook()));
   EXPECT_EQ(fs::read_symlink(folders.Workbook()), elsewhere);
-  EXPECT_EQ(ConversionFolders::Read(elsewhere), previous_);
+  EXPECT_EQ(ReadBytes(elsewhere), previous_);
 
   // A conversion puts a file in its place and never writes through the link.
   folders.WriteTrains(Trains("NEW", 3));
   EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done"));
   EXPECT_FALSE(fs::is_symlink(folders.Workbook()));
-  EXPECT_EQ(ConversionFolders::Read(elsewhere), previous_);
+  EXPECT_EQ(ReadBytes(elsewhere), previous_);
   ExpectNewWorkbook();
 }
 
@@ -565,7 +567,7 @@ class PlantedLinkTest : public SafetyTest, public ::testing::WithParamInterface<
 TEST_P(PlantedLinkTest, LeavesTheFileOutsideTheFolderAlone) {
   const PlantedLinkCase& c = GetParam();
   const fs::path outside = folders.Work().parent_path() / "outside.txt";
-  ConversionFolders::Write(outside, "the user's other file");
+  WriteBytes(outside, "the user's other file");
   ::chmod(outside.c_str(), 0640);
   const fs::path planted = (c.inWork ? folders.Work() : folders.Folder()) / c.name;
   if (c.name == std::string("trains.xlsx")) fs::remove(planted);
@@ -580,13 +582,13 @@ TEST_P(PlantedLinkTest, LeavesTheFileOutsideTheFolderAlone) {
   const auto refused = AnyOf(StartsWith(c.inWork ? "Operation Done" : "Cannot copy Empty.xlsx to trains.xlsx: a name"),
                              StartsWith("Cannot save trains.xlsx"), StartsWith("trains.xlsx is in use"),
                              StartsWith("trains.xlsx.lock is a link or a folder"));
-  ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
+  WriteBytes(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
   EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses,
               ElementsAre(AnyOf(StartsWith("Invalid trains.json"), refused)));
   folders.WriteTrains(Trains("NEW", 3));
   EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre(AnyOf(done, refused)));
 
-  EXPECT_EQ(ConversionFolders::Read(outside), "the user's other file");
+  EXPECT_EQ(ReadBytes(outside), "the user's other file");
   struct stat st;
   ASSERT_EQ(::stat(outside.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -608,7 +610,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
-  const std::string templateBytes = ConversionFolders::Read(folders.Work() / "Empty.xlsx");
+  const std::string templateBytes = ReadBytes(folders.Work() / "Empty.xlsx");
   folders.WriteTrains(Trains("BIG", 10000));
   std::vector<std::string> seen;
   std::string before = previous_;  // trains.xlsx as each run finds it
@@ -623,7 +625,7 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
       run.Kill();
       endedByItself = run.Finish() == 0;
     }
-    const std::string bytes = ConversionFolders::Read(folders.Workbook());
+    const std::string bytes = ReadBytes(folders.Workbook());
     if (bytes == before) {
       seen.push_back("previous");
     } else if (IsTemplateCopy(bytes, templateBytes)) {
@@ -638,9 +640,9 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
     // A failing run after the kill keeps the workbook the kill left, the
     // previous one where that was only the template copy.
     const std::string kept = seen.back() == "template" ? before : bytes;
-    ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
+    WriteBytes(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
     EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre(StartsWith("Invalid trains.json")));
-    EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), kept) << "killed after " << delay << " ms, then failed";
+    EXPECT_EQ(ReadBytes(folders.Workbook()), kept) << "killed after " << delay << " ms, then failed";
     EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
     before = kept;
     folders.WriteTrains(Trains("BIG", 10000));
@@ -661,18 +663,17 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
 // (the installed one against a terminal's) and fails: the previous workbook is
 // trains.xlsx again, however the two templates' bytes differ.
 TEST_F(SafetyTest, AKilledRunsCopyIsKnownWhateverTemplateTheNextRunHas) {
-  const std::string templateBytes = ConversionFolders::Read(folders.Work() / "Empty.xlsx");
+  const std::string templateBytes = ReadBytes(folders.Work() / "Empty.xlsx");
   folders.WriteTrains(Trains("BIG", 10000));
   {
     KestrixRun run(folders.Work(), {"--folder", NativePath(folders.Folder()), "--convert"});
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!IsTemplateCopy(ConversionFolders::Read(folders.Workbook()), templateBytes) &&
-           std::chrono::steady_clock::now() < giveUp)
+    while (!IsTemplateCopy(ReadBytes(folders.Workbook()), templateBytes) && std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     run.Kill();
     run.Finish();
   }
-  ASSERT_TRUE(IsTemplateCopy(ConversionFolders::Read(folders.Workbook()), templateBytes));
+  ASSERT_TRUE(IsTemplateCopy(ReadBytes(folders.Workbook()), templateBytes));
   ASSERT_TRUE(fs::exists(folders.Folder() / "trains.xlsx.previous"));
 
   const fs::path other = folders.Work().parent_path() / "other";
@@ -684,10 +685,10 @@ TEST_F(SafetyTest, AKilledRunsCopyIsKnownWhateverTemplateTheNextRunHas) {
                 "    [b.writestr(i.filename, a.read(i.filename)) for i in a.infolist()]\n",
                 (folders.Work() / "Empty.xlsx").string(), (other / "Empty.xlsx").string()};
   ASSERT_EQ(RunCommand(rezip).exitCode, 0);
-  ASSERT_NE(ConversionFolders::Read(other / "Empty.xlsx"), templateBytes);
-  ConversionFolders::Write(other / "trains.json", "{ \"trains\": [1]\n}");
+  ASSERT_NE(ReadBytes(other / "Empty.xlsx"), templateBytes);
+  WriteBytes(other / "trains.json", "{ \"trains\": [1]\n}");
   EXPECT_THAT(Convert(other, folders.Folder()).statuses, ElementsAre(StartsWith("Invalid trains.json")));
-  EXPECT_TRUE(ConversionFolders::Read(folders.Workbook()) == previous_) << "the previous workbook is lost";
+  EXPECT_TRUE(ReadBytes(folders.Workbook()) == previous_) << "the previous workbook is lost";
   EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
 }
 
@@ -697,7 +698,7 @@ TEST_F(SafetyTest, ALockFileThatNoOneHoldsIsTakenOverAndGoes) {
   const std::vector<std::vector<std::string>> leftovers = {
       {"trains.xlsx.lock"}, {"trains.xlsx.lock", ".trains.xlsx.lock.gone"}, {".trains.xlsx.lock.gone"}};
   for (const auto& names : leftovers) {
-    for (const std::string& name : names) ConversionFolders::Write(folders.Folder() / name, "left by " + name);
+    for (const std::string& name : names) WriteBytes(folders.Folder() / name, "left by " + name);
     EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done")) << names[0];
     ExpectNewWorkbook();  // and nothing else in the folder
   }
@@ -719,12 +720,12 @@ TEST_F(SafetyTest, ALinkOrFolderAtTheLockFilesNameIsRefusedAndNeverFollowed) {
   };
   for (const Case& c : cases) {
     fs::create_directories(outside);
-    ConversionFolders::Write(outside / "file", "the user's own file");
+    WriteBytes(outside / "file", "the user's own file");
     c.plant();
     Outcome outcome = Convert(folders.Work(), folders.Folder());
     EXPECT_THAT(outcome.statuses, ElementsAre("trains.xlsx.lock is a link or a folder, not a lock file")) << c.name;
     EXPECT_EQ(outcome.exitCode, 1) << c.name;
-    EXPECT_EQ(ConversionFolders::Read(outside / "file"), "the user's own file") << c.name;
+    EXPECT_EQ(ReadBytes(outside / "file"), "the user's own file") << c.name;
     EXPECT_THAT(Listing(outside), ElementsAre("file")) << c.name;
     EXPECT_TRUE(fs::exists(fs::symlink_status(lock))) << c.name << ": the name is left as it was";
     fs::remove_all(lock);
@@ -764,7 +765,7 @@ class MidRunTest : public SafetyTest, public ::testing::WithParamInterface<MidRu
 
 TEST_P(MidRunTest, KeepsThePreviousWorkbookForTheNextConversion) {
   const MidRunCase& c = GetParam();
-  const std::string templateBytes = ConversionFolders::Read(folders.Work() / "Empty.xlsx");
+  const std::string templateBytes = ReadBytes(folders.Work() / "Empty.xlsx");
   folders.WriteTrains(Trains("BIG", 10000));
   Outcome outcome;
   bool happened = false;
@@ -772,8 +773,7 @@ TEST_P(MidRunTest, KeepsThePreviousWorkbookForTheNextConversion) {
     KestrixRun run(folders.Work(), {"--folder", NativePath(folders.Folder()), "--convert"});
     // Once the template copy is in place, while the rows are written.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!IsTemplateCopy(ConversionFolders::Read(folders.Workbook()), templateBytes) &&
-           std::chrono::steady_clock::now() < giveUp)
+    while (!IsTemplateCopy(ReadBytes(folders.Workbook()), templateBytes) && std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     happened = c.happen(folders);
     outcome.statuses = run.Statuses();
@@ -790,12 +790,12 @@ TEST_P(MidRunTest, KeepsThePreviousWorkbookForTheNextConversion) {
     EXPECT_THAT(outcome.statuses[0], StartsWith(c.status));
   EXPECT_THAT(outcome.statuses[0], ::testing::EndsWith("(the previous workbook is trains.xlsx.previous)"));
   EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_TRUE(ConversionFolders::Read(folders.Folder() / "trains.xlsx.previous") == previous_);
+  EXPECT_TRUE(ReadBytes(folders.Folder() / "trains.xlsx.previous") == previous_);
   EXPECT_FALSE(fs::exists(folders.Folder() / "trains.xlsx.saving"));
   c.undo(folders);
 
   // The next conversion, failing too, puts the previous workbook back.
-  ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
+  WriteBytes(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
   EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre(StartsWith("Invalid trains.json")));
   ExpectFolderAsBefore();
 }
@@ -818,7 +818,7 @@ const MidRunCase kMidRunCases[] = {
      "Cannot open trains.xlsx"},
     {"LibreOfficeOpensIt",
      [](const ConversionFolders& f) {
-       f.Write(f.Folder() / ".~lock.trains.xlsx#", "x");
+       WriteBytes(f.Folder() / ".~lock.trains.xlsx#", "x");
        return true;
      },
      [](const ConversionFolders& f) { fs::remove(f.Folder() / ".~lock.trains.xlsx#"); },
@@ -840,8 +840,8 @@ TEST_F(SafetyTest, TwoConversionsIntoOneFolderNeverMixTheirWork) {
   fs::create_directories(other);
   fs::copy_file(folders.Work() / "Empty.xlsx", other / "Empty.xlsx");
   const std::string own = Trains("A", 1500), theirs = Trains("B", 1500);
-  ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": " + own + "\n}");
-  ConversionFolders::Write(other / "trains.json", "{ \"trains\": " + theirs + "\n}");
+  WriteBytes(folders.Work() / "trains.json", "{ \"trains\": " + own + "\n}");
+  WriteBytes(other / "trains.json", "{ \"trains\": " + theirs + "\n}");
   // Each converts its own working directory's trains, not the folder's, and says so.
   const std::string doneText = "Operation Done (the working directory's trains.json, not the folder's)";
   int refused = 0;
