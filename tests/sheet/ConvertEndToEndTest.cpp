@@ -56,23 +56,24 @@ RunResult RunKestrix(const ConversionFolders& folders, const std::vector<std::st
   return result;
 }
 
-// The output of a reader script of the tests on a workbook, failing the test when it cannot read it.
-std::string RunReader(const std::string& script, const std::filesystem::path& path) {
+// What the tests' workbook reader prints in that form (tests/support/read_workbook.py),
+// failing the test when it cannot read the workbook.
+std::string RunReader(const std::string& form, const std::filesystem::path& path) {
   const char* python = std::getenv("KESTRIX_PYTHON");
   const char* source = std::getenv("KESTRIX_SOURCE_DIR");
   Command command;
-  command.argv = {python ? python : "/usr/bin/python3", std::string(source ? source : ".") + "/" + script,
-                  path.string()};
+  command.argv = {python ? python : "/usr/bin/python3",
+                  std::string(source ? source : ".") + "/tests/support/read_workbook.py", form, path.string()};
   const Outcome outcome = RunCommand(command);
   EXPECT_EQ(outcome.exitCode, 0) << "openpyxl could not read " << path << "\n" << outcome.err;
   return outcome.out;
 }
 
 // The workbook's first sheet, one line per cell with a value or a colour:
-// REF|value|bold|RRGGBB|font|size|italic (see read_workbook.py).
+// REF|value|bold|RRGGBB|font|size|italic (the reader's cells).
 std::map<std::string, std::string> ReadWorkbook(const std::filesystem::path& path) {
   std::map<std::string, std::string> cells;
-  std::istringstream lines(RunReader("tests/sheet/read_workbook.py", path));
+  std::istringstream lines(RunReader("cells", path));
   for (std::string line; std::getline(lines, line);) cells[line.substr(0, line.find('|'))] = line;
   return cells;
 }
@@ -351,10 +352,10 @@ TEST_F(ConvertEndToEndTest, NoSummaryWithoutAWorkbook) {
 }
 
 // The sheet's layout as openpyxl reads it: column widths, frozen panes, the
-// filter and the print settings (see tests/spreadsheet/read_workbook.py).
+// filter and the print settings (the reader's facts).
 std::vector<std::string> Layout(const std::filesystem::path& path) {
   std::vector<std::string> lines;
-  std::istringstream output(RunReader("tests/spreadsheet/read_workbook.py", path));
+  std::istringstream output(RunReader("facts", path));
   for (std::string text; std::getline(output, text);)
     for (const char* kind : {"width ", "frozen ", "filter ", "print "})
       if (text.rfind(kind, 0) == 0) lines.push_back(text);

@@ -110,7 +110,7 @@ Outcome Convert(const fs::path& work, const fs::path& folder, std::optional<rlim
 // The values of the cells named, as openpyxl reads them; false when it cannot.
 bool CellValues(const fs::path& workbook, const std::vector<std::string>& refs, std::vector<std::string>& values) {
   Command command;
-  command.argv = {Python(), SourceDir() + "/tests/sheet/cell_values.py", workbook.string()};
+  command.argv = {Python(), SourceDir() + "/tests/support/read_workbook.py", "values", workbook.string()};
   command.argv.insert(command.argv.end(), refs.begin(), refs.end());
   command.errors = Errors::kDropped;
   const auto outcome = RunCommand(command);

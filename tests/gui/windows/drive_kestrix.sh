@@ -34,5 +34,5 @@ cp "$source/res/Empty.xlsx" "$work/Empty.xlsx"
 echo '{ "trains": []}' >"$desktop/$trains/trains.json"
 
 (cd "$work" && env "$@" "$(windows_path "$kestrix")" "$work" "$empty" "$trains") </dev/null
-"$python" "$source/tests/gui/windows/check_workbook.py" "$desktop/$trains/trains.xlsx" "$work/trains.json" \
+"$python" "$source/tests/support/read_workbook.py" conversion "$desktop/$trains/trains.xlsx" "$work/trains.json" \
   "$work/columns.tsv"

@@ -109,7 +109,7 @@ std::vector<std::string> SpreadsheetTest::ReadWithOpenpyxl(const std::filesystem
     return lines;
   }
   Command command;
-  command.argv = {python, std::string(source) + "/tests/spreadsheet/read_workbook.py", workbook.string()};
+  command.argv = {python, std::string(source) + "/tests/support/read_workbook.py", "facts", workbook.string()};
   command.errors = Errors::kWithOutput;
   const Outcome outcome = RunCommand(command);
   std::istringstream output(outcome.out);
