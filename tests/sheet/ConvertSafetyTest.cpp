@@ -205,7 +205,7 @@ std::string RepeatedArray(const std::string& item, std::size_t bytes) {
 }
 
 // The trains.json in `folder` made `bytes` long without writing them: a sparse file.
-void MakeTrainsJsonOfSize(const ConversionFolders& f, const fs::path& folder, std::uintmax_t bytes) {
+void MakeTrainsJsonOfSize(const fs::path& folder, std::uintmax_t bytes) {
   WriteBytes(folder / "trains.json", "{ \"trains\": [");
   fs::resize_file(folder / "trains.json", bytes);
 }
@@ -282,16 +282,16 @@ const FailureCase kFailures[] = {
     {"TrainsJsonOfPlainNumbers", [](const ConversionFolders& f) { f.WriteTrains(RepeatedArray("1", 49 << 20)); },
      "Invalid trains.json: train 1 is not an object"},
     {"TrainsJsonJustTooLarge",
-     [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f, f.Work(), std::uintmax_t{64 << 20} + 1); },
+     [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f.Work(), std::uintmax_t{64 << 20} + 1); },
      "trains.json is larger than 64 MB"},
     {"TrainsJsonSparseAndHuge",
-     [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f, f.Work(), std::uintmax_t{3} << 30); },
+     [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f.Work(), std::uintmax_t{3} << 30); },
      "trains.json is larger than 64 MB"},
     // Read in the working directory's place, the folder's is held to the same limit.
     {"FolderTrainsJsonTooLarge",
      [](const ConversionFolders& f) {
        fs::remove(f.Work() / "trains.json");
-       MakeTrainsJsonOfSize(f, f.Folder(), std::uintmax_t{64 << 20} + 1);
+       MakeTrainsJsonOfSize(f.Folder(), std::uintmax_t{64 << 20} + 1);
      },
      "trains.json is larger than 64 MB"},
     {"TemplateMissing", [](const ConversionFolders& f) { fs::remove(f.Work() / "Empty.xlsx"); },
