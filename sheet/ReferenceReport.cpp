@@ -37,12 +37,13 @@ std::size_t CharactersIn(const std::string& text, std::size_t bytes) {
 }
 
 // The name nearest to a reference that no name begins with: one that begins
-// with it when letter case (ASCII) is ignored, else one that begins with it
-// but stands below an empty name (where the check stops searching), else the
-// one sharing the longest beginning with it; the first such in row order.
+// with it only when letter case (ASCII) is ignored, else one that begins with
+// it but stands below an empty name (where the check stops searching), else
+// the one sharing the longest beginning with it; the first such in row order.
 void FindNearest(const std::string& reference, const std::vector<std::string>& names, ReportEntry& entry) {
   for (const std::string& name : names)
-    if (name.size() >= reference.size() && strncasecmp(name.c_str(), reference.c_str(), reference.size()) == 0) {
+    if (name.size() >= reference.size() && strncasecmp(name.c_str(), reference.c_str(), reference.size()) == 0 &&
+        name.compare(0, reference.size(), reference) != 0) {
       entry.nearest = name;
       entry.how = "letter case differs";
       return;

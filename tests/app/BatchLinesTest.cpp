@@ -15,6 +15,7 @@
 #include "sheet/CrossCheck.h"
 #include "state/AppState.h"
 #include "tests/app/ShellHarness.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(BatchLinesTest, AFolderOptionMustNameAFolder) {
   line.chooseFolder = true;
   line.folder = "sim";
   EXPECT_EQ(FolderProblem(line), "there is no folder sim");
-  WriteFile("sim", "");
+  kxtest::WriteBytes("sim", "");
   EXPECT_EQ(FolderProblem(line), "sim is a file, not a folder");
   std::filesystem::remove("sim");
   MakeSim();

@@ -2,8 +2,8 @@
 // exit status. Most cases run the built program as a child process.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "state/AppState.h"
 #include "tests/app/ShellHarness.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 #include "traindata/TrainsFile.h"
 
 namespace {
@@ -33,9 +34,9 @@ class BatchTest : public WorkingDirectoryTest {
  protected:
   void SetUp() override {
     WorkingDirectoryTest::SetUp();
-    WriteFile("trains.json", kNoTrains);
+    kxtest::WriteBytes("trains.json", kNoTrains);
     std::filesystem::create_directories("with");
-    WriteFile("with/trains.json", kNoTrains);
+    kxtest::WriteBytes("with/trains.json", kNoTrains);
     std::filesystem::create_directories("without");
     const char* source = std::getenv("KESTRIX_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
@@ -70,13 +71,13 @@ void PrintTo(const BadOptionCase& c, std::ostream* out) { *out << c.name; }
 class BadOptionTest : public BatchTest, public ::testing::WithParamInterface<BadOptionCase> {};
 
 TEST_P(BadOptionTest, OneLineOnStderrAndNothingTouched) {
-  WriteFile("Kestrix.log", "kept\r\n");
+  kxtest::WriteBytes("Kestrix.log", "kept\r\n");
   Outcome outcome = Run(GetParam().args);
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.out, "");
   ASSERT_FALSE(outcome.err.empty());
   EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
-  EXPECT_EQ(ReadFile("Kestrix.log"), "kept\r\n");
+  EXPECT_EQ(kxtest::ReadBytes("Kestrix.log"), "kept\r\n");
 }
 
 const BadOptionCase BadOptions[] = {
@@ -110,9 +111,6 @@ const BadOptionCase BadOptions[] = {
 
 INSTANTIATE_TEST_SUITE_P(Options, BadOptionTest, ::testing::ValuesIn(BadOptions),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A file of the working directory, for a case's preparation.
-void Write(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // The line with which a run ends that converted nothing.
 constexpr char NothingConverted[] = "kestrix: nothing was converted (add --convert to convert)\n";
@@ -260,7 +258,7 @@ const RunCase RunCases[] = {
                 wait + "\", \"stock\": \"" + stock + "\", \"notes\": \"n\"}";
        };
        for (const char* file : {"trains.json", "with/trains.json"})
-         Write(file, "{ \"Trains\": [" + train("A", "B", "Z") + ",\n" + train("B", "A", "A") + "]\n}");
+         kxtest::WriteBytes(file, "{ \"Trains\": [" + train("A", "B", "Z") + ",\n" + train("B", "A", "A") + "]\n}");
      }},
     // Each hint names the real cause.
     {"FileGivenAsTheFolder",
@@ -311,7 +309,7 @@ const RunCase RunCases[] = {
      "it open\n",
      [] {
        std::filesystem::copy_file("Empty.xlsx", "with/trains.xlsx");
-       Write("with/.~lock.trains.xlsx#", "x");
+       kxtest::WriteBytes("with/.~lock.trains.xlsx#", "x");
      }},
 };
 
@@ -372,17 +370,17 @@ TEST_F(BatchTest, TheMostColumnOptionsTakenStillConvertInBoundedMemory) {
 // Without a trains.json (or with one too short for its lead-in and tail) in
 // the working directory and in the folder, the folder's workbook stays.
 TEST_F(BatchTest, NoTrainsFileInTheWorkingDirectoryLeavesTheWorkbook) {
-  WriteFile("with/trains.json", "[");
+  kxtest::WriteBytes("with/trains.json", "[");
   for (const char* bytes : {"", "{ \"Trains\": ]"}) {
     SCOPED_TRACE(bytes);
     std::filesystem::remove("trains.json");
-    if (bytes[0] != '\0') WriteFile("trains.json", bytes);
-    WriteFile("with/trains.xlsx", "the old workbook");
+    if (bytes[0] != '\0') kxtest::WriteBytes("trains.json", bytes);
+    kxtest::WriteBytes("with/trains.xlsx", "the old workbook");
     Outcome outcome = Run({"--folder", "with", "--convert"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "kestrix: No trains.json in the working directory or in the folder\n");
-    EXPECT_EQ(ReadFile("with/trains.xlsx"), "the old workbook");
+    EXPECT_EQ(kxtest::ReadBytes("with/trains.xlsx"), "the old workbook");
   }
 }
 
@@ -396,7 +394,7 @@ TEST_F(BatchTest, WithoutTheTemplateTheStatusSaysSo) {
 }
 
 TEST_F(BatchTest, InvalidTrainsNameTheTrainInTheUsersTerms) {
-  WriteFile("trains.json", "{ \"Trains\": [{\"name\": \"IC1\"}, {\"name\": \"IC2\", \"wait\": 7}]}\n");
+  kxtest::WriteBytes("trains.json", "{ \"Trains\": [{\"name\": \"IC1\"}, {\"name\": \"IC2\", \"wait\": 7}]}\n");
   Outcome outcome = Run({"--folder", "with", "--convert"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out, "");
@@ -407,13 +405,13 @@ TEST_F(BatchTest, InvalidTrainsNameTheTrainInTheUsersTerms) {
 }
 
 TEST_F(BatchTest, NoOptionAndNoDisplayNamesTheBatchOptions) {
-  WriteFile("Kestrix.log", "kept\r\n");
+  kxtest::WriteBytes("Kestrix.log", "kept\r\n");
   Outcome outcome = Run({});
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.out, "");
   for (const char* option : {"--column", "--folder", "--convert"})
     EXPECT_NE(outcome.err.find(option), std::string::npos) << outcome.err;
-  EXPECT_EQ(ReadFile("Kestrix.log"), "kept\r\n");
+  EXPECT_EQ(kxtest::ReadBytes("Kestrix.log"), "kept\r\n");
 }
 
 // Names reach the file system as they stand: umlauts, other scripts, blanks.
@@ -422,7 +420,7 @@ TEST_F(BatchTest, FoldersNamedInEveryScriptAreFoundAndConverted) {
        {"Z\xC3\xBCrich", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "my sims", "\xC5\x81\xC3\xB3\x64\xC5\xBA Kaliska"}) {
     SCOPED_TRACE(folder);
     std::filesystem::create_directories(folder);
-    WriteFile(folder + "/trains.json", kNoTrains);
+    kxtest::WriteBytes(folder + "/trains.json", kNoTrains);
     Outcome outcome = Run({"--folder", folder, "--convert"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "Operation Done\nWrote " + folder +
@@ -437,9 +435,9 @@ TEST_F(BatchTest, FoldersNamedInEveryScriptAreFoundAndConverted) {
 // such a folder is refused before anything runs, and nothing is written.
 TEST_F(BatchTest, AFolderNameWithABackslashIsRefusedUntouched) {
   std::filesystem::create_directories("back\\slash");
-  WriteFile("back\\slash/trains.json", "[]");
+  kxtest::WriteBytes("back\\slash/trains.json", "[]");
   std::filesystem::create_directories("back/slash");
-  WriteFile("back/slash/trains.json", "[]");
+  kxtest::WriteBytes("back/slash/trains.json", "[]");
   Outcome outcome = Run({"--folder", "back\\slash", "--convert"});
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.out, "");
@@ -455,14 +453,14 @@ TEST_F(BatchTest, AFolderNameWithABackslashIsRefusedUntouched) {
 // A folder that is none is refused before the program starts: the run log
 // of an earlier run stays, and nothing is made where the folder was named.
 TEST_F(BatchTest, AFolderThatIsNoneIsRefusedUntouched) {
-  WriteFile("Kestrix.log", "kept\r\n");
+  kxtest::WriteBytes("Kestrix.log", "kept\r\n");
   for (const char* folder : {"missing", "missing/", "trains.json"}) {
     SCOPED_TRACE(folder);
     Outcome outcome = Run({"--column", "Wait=3", "--folder", folder, "--convert"});
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << outcome.err;
-    EXPECT_EQ(ReadFile("Kestrix.log"), "kept\r\n");
+    EXPECT_EQ(kxtest::ReadBytes("Kestrix.log"), "kept\r\n");
     EXPECT_FALSE(std::filesystem::exists("missing"));
     EXPECT_TRUE(std::filesystem::is_regular_file("trains.json"));
   }
@@ -471,11 +469,11 @@ TEST_F(BatchTest, AFolderThatIsNoneIsRefusedUntouched) {
 // Windows reads "with." and "with " as "with": such a folder is refused before
 // anything runs, on both systems, and neither it nor "with" is touched.
 TEST_F(BatchTest, AFolderThatWindowsReadsAsAnotherIsRefusedUntouched) {
-  WriteFile("with/trains.xlsx", "the previous workbook");
+  kxtest::WriteBytes("with/trains.xlsx", "the previous workbook");
   for (const std::string folder : {"with.", "with ", "with..", "with. "}) {
     SCOPED_TRACE("'" + folder + "'");
     std::filesystem::create_directories(folder);
-    WriteFile(folder + "/trains.json", kNoTrains);
+    kxtest::WriteBytes(folder + "/trains.json", kNoTrains);
     Outcome outcome = Run({"--folder", folder, "--convert"});
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.out, "");
@@ -483,7 +481,7 @@ TEST_F(BatchTest, AFolderThatWindowsReadsAsAnotherIsRefusedUntouched) {
                                "' cannot be used: it has a name ending in a dot or a space, which Windows drops: "
                                "\"sim.\" names the folder \"sim\" (see kestrix --help)\n");
     EXPECT_FALSE(Exists(folder + "/trains.xlsx"));
-    EXPECT_EQ(ReadFile("with/trains.xlsx"), "the previous workbook");
+    EXPECT_EQ(kxtest::ReadBytes("with/trains.xlsx"), "the previous workbook");
   }
 }
 
@@ -502,7 +500,7 @@ class FolderTrainsTest : public BatchTest, public ::testing::WithParamInterface<
 TEST_P(FolderTrainsTest, TheStatusSaysWhenTheFolderHoldsOtherTrains) {
   const FolderTrainsCase& c = GetParam();
   std::filesystem::create_directories("sim");
-  if (c.folderTrains != nullptr) WriteFile("sim/trains.json", c.folderTrains);
+  if (c.folderTrains != nullptr) kxtest::WriteBytes("sim/trains.json", c.folderTrains);
   Outcome outcome = Run({"--folder", "sim", "--convert"});
   EXPECT_EQ(outcome.status, 0);
   const std::string counts = "; Wait 0 found, 0 not found; Stock 0 found, 0 not found\n";
@@ -511,7 +509,7 @@ TEST_P(FolderTrainsTest, TheStatusSaysWhenTheFolderHoldsOtherTrains) {
                                          counts
                                    : "Operation Done\nWrote sim/trains.xlsx: 0 trains from ./trains.json" + counts);
   EXPECT_EQ(outcome.err, c.folderTrains == nullptr ? "kestrix: No trains.json File found\n" : "");
-  EXPECT_EQ(ReadFile("trains.json"), kNoTrains);
+  EXPECT_EQ(kxtest::ReadBytes("trains.json"), kNoTrains);
 }
 
 const FolderTrainsCase FolderTrainsCases[] = {
@@ -535,7 +533,7 @@ INSTANTIATE_TEST_SUITE_P(Options, FolderTrainsTest, ::testing::ValuesIn(FolderTr
 TEST_F(BatchTest, AFolderNameThatLooksLikeADriveIsRefusedUntouched) {
   for (const char* folder : {"sim", "c:sim", "C:sim"}) {
     std::filesystem::create_directories(folder);
-    WriteFile(std::string(folder) + "/trains.json", "[]");
+    kxtest::WriteBytes(std::string(folder) + "/trains.json", "[]");
   }
   for (const char* named : {"c:sim", "C:sim"}) {
     SCOPED_TRACE(named);
@@ -650,7 +648,7 @@ TEST_F(InProcessBatchTest, AStartUpWithoutMemoryForTheTrainsFails) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunBatch(parsed.line, 1, programArgv), 1);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kestrix: Not enough memory to read trains.json\n");
-  EXPECT_NE(ReadFile("Kestrix.log").find("ERR"), std::string::npos);
+  EXPECT_NE(kxtest::ReadBytes("Kestrix.log").find("ERR"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists("with/trains.xlsx"));
 }
 

@@ -9,6 +9,7 @@
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
 #include "tests/app/ShellHarness.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ class DialogTest : public WorkingDirectoryTest {
  protected:
   void SetUp() override {
     WorkingDirectoryTest::SetUp();
-    WriteFile("trains.json", "{ \"Trains\": [] }\n");
+    kxtest::WriteBytes("trains.json", "{ \"Trains\": [] }\n");
   }
 };
 
@@ -57,7 +58,7 @@ TEST_P(FolderTest, NextGenerationTestsTheFolder) {
   const FolderCase& c = GetParam();
   if (c.created != nullptr) {
     std::filesystem::create_directories(std::filesystem::path(c.created).parent_path());
-    WriteFile(c.created, "[]");
+    kxtest::WriteBytes(c.created, "[]");
   }
   platform::ScriptedUser user;
   user.PressButton(IDC_CHOOSE_FOLDER);
@@ -90,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Browser, FolderTest, ::testing::ValuesIn(FolderCases),
 // answer is refused and the folder stays as it was.
 TEST_F(DialogTest, BrowserDoesNotOfferAFolderWithABackslash) {
   std::filesystem::create_directories("back\\slash");
-  WriteFile("back\\slash/trains.json", "[]");
+  kxtest::WriteBytes("back\\slash/trains.json", "[]");
   platform::ScriptedUser user;
   user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(Dir() + "/back\\slash").PressExit();
   std::vector<Generation> shown = RunProgram(user);
@@ -115,10 +116,10 @@ TEST_P(LongFolderTest, NameThatDoesNotFitCountsAsNotFound) {
   }
   ASSERT_EQ(static_cast<int>(folder.size()), length);
   std::filesystem::create_directories(folder);
-  WriteFile(folder + "/trains.json", "[]");
+  kxtest::WriteBytes(folder + "/trains.json", "[]");
   const std::string full = folder + "\\trains.json";
   std::string cut = full.substr(0, 259);
-  WriteFile(folder + "/" + cut.substr(folder.size() + 1), "[]");
+  kxtest::WriteBytes(folder + "/" + cut.substr(folder.size() + 1), "[]");
 
   platform::ScriptedUser user;
   user.PressButton(IDC_CHOOSE_FOLDER).AnswerFolderBrowser(folder).PressExit();

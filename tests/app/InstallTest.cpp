@@ -12,6 +12,7 @@
 
 #include "tests/app/ShellHarness.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -90,19 +91,19 @@ TEST_F(InstallTest, InstallsRunsTheExampleAndUninstalls) {
   const kxtest::Outcome sections = RunMerged({"readelf", "-S", "-W", root_ + "/bin/kestrix"});
   ASSERT_EQ(sections.exitCode, 0) << sections.out;
   EXPECT_EQ(sections.out.find(".symtab"), std::string::npos) << "not stripped";
-  EXPECT_EQ(ReadFile(root_ + "/share/kestrix/Empty.xlsx"), ReadFile(source_ + "/res/Empty.xlsx"));
-  const std::string manual = ReadFile(root_ + "/share/man/man1/kestrix.1");
+  EXPECT_EQ(kxtest::ReadBytes(root_ + "/share/kestrix/Empty.xlsx"), kxtest::ReadBytes(source_ + "/res/Empty.xlsx"));
+  const std::string manual = kxtest::ReadBytes(root_ + "/share/man/man1/kestrix.1");
   for (const char* section : {".SH SYNOPSIS", ".SH OPTIONS", ".SH FILES", ".SH EXIT STATUS", ".SH EXAMPLES"})
     EXPECT_NE(manual.find(section), std::string::npos) << section;
   EXPECT_NE(manual.find("\n.I /usr/local/share/kestrix/Empty.xlsx\n"), std::string::npos);
   EXPECT_EQ(manual.find("@PREFIX@"), std::string::npos);
-  const std::string entry = ReadFile(root_ + "/share/applications/kestrix.desktop");
+  const std::string entry = kxtest::ReadBytes(root_ + "/share/applications/kestrix.desktop");
   for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=kestrix\n", "\nIcon=kestrix\n",
                            "\nStartupWMClass=kestrix\n"})
     EXPECT_NE(entry.find(line), std::string::npos) << line;
   for (unsigned size : kIconSizes)
-    EXPECT_EQ(PngSize(ReadFile(root_ + "/" + IconFile(size))), (std::array<unsigned, 2>{size, size})) << size;
-  const std::string picture = ReadFile(root_ + "/share/icons/hicolor/scalable/apps/kestrix.svg");
+    EXPECT_EQ(PngSize(kxtest::ReadBytes(root_ + "/" + IconFile(size))), (std::array<unsigned, 2>{size, size})) << size;
+  const std::string picture = kxtest::ReadBytes(root_ + "/share/icons/hicolor/scalable/apps/kestrix.svg");
   EXPECT_EQ(picture.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u) << picture;
   EXPECT_NE(picture.find(" viewBox=\"0 0 48 48\""), std::string::npos) << picture;
 

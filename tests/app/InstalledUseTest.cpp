@@ -13,6 +13,7 @@
 #include "sheet/TemplateCopyMark.h"
 #include "tests/app/ShellHarness.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_P(InstalledUseTest, ReadsWhatIsThereAndSaysWhatStoodIn) {
   if (c.templateHere) fs::copy_file(source + "/res/Empty.xlsx", "Empty.xlsx");
   if (c.trainsHere) fs::copy_file(source + "/examples/veloran/trains.json", "trains.json");
   if (c.trainsInFolder)
-    WriteFile("sim/trains.json", "{ \"trains\": [{\"name\": \"IC1\", \"wait\": \"IC1\", \"stock\": \"\"}]\n}");
+    kxtest::WriteBytes("sim/trains.json", "{ \"trains\": [{\"name\": \"IC1\", \"wait\": \"IC1\", \"stock\": \"\"}]\n}");
 
   kxtest::Command run;
   run.argv = {root + "/bin/kestrix", "--folder", "sim", "--convert"};
@@ -114,8 +115,9 @@ TEST_F(TemplateBesideTheProgramTest, AProgramOutsideABinFolderHasItsTemplateBesi
   fs::create_directories("kestrix-app");
   fs::copy_file(KESTRIX_PROGRAM, "kestrix-app/kestrix");
   fs::create_directories("work/sim");
-  WriteFile("work/sim/trains.json", "{ \"trains\": [{\"name\": \"IC1\", \"wait\": \"IC1\", \"stock\": \"\"}]\n}");
-  WriteFile("work/sim/trains.xlsx", "the old workbook");
+  kxtest::WriteBytes("work/sim/trains.json",
+                     "{ \"trains\": [{\"name\": \"IC1\", \"wait\": \"IC1\", \"stock\": \"\"}]\n}");
+  kxtest::WriteBytes("work/sim/trains.xlsx", "the old workbook");
 
   kxtest::Command run;
   run.argv = {Dir() + "/kestrix-app/kestrix", "--folder", "sim", "--convert"};
@@ -124,7 +126,7 @@ TEST_F(TemplateBesideTheProgramTest, AProgramOutsideABinFolderHasItsTemplateBesi
   kxtest::Outcome outcome = kxtest::RunCommand(run);
   EXPECT_EQ(outcome.out, "kestrix: No Empty.xlsx in the working directory, and none installed\n");
   EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_EQ(ReadFile("work/sim/trains.xlsx"), "the old workbook");
+  EXPECT_EQ(kxtest::ReadBytes("work/sim/trains.xlsx"), "the old workbook");
 
   fs::copy_file(source + "/res/Empty.xlsx", "kestrix-app/Empty.xlsx");
   outcome = kxtest::RunCommand(run);
@@ -132,8 +134,8 @@ TEST_F(TemplateBesideTheProgramTest, AProgramOutsideABinFolderHasItsTemplateBesi
             "Operation Done (the folder's trains.json, the installed Empty.xlsx)\nWrote sim/trains.xlsx (a copy of " +
                 Dir() + "/kestrix-app/Empty.xlsx): " + kFolders);
   EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_NE(ReadFile("work/sim/trains.xlsx"), "the old workbook");
-  EXPECT_EQ(ReadFile("kestrix-app/Empty.xlsx"), ReadFile(source + "/res/Empty.xlsx"));
+  EXPECT_NE(kxtest::ReadBytes("work/sim/trains.xlsx"), "the old workbook");
+  EXPECT_EQ(kxtest::ReadBytes("kestrix-app/Empty.xlsx"), kxtest::ReadBytes(source + "/res/Empty.xlsx"));
   EXPECT_FALSE(Exists("work/sim/trains.xlsx.previous"));
 }
 
@@ -143,10 +145,10 @@ TEST_F(InstalledLeftoverTest, AFailingConversionPutsThePreviousWorkbookBack) {
   const std::string source = std::getenv("KESTRIX_SOURCE_DIR");
   const std::string root = Install(source, Dir());
   fs::create_directories("sim");
-  WriteFile("sim/trains.json", "{ \"trains\": [1]\n}");
+  kxtest::WriteBytes("sim/trains.json", "{ \"trains\": [1]\n}");
   fs::copy_file(root + "/share/kestrix/Empty.xlsx", "sim/trains.xlsx");
   ASSERT_TRUE(MarkTemplateCopy("sim\\trains.xlsx"));  // as the killed conversion put it in place
-  WriteFile("sim/trains.xlsx.previous", "the old workbook");
+  kxtest::WriteBytes("sim/trains.xlsx.previous", "the old workbook");
 
   kxtest::Command run;
   run.argv = {root + "/bin/kestrix", "--folder", "sim", "--convert"};
@@ -155,7 +157,7 @@ TEST_F(InstalledLeftoverTest, AFailingConversionPutsThePreviousWorkbookBack) {
 
   EXPECT_EQ(outcome.out, "kestrix: Invalid trains.json: train 1 is not an object (the folder's trains.json)\n");
   EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_EQ(ReadFile("sim/trains.xlsx"), "the old workbook");
+  EXPECT_EQ(kxtest::ReadBytes("sim/trains.xlsx"), "the old workbook");
   EXPECT_FALSE(fs::exists("sim/trains.xlsx.previous"));
 }
 

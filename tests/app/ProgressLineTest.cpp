@@ -9,6 +9,7 @@
 
 #include "tests/app/ShellHarness.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ class ProgressLineTest : public WorkingDirectoryTest, public ::testing::WithPara
                 "\"wait\": \"IC1\", \"stock\": \"\", \"notes\": \"\"}";
     }
     std::filesystem::create_directories("sim");
-    for (const char* file : {"trains.json", "sim/trains.json"}) WriteFile(file, trains + "]\n}");
+    for (const char* file : {"trains.json", "sim/trains.json"}) kxtest::WriteBytes(file, trains + "]\n}");
     const char* source = std::getenv("KESTRIX_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     std::filesystem::copy_file(std::string(source) + "/res/Empty.xlsx", "Empty.xlsx");

@@ -8,6 +8,7 @@
 #include "platform/entry/Renderers.h"
 #include "tests/app/ShellHarness.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ TEST_F(RendererChoiceTest, TheNamedRendererShowsTheDialogOrTheReasonIsGiven) {
            ChoiceCase{"scripted", 0, "", true},
        }) {
     SCOPED_TRACE(c.renderer.value_or("(unset)"));
-    WriteFile("trains.json", "{ \"Trains\": [] }\n");
-    WriteFile("Kestrix.log", "kept\r\n");
+    kxtest::WriteBytes("trains.json", "{ \"Trains\": [] }\n");
+    kxtest::WriteBytes("Kestrix.log", "kept\r\n");
     kxtest::Command command = kxtest::Headless({KESTRIX_PROGRAM});
     command.environment.emplace_back("KESTRIX_RENDERER", c.renderer);
     const kxtest::Outcome outcome = kxtest::RunCommand(command);

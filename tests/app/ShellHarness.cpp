@@ -1,12 +1,6 @@
 #include "tests/app/ShellHarness.h"
 
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/entry/Entry.h"
 #include "platform/mfc/CStatusBar.h"
@@ -17,32 +11,6 @@
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
 #include "traindata/TrainsFile.h"
-
-namespace {
-
-// The allocator as the program starts with it; a test may replace it.
-
-}  // namespace
-
-void WorkingDirectoryTest::SetUp() {
-  ProcessStateTest::SetUp();
-  char buffer[PATH_MAX];
-  ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-  previous_ = buffer;
-  ASSERT_EQ(chdir(dir_.c_str()), 0);
-}
-
-void WorkingDirectoryTest::TearDown() { ASSERT_EQ(chdir(previous_.c_str()), 0); }
-
-void WorkingDirectoryTest::WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string WorkingDirectoryTest::ReadFile(const std::string& path) {
-  std::ostringstream bytes;
-  bytes << std::ifstream(path, std::ios::binary).rdbuf();
-  return bytes.str();
-}
 
 bool WorkingDirectoryTest::Exists(const std::string& path) { return std::filesystem::exists(path); }
 

@@ -8,26 +8,24 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/ScriptedUser.h"
+#include "tests/support/Files.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WorkingDirectory.h"
 
 // Each test starts from the process-start state and runs in a fresh temporary
 // working directory, removed afterwards.
 class WorkingDirectoryTest : public kxtest::ProcessStateTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-
   // The absolute path of the working directory.
   const std::string& Dir() const { return dir_; }
-  static void WriteFile(const std::string& path, const std::string& bytes);
-  static std::string ReadFile(const std::string& path);
   static bool Exists(const std::string& path);
 
  private:
-  std::string previous_;
   kxtest::TempFolder folder_{"kx-app"};
   const std::string dir_ = folder_.Path().string();
+  // Left before the folder is removed.
+  kxtest::WorkingDirectory inside_{folder_.Path()};
 };
 
 // What one generation showed, read from its windows.

@@ -7,6 +7,7 @@
 #include "state/AppState.h"
 #include "state/ColumnTable.h"
 #include "tests/app/ShellHarness.h"
+#include "tests/support/Files.h"
 #include "traindata/TrainsFile.h"
 
 namespace {
@@ -16,7 +17,7 @@ using StartupTest = WorkingDirectoryTest;
 constexpr COLORREF DefaultColour = 0xFF000000;  // CLR_DEFAULT
 
 TEST_F(StartupTest, FirstGenerationShowsTheDefaults) {
-  WriteFile("trains.json", "{ \"Trains\": [] }\n");
+  kxtest::WriteBytes("trains.json", "{ \"Trains\": [] }\n");
   platform::ScriptedUser user;
   bool isMainWindow = false;
   int combosFound = 0;
@@ -43,8 +44,8 @@ TEST_F(StartupTest, FirstGenerationShowsTheDefaults) {
 }
 
 TEST_F(StartupTest, DeletesTheRunLogOfAnEarlierRun) {
-  WriteFile("Kestrix.log", "12:00:00 ERR old\r\n");
-  WriteFile("trains.json", "{ \"Trains\": [] }\n");
+  kxtest::WriteBytes("Kestrix.log", "12:00:00 ERR old\r\n");
+  kxtest::WriteBytes("trains.json", "{ \"Trains\": [] }\n");
   platform::ScriptedUser user;
   std::vector<Generation> shown = RunProgram(user);
 
@@ -66,8 +67,8 @@ TEST_F(StartupTest, MissingTrainFileStartsWithAnEmptyText) {
 char* FailToAllocate(std::size_t) { return nullptr; }
 
 TEST_F(StartupTest, MemoryFailureLogsOneLineAndShowsNothing) {
-  WriteFile("Kestrix.log", "from an earlier run\r\n");
-  WriteFile("trains.json", std::string(40, 'x'));
+  kxtest::WriteBytes("Kestrix.log", "from an earlier run\r\n");
+  kxtest::WriteBytes("trains.json", std::string(40, 'x'));
   AllocateTrainsBuffer = FailToAllocate;
   platform::ScriptedUser user;
   std::vector<Generation> shown = RunProgram(user);
@@ -75,7 +76,7 @@ TEST_F(StartupTest, MemoryFailureLogsOneLineAndShowsNothing) {
   EXPECT_TRUE(shown.empty());
   EXPECT_STREQ(AppState.SimulationFolder, "");  // no default was set
   EXPECT_STREQ(AppState.VersionText, "");       // no version was read
-  std::string log = ReadFile("Kestrix.log");
+  std::string log = kxtest::ReadBytes("Kestrix.log");
   const std::string tail = " ERR m\xE9moire 40 insuffisante\r\n";
   ASSERT_EQ(log.size(), 8 + tail.size()) << log;
   EXPECT_EQ(log.substr(8), tail);

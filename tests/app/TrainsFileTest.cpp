@@ -12,6 +12,7 @@
 
 #include "state/AppState.h"
 #include "tests/app/ShellHarness.h"
+#include "tests/support/Files.h"
 #include "traindata/TrainTable.h"
 #include "traindata/TrainsFile.h"
 
@@ -60,7 +61,7 @@ class UnwrapTest : public TrainsFileTest, public ::testing::WithParamInterface<U
 
 TEST_P(UnwrapTest, KeepsWhatLiesBetweenLeadInAndTail) {
   const UnwrapCase& c = GetParam();
-  WriteFile("trains.json", c.bytes);
+  kxtest::WriteBytes("trains.json", c.bytes);
   std::int32_t size = -1;
   ASSERT_TRUE(UnwrapTrainsJson(size));
   EXPECT_EQ(size, static_cast<std::int32_t>(c.bytes.size()));
@@ -70,7 +71,7 @@ TEST_P(UnwrapTest, KeepsWhatLiesBetweenLeadInAndTail) {
   EXPECT_EQ(AppState.TrainsLeadInLines, c.leadInLines);
   EXPECT_EQ(AppState.TrainsLeadInColumns, c.leadInColumns);
   EXPECT_EQ(AppState.TrainsFileMissing, c.missing ? 1 : 0);
-  EXPECT_EQ(ReadFile("trains.json"), c.bytes);
+  EXPECT_EQ(kxtest::ReadBytes("trains.json"), c.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnwrapTest, ::testing::ValuesIn(UnwrapCases),
@@ -88,7 +89,7 @@ TEST_F(TrainsFileTest, MissingFileGivesAnEmptyText) {
 
 TEST_F(TrainsFileTest, SameFileGivesTheSameTextTwice) {
   const std::string bytes = LeadIn + "[{\"name\": \"IC1\"},\r\n {\"name\": \"IC12\"}]" + "}\r\n";
-  WriteFile("trains.json", bytes);
+  kxtest::WriteBytes("trains.json", bytes);
   std::int32_t size = 0;
   ASSERT_TRUE(UnwrapTrainsJson(size));
   std::string first(AppState.TrainsJsonText, AppState.TrainsJsonLength);
@@ -96,7 +97,7 @@ TEST_F(TrainsFileTest, SameFileGivesTheSameTextTwice) {
   ASSERT_TRUE(UnwrapTrainsJson(size));
   EXPECT_EQ(std::string(AppState.TrainsJsonText, AppState.TrainsJsonLength), first);
   EXPECT_EQ(first, "[{\"name\": \"IC1\"},\n {\"name\": \"IC12\"}]");
-  EXPECT_EQ(ReadFile("trains.json"), bytes);
+  EXPECT_EQ(kxtest::ReadBytes("trains.json"), bytes);
 }
 
 // A train file as the simulator writes it, as editors save it, and as no
@@ -148,7 +149,7 @@ class TrainFileTest : public TrainsFileTest, public ::testing::WithParamInterfac
 
 TEST_P(TrainFileTest, ReadsTheTrainsTheUserMeant) {
   const FileCase& c = GetParam();
-  WriteFile("trains.json", c.bytes);
+  kxtest::WriteBytes("trains.json", c.bytes);
   std::int32_t size = 0;
   ASSERT_TRUE(UnwrapTrainsJson(size));
   // Read twice: the second time from what the first kept, the file gone.
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Files, TrainFileTest, ::testing::ValuesIn(FileCases),
 // tail, and read with the same allocator: without its memory the reading
 // fails as the start-up's does, the text taken before kept.
 TEST_F(TrainsFileTest, TheWholeFileNeedsItsOwnMemory) {
-  WriteFile("trains.json", "{\"trains\":[{\"name\":\"A\"}]}");
+  kxtest::WriteBytes("trains.json", "{\"trains\":[{\"name\":\"A\"}]}");
   std::int32_t size = 0;
   ASSERT_TRUE(UnwrapTrainsJson(size));
   const char* cut = AppState.TrainsJsonText;
@@ -196,21 +197,21 @@ TEST_F(TrainsFileTest, TheWholeFileNeedsItsOwnMemory) {
 TEST_F(TrainsFileTest, TheWorkingDirectorysFileIsSeenToChange) {
   namespace fs = std::filesystem;
   std::int32_t size = 0;
-  WriteFile("trains.json", "{ \"trains\": [{\"name\": \"A\"}]}\n");
+  kxtest::WriteBytes("trains.json", "{ \"trains\": [{\"name\": \"A\"}]}\n");
   ASSERT_TRUE(TakeWorkingTrainsFile(size));
   EXPECT_STREQ(AppState.TrainsFileName, "trains.json");
   EXPECT_EQ(AppState.TrainsFromFolder, 0);
   EXPECT_FALSE(WorkingTrainsFileChanged());
 
   const fs::file_time_type written = fs::last_write_time("trains.json");
-  WriteFile("trains.json", "{ \"trains\": [{\"name\": \"B\"}]}\n");
+  kxtest::WriteBytes("trains.json", "{ \"trains\": [{\"name\": \"B\"}]}\n");
   fs::last_write_time("trains.json", written);
   EXPECT_FALSE(WorkingTrainsFileChanged()) << "the same size and time";
   fs::last_write_time("trains.json", written + std::chrono::seconds(1));
   EXPECT_TRUE(WorkingTrainsFileChanged()) << "a time of its own";
   ASSERT_TRUE(TakeWorkingTrainsFile(size));
   EXPECT_FALSE(WorkingTrainsFileChanged());
-  WriteFile("trains.json", "{ \"trains\": [{\"name\": \"BB\"}]}\n");
+  kxtest::WriteBytes("trains.json", "{ \"trains\": [{\"name\": \"BB\"}]}\n");
   fs::last_write_time("trains.json", written + std::chrono::seconds(1));
   EXPECT_TRUE(WorkingTrainsFileChanged()) << "a size of its own";
 
@@ -233,10 +234,10 @@ TEST_F(TrainsFileTest, TheWorkingDirectorysFileIsSeenToChange) {
 // tries again.
 TEST_F(TrainsFileTest, TakingItAgainWithoutMemoryKeepsWhatWasTaken) {
   std::int32_t size = 0;
-  WriteFile("trains.json", "{ \"trains\": [{\"name\": \"A\"}]}\n");
+  kxtest::WriteBytes("trains.json", "{ \"trains\": [{\"name\": \"A\"}]}\n");
   ASSERT_TRUE(TakeWorkingTrainsFile(size));
   const char* taken = AppState.TrainsJsonText;
-  WriteFile("trains.json", "{ \"trains\": [{\"name\": \"AB\"}]}\n");
+  kxtest::WriteBytes("trains.json", "{ \"trains\": [{\"name\": \"AB\"}]}\n");
   AllocateTrainsBuffer = [](std::size_t) -> char* { return nullptr; };
   EXPECT_FALSE(TakeWorkingTrainsFile(size));
   EXPECT_EQ(AppState.TrainsJsonText, taken);

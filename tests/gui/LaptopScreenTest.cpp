@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,7 @@
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/Renderer.h"
 #include "tests/gui/DisplayEnvironment.h"
+#include "tests/support/Files.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XvfbServer.h"
@@ -199,7 +199,7 @@ TEST_F(LaptopScreenTest, DialogStaysWhereMovedAndTheSheetWindowKeepsAUsefulWidth
   const char* source = std::getenv("KESTRIX_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
   std::filesystem::copy_file(std::filesystem::path(source) / "res" / "Empty.xlsx", sim / "Empty.xlsx");
-  std::ofstream(sim / "trains.json", std::ios::binary) << TrainsJson();
+  kxtest::WriteBytes(sim / "trains.json", TrainsJson());
   std::filesystem::current_path(sim);
 
   LaptopUser user;

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +32,7 @@
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/Renderer.h"
 #include "tests/gui/DisplayEnvironment.h"
+#include "tests/support/Files.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XvfbServer.h"
@@ -368,7 +368,7 @@ TEST_F(SheetWindowTest, ShowsTheSheetFillingBesideTheBusyDialogAndGoesWhenDone) 
   ASSERT_NE(source, nullptr);
   // The simulation folder is the working directory, where the folder browser starts.
   std::filesystem::copy_file(std::filesystem::path(source) / "res" / "Empty.xlsx", sim / "Empty.xlsx");
-  std::ofstream(sim / "trains.json", std::ios::binary) << TrainsJson();
+  kxtest::WriteBytes(sim / "trains.json", TrainsJson());
   std::filesystem::current_path(sim);
 
   ConversionUser user;

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/TempFolder.h"
+#include "tests/platform/TempFolderTest.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class CrtFile : public TempFolderTest {
 };
 
 TEST_F(CrtFile, TextModeReadsCrLfAsLfAndKeepsALoneCr) {
-  Write("t.txt", "ab\r\ncd\re\r\n\r\r\n");
+  kxtest::WriteBytes("t.txt", "ab\r\ncd\re\r\n\r\r\n");
   EXPECT_EQ(ReadAll("t.txt", "r"), "ab\ncd\re\n\r\n");
   EXPECT_EQ(ReadAll("t.txt", "rt"), "ab\ncd\re\n\r\n");
   EXPECT_EQ(ReadAll("t.txt", "rb"), "ab\r\ncd\re\r\n\r\r\n");
@@ -37,15 +37,15 @@ TEST_F(CrtFile, TextModeReadsCrLfAsLfAndKeepsALoneCr) {
 TEST_F(CrtFile, TextModeJoinsACrLfPairSplitAcrossReads) {
   // 4095 bytes then CR LF: the pair straddles any 4 KiB read-ahead.
   for (std::size_t lead : {4095u, 4096u, 8191u}) {
-    Write("t.txt", std::string(lead, 'x') + "\r\n" + std::string(lead, 'y') + "\r");
+    kxtest::WriteBytes("t.txt", std::string(lead, 'x') + "\r\n" + std::string(lead, 'y') + "\r");
     EXPECT_EQ(ReadAll("t.txt", "r"), std::string(lead, 'x') + "\n" + std::string(lead, 'y') + "\r") << lead;
   }
 }
 
 TEST_F(CrtFile, TextModeEndsAtCtrlZ) {
-  Write("t.txt",
-        "ab\x1A"
-        "cd");
+  kxtest::WriteBytes("t.txt",
+                     "ab\x1A"
+                     "cd");
   EXPECT_EQ(ReadAll("t.txt", "r"), "ab");
   EXPECT_EQ(ReadAll("t.txt", "rb"),
             "ab\x1A"
@@ -53,7 +53,7 @@ TEST_F(CrtFile, TextModeEndsAtCtrlZ) {
 }
 
 TEST_F(CrtFile, TextModeSeeksAndTellsInBytes) {
-  Write("t.txt", "0123456789\r\nAB\r\nC");
+  kxtest::WriteBytes("t.txt", "0123456789\r\nAB\r\nC");
   crt::FILE* file = crt::fopen("t.txt", "r");
   ASSERT_NE(file, nullptr);
   char line[32];
@@ -103,7 +103,7 @@ TextFile MixedLineEnds() {
 
 TEST_F(CrtFile, TextModeTellsTheByteOfEveryNextCharacter) {
   const TextFile f = MixedLineEnds();
-  Write("t.txt", f.bytes);
+  kxtest::WriteBytes("t.txt", f.bytes);
   crt::FILE* file = crt::fopen("t.txt", "r");
   ASSERT_NE(file, nullptr);
   std::string read;
@@ -119,7 +119,7 @@ TEST_F(CrtFile, TextModeTellsTheByteOfEveryNextCharacter) {
 
 TEST_F(CrtFile, TextModeSeeksBackToAToldPositionAndReadsOnFromThere) {
   const TextFile f = MixedLineEnds();
-  Write("t.txt", f.bytes);
+  kxtest::WriteBytes("t.txt", f.bytes);
   crt::FILE* file = crt::fopen("t.txt", "r");
   ASSERT_NE(file, nullptr);
   // Characters to read before telling, then how far to read on before going back.
@@ -144,7 +144,7 @@ TEST_F(CrtFile, TextModeSeeksBackToAToldPositionAndReadsOnFromThere) {
 }
 
 TEST_F(CrtFile, TextModeGivesBackWhatTheBufferHoldsBeforeWritingOrFlushing) {
-  Write("t.txt", "ab\r\ncd\r\nef");
+  kxtest::WriteBytes("t.txt", "ab\r\ncd\r\nef");
   crt::FILE* file = crt::fopen("t.txt", "r+");
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(crt::fgetc(file), 'a');
@@ -156,13 +156,13 @@ TEST_F(CrtFile, TextModeGivesBackWhatTheBufferHoldsBeforeWritingOrFlushing) {
   EXPECT_GE(crt::fputs("X\n", file), 0);
   EXPECT_EQ(crt::ftell(file), 7);  // counts the CR written before the LF
   EXPECT_EQ(crt::fclose(file), 0);
-  EXPECT_EQ(Read("t.txt"), "ab\r\nX\r\n\nef");
+  EXPECT_EQ(kxtest::ReadBytes("t.txt"), "ab\r\nX\r\n\nef");
 }
 
 TEST_F(CrtFile, TextModeTellingLeavesTheCtrlZEnd) {
-  Write("t.txt",
-        "ab\x1A"
-        "cd");
+  kxtest::WriteBytes("t.txt",
+                     "ab\x1A"
+                     "cd");
   crt::FILE* file = crt::fopen("t.txt", "r");
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(crt::fgetc(file), 'a');
@@ -180,10 +180,10 @@ TEST_F(CrtFile, TextModeWritesReachTheFileAtFlushAndClose) {
   ASSERT_NE(file, nullptr);
   EXPECT_GE(crt::fputs("one\ntwo\n", file), 0);
   EXPECT_EQ(crt::ftell(file), 10);
-  EXPECT_EQ(Read("w.txt"), "one\r\ntwo\r\n");  // telling wrote what the buffer held
+  EXPECT_EQ(kxtest::ReadBytes("w.txt"), "one\r\ntwo\r\n");  // telling wrote what the buffer held
   EXPECT_GE(crt::fputs("three", file), 0);
   EXPECT_EQ(std::fflush(file), 0);
-  EXPECT_EQ(Read("w.txt"), "one\r\ntwo\r\nthree");
+  EXPECT_EQ(kxtest::ReadBytes("w.txt"), "one\r\ntwo\r\nthree");
   ASSERT_EQ(crt::fseek(file, 5, SEEK_SET), 0);
   char line[16];
   ASSERT_NE(crt::fgets(line, sizeof line, file), nullptr);
@@ -192,7 +192,7 @@ TEST_F(CrtFile, TextModeWritesReachTheFileAtFlushAndClose) {
 }
 
 TEST_F(CrtFile, BinaryModeSizeIsTheByteCount) {
-  Write("t.bin", "12\r\n34\r\n\x1A");
+  kxtest::WriteBytes("t.bin", "12\r\n34\r\n\x1A");
   crt::FILE* file = crt::fopen("t.bin", "rb");
   ASSERT_NE(file, nullptr);
   ASSERT_EQ(crt::fseek(file, 0, SEEK_END), 0);
@@ -213,11 +213,11 @@ TEST_F(CrtFile, TextModeWritesLfAsCrLfAndAppends) {
     EXPECT_EQ(crt::fwrite("y\n", 1, 2, file), 2u);
     EXPECT_EQ(crt::fclose(file), 0);
   }
-  EXPECT_EQ(Read("log.txt"), "12:00:00 ERR x\r\ny\r\n12:00:00 ERR x\r\ny\r\n");
+  EXPECT_EQ(kxtest::ReadBytes("log.txt"), "12:00:00 ERR x\r\ny\r\n12:00:00 ERR x\r\ny\r\n");
   crt::FILE* file = crt::fopen("bin.txt", "wb");
   crt::fputs("a\nb", file);
   crt::fclose(file);
-  EXPECT_EQ(Read("bin.txt"), "a\nb");
+  EXPECT_EQ(kxtest::ReadBytes("bin.txt"), "a\nb");
 }
 
 TEST_F(CrtFile, OpenFailuresFollowTheWindowsContract) {
@@ -246,7 +246,7 @@ TEST_F(CrtFile, OpenFailuresFollowTheWindowsContract) {
 }
 
 TEST_F(CrtFile, RemoveDeletesFilesOnly) {
-  Write("Kestrix.log", "old");
+  kxtest::WriteBytes("Kestrix.log", "old");
   std::filesystem::create_directory("folder");
   EXPECT_EQ(crt::remove(".\\Kestrix.log"), 0);
   EXPECT_FALSE(std::filesystem::exists("Kestrix.log"));

@@ -1,4 +1,4 @@
-// Dialog template 102 as registered by the program's resources, converted to pixels.
+// Dialog template 102 (IDD_KESTRIX_DIALOG) as registered by the program's resources, converted to pixels.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "platform/win32/Paint.h"
 #include "platform/win32/Resource.h"
 #include "platform/win32/Window.h"
+#include "res/Resource.h"
 #include "tests/support/PlatformState.h"
 
 namespace {
@@ -27,7 +28,7 @@ class Dialog102Test : public kxtest::PlatformStateTest {
  protected:
   void SetUp() override {
     PlatformStateTest::SetUp();
-    tmpl_ = platform::FindDialogTemplate(102);
+    tmpl_ = platform::FindDialogTemplate(IDD_KESTRIX_DIALOG);
     ASSERT_NE(tmpl_, nullptr);
     dialog_ = platform::CreateDialogWindows(*tmpl_, nullptr);
     ASSERT_NE(dialog_, nullptr);
@@ -67,7 +68,7 @@ TEST_F(Dialog102Test, ControlsComeInTemplateOrderAtTheirPixelPositions) {
   for (HWND c = GetWindow(dialog_, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) ++count;
   EXPECT_EQ(count, 29);
   HWND first = GetWindow(dialog_, GW_CHILD);
-  EXPECT_EQ(GetDlgCtrlID(first), 1000);
+  EXPECT_EQ(GetDlgCtrlID(first), IDC_CONVERT);
   EXPECT_EQ(Text(first), "Convert to xlsx and Check \"Wait\" and \"Stock\"");
   EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrA(first, GWL_STYLE)), DWORD{0x50010001});
 
@@ -77,10 +78,10 @@ TEST_F(Dialog102Test, ControlsComeInTemplateOrderAtTheirPixelPositions) {
     RECT rect;
   };
   const Expected expected[] = {
-      {1000, "Button", {185, 403, 443, 424}},    // 123,248 172x13
-      {2, "Button", {464, 403, 539, 424}},       // 309,248 50x13
-      {1004, "Static", {224, 28, 488, 48}},      // 149,17 176x12
-      {1017, "ComboBox", {110, 119, 157, 217}},  // 73,73 31x60
+      {IDC_CONVERT, "Button", {185, 403, 443, 424}},     // 123,248 172x13
+      {IDCANCEL, "Button", {464, 403, 539, 424}},        // 309,248 50x13
+      {IDC_FOLDER_TEXT, "Static", {224, 28, 488, 48}},   // 149,17 176x12
+      {IDC_COL_TYPE, "ComboBox", {110, 119, 157, 217}},  // 73,73 31x60
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.id);
@@ -93,14 +94,15 @@ TEST_F(Dialog102Test, ControlsComeInTemplateOrderAtTheirPixelPositions) {
     EXPECT_EQ(r.right, e.rect.right);
     EXPECT_EQ(r.bottom, e.rect.bottom);
   }
-  EXPECT_EQ(Text(GetDlgItem(dialog_, 1004)), "Choose folder containg json file");
-  EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrA(GetDlgItem(dialog_, 1007), GWL_STYLE)), DWORD{0x50210102});
+  EXPECT_EQ(Text(GetDlgItem(dialog_, IDC_FOLDER_TEXT)), "Choose folder containg json file");
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrA(GetDlgItem(dialog_, IDC_COL_TRAINNAME), GWL_STYLE)),
+            DWORD{0x50210102});
 }
 
 TEST_F(Dialog102Test, IconIsLoadedAndDrawnIntoThePaintRecord) {
-  HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(128));
+  HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(IDR_MAINFRAME));
   ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(128)), icon);
+  EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(IDR_MAINFRAME)), icon);
   EXPECT_FALSE(platform::GetIconImages(icon).empty());
   EXPECT_EQ(LoadIconA(nullptr, MAKEINTRESOURCEA(4711)), nullptr);
   EXPECT_EQ(GetSystemMetrics(SM_CXICON), 32);

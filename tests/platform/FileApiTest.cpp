@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/LastError.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/platform/TempFolderTest.h"
 #include "tests/support/PlatformState.h"
 
 namespace {
@@ -29,16 +29,16 @@ class FileApi : public TempFolderTest {};
 
 TEST_F(FileApi, CopyReplacesAnExistingTargetAndLeavesNoTemporaryFile) {
   std::filesystem::create_directory("sim");
-  Write("Empty.xlsx", "template");
-  Write("sim/trains.xlsx", "an older workbook, longer than the template");
+  kxtest::WriteBytes("Empty.xlsx", "template");
+  kxtest::WriteBytes("sim/trains.xlsx", "an older workbook, longer than the template");
   ASSERT_TRUE(CopyFileA(".\\Empty.xlsx", "sim\\trains.xlsx", FALSE));
-  EXPECT_EQ(Read("sim/trains.xlsx"), "template");
+  EXPECT_EQ(kxtest::ReadBytes("sim/trains.xlsx"), "template");
   EXPECT_EQ(CountEntries("sim"), 1);
-  EXPECT_EQ(Read("Empty.xlsx"), "template");
+  EXPECT_EQ(kxtest::ReadBytes("Empty.xlsx"), "template");
 }
 
 TEST_F(FileApi, CopyKeepsTheSourcesLastWriteTime) {
-  Write("a", "x");
+  kxtest::WriteBytes("a", "x");
   auto when = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 30);
   std::filesystem::last_write_time("a", when);
   ASSERT_TRUE(CopyFileA("a", "b", FALSE));
@@ -46,11 +46,11 @@ TEST_F(FileApi, CopyKeepsTheSourcesLastWriteTime) {
 }
 
 TEST_F(FileApi, CopyFailuresLeaveTheTargetAsItWas) {
-  Write("Empty.xlsx", "template");
-  Write("plain", "not a folder");
-  Write("readonly.xlsx", "kept");
+  kxtest::WriteBytes("Empty.xlsx", "template");
+  kxtest::WriteBytes("plain", "not a folder");
+  kxtest::WriteBytes("readonly.xlsx", "kept");
   ::chmod("readonly.xlsx", 0444);
-  Write("existing.xlsx", "kept");
+  kxtest::WriteBytes("existing.xlsx", "kept");
   std::filesystem::create_directory("folder");
   struct Case {
     const char* source;
@@ -75,21 +75,21 @@ TEST_F(FileApi, CopyFailuresLeaveTheTargetAsItWas) {
   }
   EXPECT_EQ(CountEntries("."), entries);
   EXPECT_EQ(CountEntries("folder"), 0);
-  EXPECT_EQ(Read("readonly.xlsx"), "kept");
-  EXPECT_EQ(Read("existing.xlsx"), "kept");
-  EXPECT_EQ(Read("plain"), "not a folder");
+  EXPECT_EQ(kxtest::ReadBytes("readonly.xlsx"), "kept");
+  EXPECT_EQ(kxtest::ReadBytes("existing.xlsx"), "kept");
+  EXPECT_EQ(kxtest::ReadBytes("plain"), "not a folder");
 }
 
 TEST_F(FileApi, CopyWithFailIfExistsCreatesANewTarget) {
-  Write("a", "x");
+  kxtest::WriteBytes("a", "x");
   ASSERT_TRUE(CopyFileA("a", "b", TRUE));
-  EXPECT_EQ(Read("b"), "x");
+  EXPECT_EQ(kxtest::ReadBytes("b"), "x");
   EXPECT_EQ(CountEntries("."), 2);
 }
 
 TEST_F(FileApi, FindFirstFileFindsANameWithoutRegardToCase) {
   std::filesystem::create_directory("sim");
-  Write("sim/trains.json", "12345");
+  kxtest::WriteBytes("sim/trains.json", "12345");
   WIN32_FIND_DATAA data;
   for (const char* pattern : {"sim\\trains.json", ".\\sim\\TRAINS.JSON", "sim/Trains.Json"}) {
     HANDLE find = FindFirstFileA(pattern, &data);
@@ -105,10 +105,10 @@ TEST_F(FileApi, FindFirstFileFindsANameWithoutRegardToCase) {
 }
 
 TEST_F(FileApi, FindFirstFileWildcardsListEveryMatch) {
-  Write("a.json", "");
-  Write("B.JSON", "");
-  Write("c.txt", "");
-  Write("noext", "");
+  kxtest::WriteBytes("a.json", "");
+  kxtest::WriteBytes("B.JSON", "");
+  kxtest::WriteBytes("c.txt", "");
+  kxtest::WriteBytes("noext", "");
   std::filesystem::create_directory("dir.json");
   struct Case {
     const char* pattern;
@@ -158,8 +158,8 @@ TEST_F(FileApi, FindFirstFileReportsWhatIsMissing) {
 
 TEST_F(FileApi, GetFileAttributesTellsWhatIsAtExactlyThatName) {
   std::filesystem::create_directory("sim");
-  Write("sim/trains.xlsx", "workbook");
-  Write("readonly.xlsx", "kept");
+  kxtest::WriteBytes("sim/trains.xlsx", "workbook");
+  kxtest::WriteBytes("readonly.xlsx", "kept");
   ::chmod("readonly.xlsx", 0444);
   std::filesystem::create_symlink("sim", "link");
   struct Case {
@@ -193,7 +193,7 @@ TEST_F(FileApi, CopyRefusesWhatIsNoRegularFileAtOnce) {
 }
 
 TEST_F(FileApi, CopyOfAReadOnlySourceIsWritable) {
-  Write("Empty.xlsx", "template");
+  kxtest::WriteBytes("Empty.xlsx", "template");
   ::chmod("Empty.xlsx", 0444);
   ASSERT_TRUE(CopyFileA("Empty.xlsx", "trains.xlsx", FALSE));
   struct stat st;
@@ -203,7 +203,7 @@ TEST_F(FileApi, CopyOfAReadOnlySourceIsWritable) {
 }
 
 TEST_F(FileApi, CopyLeavesATargetHeldByAnotherProgram) {
-  Write("Empty.xlsx", "template");
+  kxtest::WriteBytes("Empty.xlsx", "template");
   struct Hold {
     const char* name;
     std::function<int()> hold;  // the descriptor to close afterwards, or -1
@@ -216,21 +216,21 @@ TEST_F(FileApi, CopyLeavesATargetHeldByAnotherProgram) {
        }},
       {"LibreOffice",
        [] {
-         Write(".~lock.trains.xlsx#", "x");
+         kxtest::WriteBytes(".~lock.trains.xlsx#", "x");
          return -1;
        }},
       {"Excel",
        [] {
-         Write("~$trains.xlsx", "x");
+         kxtest::WriteBytes("~$trains.xlsx", "x");
          return -1;
        }},
   };
   for (const Hold& h : holds) {
-    Write("trains.xlsx", "the user's workbook");
+    kxtest::WriteBytes("trains.xlsx", "the user's workbook");
     int fd = h.hold();
     EXPECT_FALSE(CopyFileA("Empty.xlsx", "trains.xlsx", FALSE)) << h.name;
     EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION)) << h.name;
-    EXPECT_EQ(Read("trains.xlsx"), "the user's workbook") << h.name;
+    EXPECT_EQ(kxtest::ReadBytes("trains.xlsx"), "the user's workbook") << h.name;
     if (fd >= 0) ::close(fd);
     std::filesystem::remove(".~lock.trains.xlsx#");
     std::filesystem::remove("~$trains.xlsx");
@@ -242,22 +242,22 @@ TEST_F(FileApi, CopyLeavesATargetHeldByAnotherProgram) {
 // Windows overwrites an existing target in place: a second name of it is no
 // backup of what it held.
 TEST_F(FileApi, CopyOverwritesTheTargetFileThatEveryNameOfItSees) {
-  Write("Empty.xlsx", "template");
-  Write("trains.xlsx", "the user's workbook, longer than the template");
+  kxtest::WriteBytes("Empty.xlsx", "template");
+  kxtest::WriteBytes("trains.xlsx", "the user's workbook, longer than the template");
   ASSERT_TRUE(CreateHardLinkA("trains.xlsx.previous", "trains.xlsx", nullptr));
-  Write("elsewhere.xlsx", "a file the link names");
+  kxtest::WriteBytes("elsewhere.xlsx", "a file the link names");
   std::filesystem::create_symlink("elsewhere.xlsx", "linked.xlsx");
   ASSERT_TRUE(CopyFileA("Empty.xlsx", "trains.xlsx", FALSE));
   ASSERT_TRUE(CopyFileA("Empty.xlsx", "linked.xlsx", FALSE));
-  EXPECT_EQ(Read("trains.xlsx.previous"), "template");
-  EXPECT_EQ(Read("elsewhere.xlsx"), "template");
+  EXPECT_EQ(kxtest::ReadBytes("trains.xlsx.previous"), "template");
+  EXPECT_EQ(kxtest::ReadBytes("elsewhere.xlsx"), "template");
   EXPECT_TRUE(std::filesystem::is_symlink("linked.xlsx"));
   EXPECT_EQ(CountEntries("."), 5) << "no temporary file";
 }
 
 TEST_F(FileApi, CopyThatFailsIfTheTargetExistsMakesANewFileOrNone) {
-  Write("Empty.xlsx", "template");
-  Write("outside.xlsx", "kept");
+  kxtest::WriteBytes("Empty.xlsx", "template");
+  kxtest::WriteBytes("outside.xlsx", "kept");
   ASSERT_TRUE(CreateHardLinkA("hard.copy", "outside.xlsx", nullptr));
   std::filesystem::create_symlink("outside.xlsx", "soft.copy");
   std::filesystem::create_symlink("missing.xlsx", "dangling.copy");
@@ -266,30 +266,30 @@ TEST_F(FileApi, CopyThatFailsIfTheTargetExistsMakesANewFileOrNone) {
     EXPECT_FALSE(CopyFileA("Empty.xlsx", name, TRUE)) << name;
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_EXISTS)) << name;
   }
-  EXPECT_EQ(Read("outside.xlsx"), "kept");
+  EXPECT_EQ(kxtest::ReadBytes("outside.xlsx"), "kept");
   EXPECT_FALSE(std::filesystem::exists("missing.xlsx"));
   ASSERT_TRUE(CopyFileA("Empty.xlsx", "new.copy", TRUE));
-  EXPECT_EQ(Read("new.copy"), "template");
+  EXPECT_EQ(kxtest::ReadBytes("new.copy"), "template");
 }
 
 TEST_F(FileApi, CopyOntoANameOfTheSourceItselfIsRefused) {
-  Write("Empty.xlsx", "template");
+  kxtest::WriteBytes("Empty.xlsx", "template");
   ASSERT_TRUE(CreateHardLinkA("same.xlsx", "Empty.xlsx", nullptr));
   EXPECT_FALSE(CopyFileA("Empty.xlsx", "same.xlsx", FALSE));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_SHARING_VIOLATION));
   EXPECT_FALSE(CopyFileA("Empty.xlsx", "Empty.xlsx", FALSE));
-  EXPECT_EQ(Read("Empty.xlsx"), "template");
+  EXPECT_EQ(kxtest::ReadBytes("Empty.xlsx"), "template");
 }
 
 TEST_F(FileApi, ReplaceGivesTheReplacedFilesPermissionsAndLeavesItsOtherNames) {
-  Write("trains.xlsx", "the user's workbook");
+  kxtest::WriteBytes("trains.xlsx", "the user's workbook");
   ::chmod("trains.xlsx", 0600);
   ASSERT_TRUE(CreateHardLinkA("trains.xlsx.previous", "trains.xlsx", nullptr));
-  Write("copy", "template");
+  kxtest::WriteBytes("copy", "template");
   ::chmod("copy", 0644);
   ASSERT_TRUE(ReplaceFileA("trains.xlsx", "copy", nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr));
-  EXPECT_EQ(Read("trains.xlsx"), "template");
-  EXPECT_EQ(Read("trains.xlsx.previous"), "the user's workbook");
+  EXPECT_EQ(kxtest::ReadBytes("trains.xlsx"), "template");
+  EXPECT_EQ(kxtest::ReadBytes("trains.xlsx.previous"), "the user's workbook");
   struct stat st;
   ASSERT_EQ(::stat("trains.xlsx", &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -301,27 +301,27 @@ TEST_F(FileApi, ReplaceGivesTheReplacedFilesPermissionsAndLeavesItsOtherNames) {
   } cases[] = {{"missing.xlsx", ERROR_FILE_NOT_FOUND},
                {"readonly.xlsx", ERROR_ACCESS_DENIED},
                {"held.xlsx", ERROR_UNABLE_TO_REMOVE_REPLACED}};
-  Write("readonly.xlsx", "kept");
+  kxtest::WriteBytes("readonly.xlsx", "kept");
   ::chmod("readonly.xlsx", 0444);
-  Write("held.xlsx", "kept");
+  kxtest::WriteBytes("held.xlsx", "kept");
   const int fd = ::open("held.xlsx", O_RDONLY);
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
   for (const Case& c : cases) {
-    Write("copy", "template");
+    kxtest::WriteBytes("copy", "template");
     SetLastError(0);
     EXPECT_FALSE(ReplaceFileA(c.replaced, "copy", nullptr, 0, nullptr, nullptr)) << c.replaced;
     EXPECT_EQ(GetLastError(), c.error) << c.replaced;
-    EXPECT_EQ(Read("copy"), "template") << c.replaced;
+    EXPECT_EQ(kxtest::ReadBytes("copy"), "template") << c.replaced;
   }
   ::close(fd);
-  EXPECT_EQ(Read("readonly.xlsx"), "kept");
-  EXPECT_EQ(Read("held.xlsx"), "kept");
+  EXPECT_EQ(kxtest::ReadBytes("readonly.xlsx"), "kept");
+  EXPECT_EQ(kxtest::ReadBytes("held.xlsx"), "kept");
 }
 
 TEST_F(FileApi, HardLinksAndMoves) {
-  Write("a", "first");
+  kxtest::WriteBytes("a", "first");
   ASSERT_TRUE(CreateHardLinkA("b", "a", nullptr));
-  EXPECT_EQ(Read("b"), "first");
+  EXPECT_EQ(kxtest::ReadBytes("b"), "first");
   EXPECT_FALSE(CreateHardLinkA("b", "a", nullptr));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_EXISTS));
   EXPECT_FALSE(CreateHardLinkA("c", "missing", nullptr));
@@ -330,15 +330,15 @@ TEST_F(FileApi, HardLinksAndMoves) {
   // Two names of one file: the move still takes the old name away.
   ASSERT_TRUE(MoveFileExA("b", "a", MOVEFILE_REPLACE_EXISTING));
   EXPECT_FALSE(std::filesystem::exists("b"));
-  EXPECT_EQ(Read("a"), "first");
+  EXPECT_EQ(kxtest::ReadBytes("a"), "first");
 
-  Write("c", "second");
+  kxtest::WriteBytes("c", "second");
   EXPECT_FALSE(MoveFileExA("c", "a", 0));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_EXISTS));
   ASSERT_TRUE(MoveFileExA("c", "a", MOVEFILE_REPLACE_EXISTING));
-  EXPECT_EQ(Read("a"), "second");
+  EXPECT_EQ(kxtest::ReadBytes("a"), "second");
   ASSERT_TRUE(MoveFileExA("a", "d", 0));
-  EXPECT_EQ(Read("d"), "second");
+  EXPECT_EQ(kxtest::ReadBytes("d"), "second");
   EXPECT_FALSE(MoveFileExA("missing", "e", MOVEFILE_REPLACE_EXISTING));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
   // Without replacing, a missing source is missing too, and a folder moves as on Windows.
@@ -352,7 +352,7 @@ TEST_F(FileApi, HardLinksAndMoves) {
 }
 
 TEST_F(FileApi, DeleteFile) {
-  Write("x", "");
+  kxtest::WriteBytes("x", "");
   EXPECT_TRUE(DeleteFileA(".\\x"));
   EXPECT_FALSE(std::filesystem::exists("x"));
   EXPECT_FALSE(DeleteFileA(".\\x"));

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/LastError.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/platform/TempFolderTest.h"
 
 namespace {
 
@@ -72,7 +72,6 @@ class FileHandle : public TempFolderTest {
   void TearDown() override {
     for (int fd : heldFds_) ::close(fd);
     heldFds_.clear();
-    TempFolderTest::TearDown();
   }
 
   std::vector<int> heldFds_;
@@ -99,7 +98,7 @@ TEST_F(FileHandle, CreateNewTakesOnlyAFreeNameAndNeverMakesAFileThroughALink) {
 }
 
 TEST_F(FileHandle, OpenExistingOpensALinkItselfOnlyWhenAskedTo) {
-  Write("outside", "the user's file");
+  kxtest::WriteBytes("outside", "the user's file");
   fs::create_symlink(real_ / "outside", "link.lock");
   HANDLE link = Open("link.lock", kAccess, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
   ASSERT_NE(link, INVALID_HANDLE_VALUE);
@@ -114,7 +113,7 @@ TEST_F(FileHandle, OpenExistingOpensALinkItselfOnlyWhenAskedTo) {
   EXPECT_EQ(Information(followed).dwFileAttributes, DWORD(FILE_ATTRIBUTE_ARCHIVE));
   EXPECT_EQ(FinalPath(followed), (real_ / "outside").string());
   EXPECT_TRUE(CloseHandle(followed));
-  EXPECT_EQ(Read("outside"), "the user's file");
+  EXPECT_EQ(kxtest::ReadBytes("outside"), "the user's file");
 
   EXPECT_EQ(Open("missing", kAccess, OPEN_EXISTING), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
@@ -144,8 +143,8 @@ TEST_F(FileHandle, OpenExistingTakesAFolderOnlyWithBackupSemanticsAndNeverWaitsO
 }
 
 TEST_F(FileHandle, InformationTellsOneFileFromAnotherAndCountsItsNames) {
-  Write("a", "12345");
-  Write("b", "");
+  kxtest::WriteBytes("a", "12345");
+  kxtest::WriteBytes("b", "");
   HANDLE a = Open("a", kAccess, OPEN_EXISTING);
   HANDLE again = Open("a", 0, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
   HANDLE b = Open("b", GENERIC_READ, OPEN_EXISTING);
@@ -197,7 +196,7 @@ TEST_F(FileHandle, LockFileExHoldsItsRangeAgainstEveryOtherLockTaker) {
 }
 
 TEST_F(FileHandle, RenameAndDeleteThroughTheHandleActOnItsFileAlone) {
-  Write("left aside", "what a killed holder left");
+  kxtest::WriteBytes("left aside", "what a killed holder left");
   HANDLE file = Open("sim.lock", kAccess, CREATE_NEW);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   ASSERT_TRUE(LockFirstByte(file));
@@ -212,7 +211,7 @@ TEST_F(FileHandle, RenameAndDeleteThroughTheHandleActOnItsFileAlone) {
   EXPECT_TRUE(CloseHandle(other));
   EXPECT_TRUE(RenameTo(file, "left aside"));
   EXPECT_FALSE(fs::exists("sim.lock"));
-  EXPECT_EQ(Read("left aside"), "") << "replaced";
+  EXPECT_EQ(kxtest::ReadBytes("left aside"), "") << "replaced";
   EXPECT_TRUE(DeleteAtClose(file));
   EXPECT_TRUE(fs::exists("left aside")) << "until the handle is closed";
   EXPECT_TRUE(CloseHandle(file));
@@ -230,11 +229,11 @@ TEST_F(FileHandle, RenameAndDeleteThroughTheHandleActOnItsFileAlone) {
   HANDLE deleted = Open("held", kAccess, OPEN_EXISTING);
   EXPECT_TRUE(DeleteAtClose(deleted));
   fs::remove("held");
-  Write("held", "a new file");
+  kxtest::WriteBytes("held", "a new file");
   EXPECT_FALSE(RenameTo(deleted, "renamed"));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
   EXPECT_TRUE(CloseHandle(deleted));
-  EXPECT_EQ(Read("held"), "a new file");
+  EXPECT_EQ(kxtest::ReadBytes("held"), "a new file");
   EXPECT_EQ(CountEntries("."), 2);  // "held" and "folder"
 }
 
@@ -248,7 +247,7 @@ TEST_F(FileHandle, OpeningForDeletionTellsWhetherAnotherProgramHoldsTheFile) {
     }
     return error;
   };
-  Write("trains.xlsx", "x");
+  kxtest::WriteBytes("trains.xlsx", "x");
   std::filesystem::create_directory("folder");
   EXPECT_EQ(probe("trains.xlsx"), DWORD(ERROR_SUCCESS));
   EXPECT_EQ(probe("missing.xlsx"), DWORD(ERROR_FILE_NOT_FOUND));
@@ -258,7 +257,7 @@ TEST_F(FileHandle, OpeningForDeletionTellsWhetherAnotherProgramHoldsTheFile) {
   EXPECT_EQ(probe("trains.xlsx"), DWORD(ERROR_SHARING_VIOLATION));
   ::close(fd);
   EXPECT_EQ(probe("trains.xlsx"), DWORD(ERROR_SUCCESS));
-  EXPECT_EQ(Read("trains.xlsx"), "x");
+  EXPECT_EQ(kxtest::ReadBytes("trains.xlsx"), "x");
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 #include "platform/win32/IconFile.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Files.h"
 #include "tests/support/PlatformState.h"
 
 namespace {
@@ -154,8 +153,7 @@ TEST_F(IconFileTest, RejectsAnIndexBeyondTheColourTable) {
 // Icon 128: 48, 32 and 16 pixels, each at 4, 8 and 24 bits per pixel, as the
 // file's directory and its images say; the mask leaves the corners transparent.
 TEST_F(IconFileTest, TheProgramsIconHasThreeSizesAtThreeDepths) {
-  std::ifstream in(std::string(std::getenv("KESTRIX_SOURCE_DIR")) + "/res/Kestrix.ico", std::ios::binary);
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
+  const std::string bytes = kxtest::ReadBytes(std::string(std::getenv("KESTRIX_SOURCE_DIR")) + "/res/Kestrix.ico");
   ASSERT_GE(bytes.size(), 6u);
   auto images = platform::DecodeIcoFile(bytes.data(), bytes.size());
   ASSERT_EQ(images.size(), 9u);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win32/CrtFile.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/platform/TempFolderTest.h"
 #include "tests/support/PlatformState.h"
 
 namespace {
@@ -73,7 +73,7 @@ class PathResolution : public TempFolderTest {};
 
 TEST_F(PathResolution, RelativeWindowsPathsResolveAgainstTheWorkingDirectory) {
   std::filesystem::create_directory("sim");
-  Write("sim/trains.json", "[]");
+  kxtest::WriteBytes("sim/trains.json", "[]");
   for (const char* name : {".\\sim\\trains.json", "sim\\trains.json", "sim/trains.json"}) {
     crt::FILE* file = crt::fopen(name, "rb");
     ASSERT_NE(file, nullptr) << name;

@@ -7,7 +7,7 @@
 
 #include "platform/win32/FileApi.h"
 #include "platform/win32/Path.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/platform/TempFolderTest.h"
 #include "tests/support/PlatformState.h"
 
 namespace {
@@ -59,17 +59,17 @@ TEST_F(Utf8FileNames, FilesInFoldersOfEveryScriptAreFoundCopiedAndListed) {
   const std::string folders[] = {
       "Z\xC3\xBCrich", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "my sims",
       "\xCE\x98\xCE\xB5\xCF\x83\xCF\x83\xCE\xB1\xCE\xBB\xCE\xBF\xCE\xBD\xCE\xAF\xCE\xBA\xCE\xB7"};
-  Write("Empty.xlsx", "template");
+  kxtest::WriteBytes("Empty.xlsx", "template");
   for (const std::string& folder : folders) {
     SCOPED_TRACE(folder);
     std::filesystem::create_directory(folder);
-    Write(folder + "/trains.json", "[]");
+    kxtest::WriteBytes(folder + "/trains.json", "[]");
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA((folder + "\\trains.json").c_str(), &data);
     ASSERT_NE(find, INVALID_HANDLE_VALUE);
     FindClose(find);
     ASSERT_TRUE(CopyFileA(".\\Empty.xlsx", (folder + "\\trains.xlsx").c_str(), FALSE));
-    EXPECT_EQ(Read(folder + "/trains.xlsx"), "template");
+    EXPECT_EQ(kxtest::ReadBytes(folder + "/trains.xlsx"), "template");
   }
   std::set<std::string> listed;
   WIN32_FIND_DATAA data;
@@ -82,7 +82,7 @@ TEST_F(Utf8FileNames, FilesInFoldersOfEveryScriptAreFoundCopiedAndListed) {
 }
 
 TEST_F(Utf8FileNames, CaseIsFoldedInUtf8NamesToo) {
-  Write(
+  kxtest::WriteBytes(
       "\xC3\x9C"
       "bersicht.json",
       "");  // "Übersicht"

@@ -3,7 +3,7 @@
 
 #include "platform/version/Version.h"
 #include "platform/win32/LastError.h"
-#include "tests/platform/TempFolder.h"
+#include "tests/platform/TempFolderTest.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ class VersionlessFile : public TempFolderTest {};
 TEST_F(VersionlessFile, HasNoVersionInfo) {
   char self[256];
   ASSERT_GT(GetModuleFileNameA(nullptr, self, sizeof self), 0u);
-  Write("notes.txt", "not an executable");
+  kxtest::WriteBytes("notes.txt", "not an executable");
   struct Case {
     const char* path;
     DWORD error;

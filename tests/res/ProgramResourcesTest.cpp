@@ -5,14 +5,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 
 #include <gtest/gtest.h>
 
 #include "res/Resource.h"
+#include "tests/support/Files.h"
 #include "tests/support/PlatformState.h"
 
 namespace {
@@ -76,8 +75,7 @@ std::string ResourceBytes(LPCSTR type, int id) {
 
 std::string SourceFile(const char* path) {
   const char* source = std::getenv("KESTRIX_SOURCE_DIR");
-  std::ifstream in(std::string(source ? source : ".") + "/" + path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return kxtest::ReadBytes(std::string(source ? source : ".") + "/" + path);
 }
 
 std::wstring Widen(const char* ascii) {

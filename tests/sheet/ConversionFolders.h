@@ -5,10 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "tests/support/Files.h"
 #include "tests/support/TempFolder.h"
 
 namespace kxtest {
@@ -29,16 +28,8 @@ class ConversionFolders {
   // trains.json in both places: the 12-byte lead-in, the array, a 2-character tail.
   void WriteTrains(const std::string& array) const {
     const std::string text = "{ \"trains\": " + array + "\n}";
-    Write(work_ / "trains.json", text);
-    Write(folder_ / "trains.json", text);
-  }
-
-  static void Write(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    WriteBytes(work_ / "trains.json", text);
+    WriteBytes(folder_ / "trains.json", text);
   }
 
   const std::filesystem::path& Work() const { return work_; }

@@ -6,15 +6,14 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/win32/LastError.h"
+#include "tests/support/Files.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/TempFolder.h"
 
@@ -25,12 +24,6 @@ namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Outcome = ConversionLock::Outcome;
-
-void Write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A simulation folder, and a folder beside it that no conversion may touch.
 class ConversionLockTest : public ProcessStateTest {
@@ -77,7 +70,7 @@ TEST_F(ConversionLockTest, ALockFileThatNoOneHoldsIsTakenOver) {
       {{"trains.xlsx.lock", ""}, {".trains.xlsx.lock.gone", ""}},
   };
   for (const auto& files : leftovers) {
-    for (const auto& [name, bytes] : files) Write(folder_ / name, bytes);
+    for (const auto& [name, bytes] : files) WriteBytes(folder_ / name, bytes);
     {
       ConversionLock lock(workbook_.c_str());
       EXPECT_EQ(lock.Result(), Outcome::kHeld) << files.back().second;
@@ -91,10 +84,10 @@ TEST_F(ConversionLockTest, ALockFileThatNoOneHoldsIsTakenOver) {
 }
 
 TEST_F(ConversionLockTest, ALinkAtTheNameItGoesAsideUnderIsReplacedNotFollowed) {
-  Write(outside_ / "file", "the user's own file");
+  WriteBytes(outside_ / "file", "the user's own file");
   fs::create_symlink(outside_ / "file", folder_ / ".trains.xlsx.lock.gone");
   { ConversionLock lock(workbook_.c_str()); }
-  EXPECT_EQ(Read(outside_ / "file"), "the user's own file");
+  EXPECT_EQ(ReadBytes(outside_ / "file"), "the user's own file");
   EXPECT_THAT(Listing(), IsEmpty());
 }
 
@@ -145,13 +138,13 @@ void PrintTo(const Planted& p, std::ostream* os) { *os << p.name; }
 class NotALockFileTest : public ConversionLockTest, public ::testing::WithParamInterface<Planted> {};
 
 TEST_P(NotALockFileTest, IsRefusedAndLeftAsItWas) {
-  Write(outside_ / "file", "the user's own file");
+  WriteBytes(outside_ / "file", "the user's own file");
   GetParam().plant(lock_, outside_);
   {
     ConversionLock lock(workbook_.c_str());
     EXPECT_EQ(lock.Result(), Outcome::kNotALockFile);
   }
-  EXPECT_EQ(Read(outside_ / "file"), "the user's own file");
+  EXPECT_EQ(ReadBytes(outside_ / "file"), "the user's own file");
   std::vector<std::string> outside;
   for (const auto& entry : fs::directory_iterator(outside_)) outside.push_back(entry.path().filename().string());
   EXPECT_THAT(outside, ElementsAre("file")) << "nothing made through a link";

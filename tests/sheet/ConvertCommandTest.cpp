@@ -260,17 +260,17 @@ TEST_F(ConvertCommandTest, ATrainsFileChangedBetweenConversionsIsReadAgain) {
   const std::filesystem::path trains = folders.Work() / "trains.json";
   const std::vector<Shown> shown = Run(ChooseAndConvert(4), [&](int generation) {
     if (generation == 2) {
-      ConversionFolders::Write(trains, "{ \"trains\": " + Names("NEW", 3) + "\n}");
+      WriteBytes(trains, "{ \"trains\": " + Names("NEW", 3) + "\n}");
     } else if (generation == 3) {
       // Other bytes of the same size, with the time the file had: not seen.
       struct stat before {};
       ASSERT_EQ(stat(trains.c_str(), &before), 0);
-      ConversionFolders::Write(trains, "{ \"trains\": " + Names("XYZ", 3) + "\n}");
+      WriteBytes(trains, "{ \"trains\": " + Names("XYZ", 3) + "\n}");
       const struct timespec times[2] = {before.st_atim, before.st_mtim};
       ASSERT_EQ(utimensat(AT_FDCWD, trains.c_str(), times, 0), 0);
     } else if (generation == 4) {
       // Edited again, the old text broken off: the next conversion says which file it read.
-      ConversionFolders::Write(trains, "{ \"trains\": [1]\n}");
+      WriteBytes(trains, "{ \"trains\": [1]\n}");
     }
   });
   ASSERT_EQ(shown.size(), 6u);
@@ -298,7 +298,7 @@ TEST_F(ConvertCommandTest, ATrainsFileThatComesOrGoesIsSeen) {
   const std::filesystem::path trains = folders.Work() / "trains.json";
   std::filesystem::remove(trains);
   const std::vector<Shown> shown = Run(ChooseAndConvert(3), [&](int generation) {
-    if (generation == 2) ConversionFolders::Write(trains, "{ \"trains\": " + Names("WORK", 2) + "\n}");
+    if (generation == 2) WriteBytes(trains, "{ \"trains\": " + Names("WORK", 2) + "\n}");
     if (generation == 3) std::filesystem::remove(trains);
   });
   ASSERT_EQ(shown.size(), 5u);

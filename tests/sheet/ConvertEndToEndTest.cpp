@@ -15,6 +15,7 @@
 
 #include "tests/sheet/ConversionFolders.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 #include "tests/support/PlatformState.h"
 
 namespace kxtest {
@@ -55,23 +56,24 @@ RunResult RunKestrix(const ConversionFolders& folders, const std::vector<std::st
   return result;
 }
 
-// The output of a reader script of the tests on a workbook, failing the test when it cannot read it.
-std::string RunReader(const std::string& script, const std::filesystem::path& path) {
+// What the tests' workbook reader prints in that form (tests/support/read_workbook.py),
+// failing the test when it cannot read the workbook.
+std::string RunReader(const std::string& form, const std::filesystem::path& path) {
   const char* python = std::getenv("KESTRIX_PYTHON");
   const char* source = std::getenv("KESTRIX_SOURCE_DIR");
   Command command;
-  command.argv = {python ? python : "/usr/bin/python3", std::string(source ? source : ".") + "/" + script,
-                  path.string()};
+  command.argv = {python ? python : "/usr/bin/python3",
+                  std::string(source ? source : ".") + "/tests/support/read_workbook.py", form, path.string()};
   const Outcome outcome = RunCommand(command);
   EXPECT_EQ(outcome.exitCode, 0) << "openpyxl could not read " << path << "\n" << outcome.err;
   return outcome.out;
 }
 
 // The workbook's first sheet, one line per cell with a value or a colour:
-// REF|value|bold|RRGGBB|font|size|italic (see read_workbook.py).
+// REF|value|bold|RRGGBB|font|size|italic (the reader's cells).
 std::map<std::string, std::string> ReadWorkbook(const std::filesystem::path& path) {
   std::map<std::string, std::string> cells;
-  std::istringstream lines(RunReader("tests/sheet/read_workbook.py", path));
+  std::istringstream lines(RunReader("cells", path));
   for (std::string line; std::getline(lines, line);) cells[line.substr(0, line.find('|'))] = line;
   return cells;
 }
@@ -233,9 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConvertEndToEndTest, TheSummaryCountsTheColoursOfTheExample) {
   const char* source = std::getenv("KESTRIX_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
-  const std::string example = ConversionFolders::Read(std::filesystem::path(source) / "examples/veloran/trains.json");
-  ConversionFolders::Write(folders.Work() / "trains.json", example);
-  ConversionFolders::Write(folders.Folder() / "trains.json", example);
+  const std::string example = ReadBytes(std::filesystem::path(source) / "examples/veloran/trains.json");
+  WriteBytes(folders.Work() / "trains.json", example);
+  WriteBytes(folders.Folder() / "trains.json", example);
   RunResult run = RunKestrix(folders, {"--folder", "sim", "--convert"});
   EXPECT_THAT(run.statuses, ElementsAre("Operation Done"));
 
@@ -295,7 +297,7 @@ TEST_F(ConvertEndToEndTest, TheReportNamesEveryRedReferenceAndShortenedText) {
 TEST_F(ConvertEndToEndTest, TheReportAndTheSummaryWriteControlCharactersVisibly) {
   const std::filesystem::path folder = folders.Work() / "sim\x1B[2K";
   std::filesystem::create_directories(folder);
-  ConversionFolders::Write(folder / "trains.json", "[]");
+  WriteBytes(folder / "trains.json", "[]");
   folders.WriteTrains("[" + Train("IC9\\u0007", "\\u001b]0;owned\\u0007RE\\nrow 9 IC9: Stock is fine", "IC9") + "," +
                       Train("S3", "IC9", "S\\r\\u009b2J") + "]");
   // The folder's own trains.json differs from the working directory's, which is converted.
@@ -397,10 +399,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FaultsCase>& info) { return std::string(info.param.name); });
 
 // The sheet's layout as openpyxl reads it: column widths, frozen panes, the
-// filter and the print settings (see tests/spreadsheet/read_workbook.py).
+// filter and the print settings (the reader's facts).
 std::vector<std::string> Layout(const std::filesystem::path& path) {
   std::vector<std::string> lines;
-  std::istringstream output(RunReader("tests/spreadsheet/read_workbook.py", path));
+  std::istringstream output(RunReader("facts", path));
   for (std::string text; std::getline(output, text);)
     for (const char* kind : {"width ", "frozen ", "filter ", "print "})
       if (text.rfind(kind, 0) == 0) lines.push_back(text);
@@ -431,7 +433,7 @@ TEST_F(ConvertEndToEndTest, TheTemplatesLayoutSurvivesTheConversion) {
 
 TEST_F(ConvertEndToEndTest, AnExistingWorkbookIsReplaced) {
   folders.WriteTrains("[]");
-  ConversionFolders::Write(folders.Workbook(), "not a workbook");
+  WriteBytes(folders.Workbook(), "not a workbook");
   EXPECT_THAT(Convert().statuses, ElementsAre("Operation Done"));
   EXPECT_THAT(AllCells(ReadWorkbook(folders.Workbook())), ElementsAreArray(HeaderRow()));
 }
@@ -458,7 +460,7 @@ std::filesystem::path FolderOfLength(const ConversionFolders& folders, std::size
   std::string path = folders.Work().string() + "/";
   path += std::string(length - path.size(), 'f');
   std::filesystem::create_directories(path);
-  ConversionFolders::Write(std::filesystem::path(path) / "trains.json", "{ \"trains\": []\n}");
+  WriteBytes(std::filesystem::path(path) / "trains.json", "{ \"trains\": []\n}");
   return path;
 }
 
@@ -468,7 +470,7 @@ std::filesystem::path FolderOfLength(const ConversionFolders& folders, std::size
 TEST_F(ConvertEndToEndTest, AFolderOf238CharactersIsConvertedAgainAndAgain) {
   folders.WriteTrains("[]");
   const std::filesystem::path folder = FolderOfLength(folders, 238);
-  ConversionFolders::Write(folder / "trains.xlsx", "the previous workbook");
+  WriteBytes(folder / "trains.xlsx", "the previous workbook");
   for (int run = 1; run <= 3; ++run) {
     SCOPED_TRACE(run);
     RunResult result = RunKestrix(folders, {"--folder", folder.string(), "--convert"});
@@ -484,35 +486,35 @@ TEST_F(ConvertEndToEndTest, AFolderOf238CharactersIsConvertedAgainAndAgain) {
 TEST_F(ConvertEndToEndTest, AFolderOf239CharactersIsRefusedUntouched) {
   folders.WriteTrains("[]");
   const std::filesystem::path folder = FolderOfLength(folders, 239);
-  ConversionFolders::Write(folder / "trains.xlsx", "the previous workbook");
+  WriteBytes(folder / "trains.xlsx", "the previous workbook");
   RunResult run = RunKestrix(folders, {"--folder", folder.string(), "--convert"});
   ASSERT_FALSE(run.statuses.empty());
   EXPECT_EQ(run.statuses.back(), "Folder path too long");
   EXPECT_THAT(run.hints, IsEmpty());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_THAT(Listing(folder), ElementsAre("trains.json", "trains.xlsx"));
-  EXPECT_EQ(ConversionFolders::Read(folder / "trains.xlsx"), "the previous workbook");
+  EXPECT_EQ(ReadBytes(folder / "trains.xlsx"), "the previous workbook");
 }
 
 TEST_F(ConvertEndToEndTest, WithoutTheTemplateAnExistingWorkbookStaysAsItWas) {
   folders.WriteTrains("[]");
   std::filesystem::remove(folders.Work() / "Empty.xlsx");
-  ConversionFolders::Write(folders.Workbook(), "the old workbook");
+  WriteBytes(folders.Workbook(), "the old workbook");
   RunResult run = Convert();
   // The built program has no installed template beside it.
   EXPECT_THAT(run.statuses, ElementsAre("No Empty.xlsx in the working directory, and none installed"));
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), "the old workbook");
+  EXPECT_EQ(ReadBytes(folders.Workbook()), "the old workbook");
 }
 
 TEST_F(ConvertEndToEndTest, ATemplateThatIsNoWorkbookCannotBeOpened) {
   folders.WriteTrains("[]");
-  ConversionFolders::Write(folders.Work() / "Empty.xlsx", "not a workbook");
-  ConversionFolders::Write(folders.Workbook(), "the old workbook");
+  WriteBytes(folders.Work() / "Empty.xlsx", "not a workbook");
+  WriteBytes(folders.Workbook(), "the old workbook");
   RunResult run = Convert();
   EXPECT_THAT(run.statuses, ElementsAre("Cannot open trains.xlsx"));
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), "the old workbook");
+  EXPECT_EQ(ReadBytes(folders.Workbook()), "the old workbook");
 }
 
 // The folder browser offers only folders: a missing one is named as such, and
@@ -537,13 +539,13 @@ class InvalidTrainsTest : public ConvertEndToEndTest, public ::testing::WithPara
 
 TEST_P(InvalidTrainsTest, AreReportedAndLeaveTheWorkbookAsItWas) {
   folders.WriteTrains(GetParam().array);
-  ConversionFolders::Write(folders.Workbook(), "the old workbook");
+  WriteBytes(folders.Workbook(), "the old workbook");
   RunResult run = Convert();
   ASSERT_EQ(run.statuses.size(), 1u);
   EXPECT_EQ(run.statuses[0].rfind("Invalid trains.json: ", 0), 0u) << run.statuses[0];
   EXPECT_GT(run.statuses[0].size(), std::string("Invalid trains.json: ").size());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), "the old workbook");
+  EXPECT_EQ(ReadBytes(folders.Workbook()), "the old workbook");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, InvalidTrainsTest,
@@ -666,8 +668,8 @@ TEST_F(ConvertEndToEndTest, ACellTextBeyondCellTextIsComparedByItsWholeCharacter
 TEST_F(ConvertEndToEndTest, TheErrorLineCountsTheLinesOfTheLeadIn) {
   // "{\n\"trains\": " is the 12-byte lead-in; the array begins on line 2.
   const std::string text = "{\n\"trains\": [" + Train("IC1", "", "") + ",\n{\"name\": \"IC2\", ]\n}";
-  ConversionFolders::Write(folders.Work() / "trains.json", text);
-  ConversionFolders::Write(folders.Folder() / "trains.json", text);
+  WriteBytes(folders.Work() / "trains.json", text);
+  WriteBytes(folders.Folder() / "trains.json", text);
   EXPECT_THAT(Convert().statuses,
               ElementsAre("trains.json has an error at line 3: 2 trains converted (the working directory's "
                           "trains.json)"));
@@ -683,7 +685,7 @@ TEST_P(FolderNameTest, ReceivesTheWorkbook) {
   const std::string array = "[" + Train("東京駅", "Łódź", "Θεσσαλονίκη") + ",\n" + Train("Łódź Kaliska", "東京", "🚄") +
                             ",\n" + Train("Θεσσαλονίκη", "", "") + "]";
   folders.WriteTrains(array);
-  ConversionFolders::Write(folder / "trains.json", "{ \"trains\": " + array + "\n}");
+  WriteBytes(folder / "trains.json", "{ \"trains\": " + array + "\n}");
   RunResult run = RunKestrix(folders, {"--folder", folder.string(), "--convert"});
   EXPECT_THAT(run.statuses, ElementsAre("Operation Done"));
   EXPECT_EQ(run.exitCode, 0);
@@ -711,12 +713,12 @@ INSTANTIATE_TEST_SUITE_P(Names, FolderNameTest,
 // trains.json may be 64 MB: one of exactly that size converts, one byte more
 // is refused unread and leaves the folder as it was.
 TEST_F(ConvertEndToEndTest, ATrainsJsonOf64MBConvertsAndOneByteMoreIsRefused) {
-  ConversionFolders::Write(folders.Folder() / "trains.json", "[]");
+  WriteBytes(folders.Folder() / "trains.json", "[]");
   const std::string head = "{ \"trains\": [" + Train("IC1", "IC1", "IC1");
   const std::string tail = "]\n}";
   const std::size_t limit = std::size_t{64} << 20;
   std::string text = head + std::string(limit - head.size() - tail.size(), ' ') + tail;
-  ConversionFolders::Write(folders.Work() / "trains.json", text);
+  WriteBytes(folders.Work() / "trains.json", text);
   ASSERT_EQ(std::filesystem::file_size(folders.Work() / "trains.json"), limit);
   RunResult run = Convert();
   EXPECT_THAT(run.statuses, ElementsAre("Operation Done (the working directory's trains.json, not the folder's)"));
@@ -725,7 +727,7 @@ TEST_F(ConvertEndToEndTest, ATrainsJsonOf64MBConvertsAndOneByteMoreIsRefused) {
 
   std::filesystem::remove(folders.Workbook());
   text.insert(head.size(), " ");
-  ConversionFolders::Write(folders.Work() / "trains.json", text);
+  WriteBytes(folders.Work() / "trains.json", text);
   run = Convert();
   // Said at start-up, which the conversion's status repeats, and named: the
   // folder holds one too.
@@ -739,7 +741,7 @@ TEST_F(ConvertEndToEndTest, AFolderWithABackslashIsRefusedAndNothingIsWritten) {
   const std::filesystem::path folder = folders.Work() / "back\\slash";
   std::filesystem::create_directories(folder);
   std::filesystem::create_directories(folders.Work() / "back" / "slash");
-  ConversionFolders::Write(folder / "trains.json", "{ \"trains\": []\n}");
+  WriteBytes(folder / "trains.json", "{ \"trains\": []\n}");
   RunResult run = RunKestrix(folders, {"--folder", folder.string(), "--convert"});
   EXPECT_EQ(run.exitCode, 2);
   // One usage line naming the reason, and no status.

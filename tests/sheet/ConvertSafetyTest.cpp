@@ -31,6 +31,7 @@
 #include "tests/sheet/ConversionFolders.h"
 #include "tests/sheet/KestrixUnderTest.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 
 namespace kxtest {
 namespace {
@@ -109,7 +110,7 @@ Outcome Convert(const fs::path& work, const fs::path& folder, std::optional<rlim
 // The values of the cells named, as openpyxl reads them; false when it cannot.
 bool CellValues(const fs::path& workbook, const std::vector<std::string>& refs, std::vector<std::string>& values) {
   Command command;
-  command.argv = {Python(), SourceDir() + "/tests/sheet/cell_values.py", workbook.string()};
+  command.argv = {Python(), SourceDir() + "/tests/support/read_workbook.py", "values", workbook.string()};
   command.argv.insert(command.argv.end(), refs.begin(), refs.end());
   command.errors = Errors::kDropped;
   const auto outcome = RunCommand(command);
@@ -157,7 +158,7 @@ class SafetyTest : public ::testing::Test {
     folders.WriteTrains(Trains("OLD", 2));
     if (withPrevious_) {
       ASSERT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done"));
-      previous_ = ConversionFolders::Read(folders.Workbook());
+      previous_ = ReadBytes(folders.Workbook());
     }
     folders.WriteTrains(Trains("NEW", 3));
   }
@@ -166,7 +167,7 @@ class SafetyTest : public ::testing::Test {
   void ExpectFolderAsBefore() {
     if (withPrevious_) {
       // Compared whole, not printed: a workbook's bytes say nothing on a failure.
-      EXPECT_TRUE(ConversionFolders::Read(folders.Workbook()) == previous_) << "the previous workbook changed";
+      EXPECT_TRUE(ReadBytes(folders.Workbook()) == previous_) << "the previous workbook changed";
       EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
     } else {
       EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json"));
@@ -204,8 +205,8 @@ std::string RepeatedArray(const std::string& item, std::size_t bytes) {
 }
 
 // The trains.json in `folder` made `bytes` long without writing them: a sparse file.
-void MakeTrainsJsonOfSize(const ConversionFolders& f, const fs::path& folder, std::uintmax_t bytes) {
-  f.Write(folder / "trains.json", "{ \"trains\": [");
+void MakeTrainsJsonOfSize(const fs::path& folder, std::uintmax_t bytes) {
+  WriteBytes(folder / "trains.json", "{ \"trains\": [");
   fs::resize_file(folder / "trains.json", bytes);
 }
 
@@ -270,16 +271,17 @@ const FailureCase kFailures[] = {
     {"TrainsJsonMissing",
      [](const ConversionFolders& f) {
        fs::remove(f.Work() / "trains.json");
-       f.Write(f.Folder() / "trains.json", "[]");
+       WriteBytes(f.Folder() / "trains.json", "[]");
      },
      "No trains.json in the working directory or in the folder"},
-    {"TrainsJsonInvalid", [](const ConversionFolders& f) { f.Write(f.Work() / "trains.json", "{ \"trains\": [1]\n}"); },
+    {"TrainsJsonInvalid",
+     [](const ConversionFolders& f) { WriteBytes(f.Work() / "trains.json", "{ \"trains\": [1]\n}"); },
      "Invalid trains.json: "},
     {"TrainsJsonAFifo",
      [](const ConversionFolders& f) {
        fs::remove(f.Work() / "trains.json");
        mkfifo((f.Work() / "trains.json").c_str(), 0644);
-       f.Write(f.Folder() / "trains.json", "[]");
+       WriteBytes(f.Folder() / "trains.json", "[]");
      },
      // Windows has no FIFOs: Wine reads one as an empty file, which is no unreadable one.
      "No trains.json in the working directory or in the folder", std::nullopt, On::kBoth,
@@ -289,21 +291,21 @@ const FailureCase kFailures[] = {
      "Invalid trains.json: train 1 is not an object"},
     // Start-up says the same, which the batch mode prints once.
     {"TrainsJsonJustTooLarge",
-     [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f, f.Work(), std::uintmax_t{64 << 20} + 1); },
+     [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f.Work(), std::uintmax_t{64 << 20} + 1); },
      "trains.json is larger than 64 MB"},
     {"TrainsJsonSparseAndHuge",
-     [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f, f.Work(), std::uintmax_t{3} << 30); },
+     [](const ConversionFolders& f) { MakeTrainsJsonOfSize(f.Work(), std::uintmax_t{3} << 30); },
      "trains.json is larger than 64 MB"},
     // Read in the working directory's place, the folder's is held to the same limit.
     {"FolderTrainsJsonTooLarge",
      [](const ConversionFolders& f) {
        fs::remove(f.Work() / "trains.json");
-       MakeTrainsJsonOfSize(f, f.Folder(), std::uintmax_t{64 << 20} + 1);
+       MakeTrainsJsonOfSize(f.Folder(), std::uintmax_t{64 << 20} + 1);
      },
      "trains.json is larger than 64 MB"},
     {"TemplateMissing", [](const ConversionFolders& f) { fs::remove(f.Work() / "Empty.xlsx"); },
      "No Empty.xlsx in the working directory, and none installed"},
-    {"TemplateNotAZip", [](const ConversionFolders& f) { f.Write(f.Work() / "Empty.xlsx", "not a zip"); },
+    {"TemplateNotAZip", [](const ConversionFolders& f) { WriteBytes(f.Work() / "Empty.xlsx", "not a zip"); },
      "Cannot open trains.xlsx"},
     // Windows has no FIFOs: Wine shows one as no file ("No Empty.xlsx ...").
     {"TemplateAFifo",
@@ -334,9 +336,9 @@ const FailureCase kFailures[] = {
        if (fs::exists(f.Workbook())) Hold(f.Workbook(), HeldFile::Kind::kWindowsWorkbook);
      },
      "trains.xlsx is open in another program", std::nullopt, On::kWindows},
-    {"LibreOfficeHasItOpen", [](const ConversionFolders& f) { f.Write(f.Folder() / ".~lock.trains.xlsx#", "x"); },
+    {"LibreOfficeHasItOpen", [](const ConversionFolders& f) { WriteBytes(f.Folder() / ".~lock.trains.xlsx#", "x"); },
      "trains.xlsx is open in another program"},
-    {"ExcelHasItOpen", [](const ConversionFolders& f) { f.Write(f.Folder() / "~$trains.xlsx", "x"); },
+    {"ExcelHasItOpen", [](const ConversionFolders& f) { WriteBytes(f.Folder() / "~$trains.xlsx", "x"); },
      "trains.xlsx is open in another program"},
 };
 
@@ -384,8 +386,8 @@ TEST_P(LargeTrainFileTest, ConvertsInBoundedMemory) {
   const LargeTrainFileCase& c = GetParam();
   if (c.file) {
     const std::string bytes = c.file(c.array());
-    ConversionFolders::Write(folders.Work() / "trains.json", bytes);
-    ConversionFolders::Write(folders.Folder() / "trains.json", bytes);
+    WriteBytes(folders.Work() / "trains.json", bytes);
+    WriteBytes(folders.Folder() / "trains.json", bytes);
   } else {
     folders.WriteTrains(c.array());
   }
@@ -473,7 +475,7 @@ class HostileTemplateTest : public SafetyTest, public ::testing::WithParamInterf
 TEST_P(HostileTemplateTest, IsConvertedOrRefusedKeepingThePreviousWorkbook) {
   const TemplateCase& c = GetParam();
   const fs::path secret = folders.Work().parent_path() / "secret.txt";
-  ConversionFolders::Write(secret, "TOPSECRET");
+  WriteBytes(secret, "TOPSECRET");
   const fs::path climbed = folders.Work().parent_path().parent_path() / "climbed.txt";
   ASSERT_FALSE(fs::exists(climbed));
   ASSERT_FALSE(fs::exists("/tmp/kx-absolute-entry.txt"));
@@ -575,17 +577,17 @@ TEST_F(SafetyTest, ASymlinkedWorkbookIsReplacedAsAFileAndKeptOnFailure) {
   fs::create_symlink(elsewhere, folders.Workbook());
 
   // A failure leaves the link as it was.
-  ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
+  WriteBytes(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
   EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre(StartsWith("Invalid trains.json")));
   EXPECT_TRUE(fs::is_symlink(folders.Workbook()));
   EXPECT_EQ(fs::read_symlink(folders.Workbook()), elsewhere);
-  EXPECT_EQ(ConversionFolders::Read(elsewhere), previous_);
+  EXPECT_EQ(ReadBytes(elsewhere), previous_);
 
   // A conversion puts a file in its place and never writes through the link.
   folders.WriteTrains(Trains("NEW", 3));
   EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done"));
   EXPECT_FALSE(fs::is_symlink(folders.Workbook()));
-  EXPECT_EQ(ConversionFolders::Read(elsewhere), previous_);
+  EXPECT_EQ(ReadBytes(elsewhere), previous_);
   ExpectNewWorkbook();
 }
 
@@ -605,7 +607,7 @@ class PlantedLinkTest : public SafetyTest, public ::testing::WithParamInterface<
 TEST_P(PlantedLinkTest, LeavesTheFileOutsideTheFolderAlone) {
   const PlantedLinkCase& c = GetParam();
   const fs::path outside = folders.Work().parent_path() / "outside.txt";
-  ConversionFolders::Write(outside, "the user's other file");
+  WriteBytes(outside, "the user's other file");
   ::chmod(outside.c_str(), 0640);
   const fs::path planted = (c.inWork ? folders.Work() : folders.Folder()) / c.name;
   if (c.name == std::string("trains.xlsx")) fs::remove(planted);
@@ -620,13 +622,13 @@ TEST_P(PlantedLinkTest, LeavesTheFileOutsideTheFolderAlone) {
   const auto refused = AnyOf(StartsWith(c.inWork ? "Operation Done" : "Cannot copy Empty.xlsx to trains.xlsx: a name"),
                              StartsWith("Cannot save trains.xlsx"), StartsWith("trains.xlsx is in use"),
                              StartsWith("trains.xlsx.lock is a link or a folder"));
-  ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
+  WriteBytes(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
   EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses,
               ElementsAre(AnyOf(StartsWith("Invalid trains.json"), refused)));
   folders.WriteTrains(Trains("NEW", 3));
   EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre(AnyOf(done, refused)));
 
-  EXPECT_EQ(ConversionFolders::Read(outside), "the user's other file");
+  EXPECT_EQ(ReadBytes(outside), "the user's other file");
   struct stat st;
   ASSERT_EQ(::stat(outside.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -648,7 +650,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
-  const std::string templateBytes = ConversionFolders::Read(folders.Work() / "Empty.xlsx");
+  const std::string templateBytes = ReadBytes(folders.Work() / "Empty.xlsx");
   folders.WriteTrains(Trains("BIG", 10000));
   std::vector<std::string> seen;
   std::string before = previous_;  // trains.xlsx as each run finds it
@@ -663,7 +665,7 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
       run.Kill();
       endedByItself = run.Finish() == 0;
     }
-    const std::string bytes = ConversionFolders::Read(folders.Workbook());
+    const std::string bytes = ReadBytes(folders.Workbook());
     if (bytes == before) {
       seen.push_back("previous");
     } else if (IsTemplateCopy(bytes, templateBytes)) {
@@ -678,9 +680,9 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
     // A failing run after the kill keeps the workbook the kill left, the
     // previous one where that was only the template copy.
     const std::string kept = seen.back() == "template" ? before : bytes;
-    ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
+    WriteBytes(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
     EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre(StartsWith("Invalid trains.json")));
-    EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), kept) << "killed after " << delay << " ms, then failed";
+    EXPECT_EQ(ReadBytes(folders.Workbook()), kept) << "killed after " << delay << " ms, then failed";
     EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
     before = kept;
     folders.WriteTrains(Trains("BIG", 10000));
@@ -701,18 +703,17 @@ TEST_F(SafetyTest, AKilledConversionLeavesAWholeWorkbookAndTheNextCleansUp) {
 // (the installed one against a terminal's) and fails: the previous workbook is
 // trains.xlsx again, however the two templates' bytes differ.
 TEST_F(SafetyTest, AKilledRunsCopyIsKnownWhateverTemplateTheNextRunHas) {
-  const std::string templateBytes = ConversionFolders::Read(folders.Work() / "Empty.xlsx");
+  const std::string templateBytes = ReadBytes(folders.Work() / "Empty.xlsx");
   folders.WriteTrains(Trains("BIG", 10000));
   {
     KestrixRun run(folders.Work(), {"--folder", NativePath(folders.Folder()), "--convert"});
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!IsTemplateCopy(ConversionFolders::Read(folders.Workbook()), templateBytes) &&
-           std::chrono::steady_clock::now() < giveUp)
+    while (!IsTemplateCopy(ReadBytes(folders.Workbook()), templateBytes) && std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     run.Kill();
     run.Finish();
   }
-  ASSERT_TRUE(IsTemplateCopy(ConversionFolders::Read(folders.Workbook()), templateBytes));
+  ASSERT_TRUE(IsTemplateCopy(ReadBytes(folders.Workbook()), templateBytes));
   ASSERT_TRUE(fs::exists(folders.Folder() / "trains.xlsx.previous"));
 
   const fs::path other = folders.Work().parent_path() / "other";
@@ -724,10 +725,10 @@ TEST_F(SafetyTest, AKilledRunsCopyIsKnownWhateverTemplateTheNextRunHas) {
                 "    [b.writestr(i.filename, a.read(i.filename)) for i in a.infolist()]\n",
                 (folders.Work() / "Empty.xlsx").string(), (other / "Empty.xlsx").string()};
   ASSERT_EQ(RunCommand(rezip).exitCode, 0);
-  ASSERT_NE(ConversionFolders::Read(other / "Empty.xlsx"), templateBytes);
-  ConversionFolders::Write(other / "trains.json", "{ \"trains\": [1]\n}");
+  ASSERT_NE(ReadBytes(other / "Empty.xlsx"), templateBytes);
+  WriteBytes(other / "trains.json", "{ \"trains\": [1]\n}");
   EXPECT_THAT(Convert(other, folders.Folder()).statuses, ElementsAre(StartsWith("Invalid trains.json")));
-  EXPECT_TRUE(ConversionFolders::Read(folders.Workbook()) == previous_) << "the previous workbook is lost";
+  EXPECT_TRUE(ReadBytes(folders.Workbook()) == previous_) << "the previous workbook is lost";
   EXPECT_THAT(Listing(folders.Folder()), ElementsAre("trains.json", "trains.xlsx"));
 }
 
@@ -737,7 +738,7 @@ TEST_F(SafetyTest, ALockFileThatNoOneHoldsIsTakenOverAndGoes) {
   const std::vector<std::vector<std::string>> leftovers = {
       {"trains.xlsx.lock"}, {"trains.xlsx.lock", ".trains.xlsx.lock.gone"}, {".trains.xlsx.lock.gone"}};
   for (const auto& names : leftovers) {
-    for (const std::string& name : names) ConversionFolders::Write(folders.Folder() / name, "left by " + name);
+    for (const std::string& name : names) WriteBytes(folders.Folder() / name, "left by " + name);
     EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre("Operation Done")) << names[0];
     ExpectNewWorkbook();  // and nothing else in the folder
   }
@@ -759,12 +760,12 @@ TEST_F(SafetyTest, ALinkOrFolderAtTheLockFilesNameIsRefusedAndNeverFollowed) {
   };
   for (const Case& c : cases) {
     fs::create_directories(outside);
-    ConversionFolders::Write(outside / "file", "the user's own file");
+    WriteBytes(outside / "file", "the user's own file");
     c.plant();
     Outcome outcome = Convert(folders.Work(), folders.Folder());
     EXPECT_THAT(outcome.statuses, ElementsAre("trains.xlsx.lock is a link or a folder, not a lock file")) << c.name;
     EXPECT_EQ(outcome.exitCode, 1) << c.name;
-    EXPECT_EQ(ConversionFolders::Read(outside / "file"), "the user's own file") << c.name;
+    EXPECT_EQ(ReadBytes(outside / "file"), "the user's own file") << c.name;
     EXPECT_THAT(Listing(outside), ElementsAre("file")) << c.name;
     EXPECT_TRUE(fs::exists(fs::symlink_status(lock))) << c.name << ": the name is left as it was";
     fs::remove_all(lock);
@@ -804,7 +805,7 @@ class MidRunTest : public SafetyTest, public ::testing::WithParamInterface<MidRu
 
 TEST_P(MidRunTest, KeepsThePreviousWorkbookForTheNextConversion) {
   const MidRunCase& c = GetParam();
-  const std::string templateBytes = ConversionFolders::Read(folders.Work() / "Empty.xlsx");
+  const std::string templateBytes = ReadBytes(folders.Work() / "Empty.xlsx");
   folders.WriteTrains(Trains("BIG", 10000));
   Outcome outcome;
   bool happened = false;
@@ -812,8 +813,7 @@ TEST_P(MidRunTest, KeepsThePreviousWorkbookForTheNextConversion) {
     KestrixRun run(folders.Work(), {"--folder", NativePath(folders.Folder()), "--convert"});
     // Once the template copy is in place, while the rows are written.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!IsTemplateCopy(ConversionFolders::Read(folders.Workbook()), templateBytes) &&
-           std::chrono::steady_clock::now() < giveUp)
+    while (!IsTemplateCopy(ReadBytes(folders.Workbook()), templateBytes) && std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     happened = c.happen(folders);
     outcome.statuses = run.Statuses();
@@ -830,12 +830,12 @@ TEST_P(MidRunTest, KeepsThePreviousWorkbookForTheNextConversion) {
     EXPECT_THAT(outcome.statuses[0], StartsWith(c.status));
   EXPECT_THAT(outcome.statuses[0], ::testing::EndsWith("(the previous workbook is trains.xlsx.previous)"));
   EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_TRUE(ConversionFolders::Read(folders.Folder() / "trains.xlsx.previous") == previous_);
+  EXPECT_TRUE(ReadBytes(folders.Folder() / "trains.xlsx.previous") == previous_);
   EXPECT_FALSE(fs::exists(folders.Folder() / "trains.xlsx.saving"));
   c.undo(folders);
 
   // The next conversion, failing too, puts the previous workbook back.
-  ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
+  WriteBytes(folders.Work() / "trains.json", "{ \"trains\": [1]\n}");
   EXPECT_THAT(Convert(folders.Work(), folders.Folder()).statuses, ElementsAre(StartsWith("Invalid trains.json")));
   ExpectFolderAsBefore();
 }
@@ -858,7 +858,7 @@ const MidRunCase kMidRunCases[] = {
      "Cannot open trains.xlsx"},
     {"LibreOfficeOpensIt",
      [](const ConversionFolders& f) {
-       f.Write(f.Folder() / ".~lock.trains.xlsx#", "x");
+       WriteBytes(f.Folder() / ".~lock.trains.xlsx#", "x");
        return true;
      },
      [](const ConversionFolders& f) { fs::remove(f.Folder() / ".~lock.trains.xlsx#"); },
@@ -880,8 +880,8 @@ TEST_F(SafetyTest, TwoConversionsIntoOneFolderNeverMixTheirWork) {
   fs::create_directories(other);
   fs::copy_file(folders.Work() / "Empty.xlsx", other / "Empty.xlsx");
   const std::string own = Trains("A", 1500), theirs = Trains("B", 1500);
-  ConversionFolders::Write(folders.Work() / "trains.json", "{ \"trains\": " + own + "\n}");
-  ConversionFolders::Write(other / "trains.json", "{ \"trains\": " + theirs + "\n}");
+  WriteBytes(folders.Work() / "trains.json", "{ \"trains\": " + own + "\n}");
+  WriteBytes(other / "trains.json", "{ \"trains\": " + theirs + "\n}");
   // Each converts its own working directory's trains, not the folder's, and says so.
   const std::string doneText = "Operation Done (the working directory's trains.json, not the folder's)";
   int refused = 0;

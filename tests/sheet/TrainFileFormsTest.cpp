@@ -138,8 +138,8 @@ Outcome RunIn(const ConversionFolders& folders) {
 // Converts with this trains.json in the working directory and in the folder;
 // the statuses, without "kestrix: ".
 std::vector<std::string> ConvertIn(const ConversionFolders& folders, const std::string& bytes) {
-  ConversionFolders::Write(folders.Work() / "trains.json", bytes);
-  ConversionFolders::Write(folders.Folder() / "trains.json", bytes);
+  WriteBytes(folders.Work() / "trains.json", bytes);
+  WriteBytes(folders.Folder() / "trains.json", bytes);
   std::filesystem::remove(folders.Workbook());
   std::vector<std::string> statuses;
   std::istringstream lines(RunIn(folders).out);
@@ -183,14 +183,14 @@ TEST_F(TrainFileFailureTest, ASyntaxErrorOfAFileReadWholeIsPlacedInTheFile) {
 
 // No train list either way: refused as before, the folder's workbook kept.
 TEST_F(TrainFileFailureTest, NoTrainListEitherWayIsRefused) {
-  ConversionFolders::Write(folders.Workbook(), "the old workbook");
-  ConversionFolders::Write(folders.Work() / "trains.json", "{ \"stations\": [\"Veloran\", \"Ostbridge\"] }\n");
+  WriteBytes(folders.Workbook(), "the old workbook");
+  WriteBytes(folders.Work() / "trains.json", "{ \"stations\": [\"Veloran\", \"Ostbridge\"] }\n");
   const Outcome outcome = RunIn(folders);
   EXPECT_EQ(outcome.out,
             "kestrix: No trains.json File found\n"
             "kestrix: Invalid trains.json: the file holds no train list\n");
   EXPECT_EQ(outcome.exitCode, 1);
-  EXPECT_EQ(ConversionFolders::Read(folders.Workbook()), "the old workbook");
+  EXPECT_EQ(ReadBytes(folders.Workbook()), "the old workbook");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ done
 (cd "$work/windows" && env "$@" "$work/windows/veloran") </dev/null
 (cd "$work/linux" && env -u DISPLAY "$linux" --folder "$work/linux/veloran" --convert) </dev/null >/dev/null
 for side in windows linux; do
-  "$python" "$source/tests/sheet/read_workbook.py" "$work/$side/veloran/trains.xlsx" >"$work/$side.cells"
+  "$python" "$source/tests/support/read_workbook.py" cells "$work/$side/veloran/trains.xlsx" >"$work/$side.cells"
 done
 [ -s "$work/linux.cells" ] || { echo "the Linux workbook has no cells" >&2; exit 1; }
 if ! diff -u "$work/linux.cells" "$work/windows.cells"; then

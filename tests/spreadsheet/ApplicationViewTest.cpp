@@ -13,6 +13,7 @@
 #include "platform/spreadsheet/ApplicationStatus.h"
 #include "platform/spreadsheet/ApplicationView.h"
 #include "tests/spreadsheet/support/AutomationClient.h"
+#include "tests/support/Files.h"
 
 namespace kxtest {
 namespace {
@@ -46,14 +47,14 @@ class RecordingView : public ApplicationView {
   explicit RecordingView(Record& record) : record_(record) {}
   ~RecordingView() override {
     ++record_.closed;
-    record_.fileAtClose = ReadFileBytes(record_.file);
+    record_.fileAtClose = ReadBytes(record_.file);
   }
   void Show(SpreadsheetApplication& application) override {
     const ApplicationStatus status = platform::spreadsheet::StatusOf(application);
     record_.frames.push_back(Frame{status.workbookName, status.activity.cellsWritten, status.activity.lastRowWritten,
                                    status.activity.Reading(),
                                    status.selection ? platform::spreadsheet::ReferenceText(*status.selection) : "",
-                                   ReadFileBytes(record_.file), Clock::now()});
+                                   ReadBytes(record_.file), Clock::now()});
   }
 
  private:
@@ -77,7 +78,7 @@ class ApplicationViewTest : public SpreadsheetTest {
   void SetUp() override {
     SpreadsheetTest::SetUp();
     record_.file = workbookPath_;
-    template_ = ReadFileBytes(workbookPath_);
+    template_ = ReadBytes(workbookPath_);
     platform::spreadsheet::SetApplicationViews(&views_);
   }
   void TearDown() override {

@@ -4,6 +4,7 @@
 
 #include "platform/spreadsheet/AutomationObject.h"
 #include "tests/spreadsheet/support/AutomationClient.h"
+#include "tests/support/Files.h"
 
 namespace kxtest {
 namespace {
@@ -288,7 +289,7 @@ TEST_F(RefusedPutTest, ChangesNothing) {
       {"alignment", kRange, OLESTR("HorizontalAlignment"), Unaligned},
       {"value", kRange, OLESTR("Value"), Error},
   };
-  std::string before = ReadFileBytes(workbookPath_);
+  std::string before = ReadBytes(workbookPath_);
   for (const RefusedPut& put : puts) {
     VARIANT old, now;
     VariantInit(&old);
@@ -302,7 +303,7 @@ TEST_F(RefusedPutTest, ChangesNothing) {
     VariantClear(&now);
   }
   EXPECT_EQ(Call(application_, OLESTR("Quit"), DISPATCH_METHOD), S_OK);
-  EXPECT_EQ(ReadFileBytes(workbookPath_), before);
+  EXPECT_EQ(ReadBytes(workbookPath_), before);
 }
 
 }  // namespace

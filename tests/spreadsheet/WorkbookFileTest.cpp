@@ -3,7 +3,7 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
+#include <ostream>
 #include <random>
 
 #include <gmock/gmock.h>
@@ -12,6 +12,7 @@
 #include "platform/spreadsheet/Package.h"
 #include "tests/spreadsheet/support/AutomationClient.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 
 namespace kxtest {
 namespace {
@@ -19,11 +20,6 @@ namespace {
 using ::testing::IsSupersetOf;
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
 
 // A zip package of the given parts, made by the package writer itself.
 void WriteZip(const fs::path& path, std::vector<platform::spreadsheet::PackageWrite> parts) {
@@ -64,8 +60,8 @@ void PrintTo(const NotAWorkbook& c, std::ostream* os) { *os << c.label; }
 
 const NotAWorkbook kNotWorkbooks[] = {
     {"missing", [](const fs::path&) {}},
-    {"text_file", [](const fs::path& path) { WriteFile(path, "Train,Type\nIC1,IC\n"); }},
-    {"truncated_zip", [](const fs::path& path) { WriteFile(path, std::string("PK\x03\x04\x14\0\0\0", 8)); }},
+    {"text_file", [](const fs::path& path) { WriteBytes(path, "Train,Type\nIC1,IC\n"); }},
+    {"truncated_zip", [](const fs::path& path) { WriteBytes(path, std::string("PK\x03\x04\x14\0\0\0", 8)); }},
     {"zip_of_other_files",
      [](const fs::path& path) {
        WriteZip(path, {{"readme.txt", "not a workbook"}});
@@ -133,7 +129,7 @@ TEST_F(WorkbookFileTest, QuitSavesTheChangedWorkbookToItsFile) {
 }
 
 TEST_F(WorkbookFileTest, QuitWritesNothingForAnUnchangedWorkbook) {
-  std::string before = ReadFileBytes(workbookPath_);
+  std::string before = ReadBytes(workbookPath_);
   fs::file_time_type written = fs::last_write_time(workbookPath_);
   {
     Ref workbook(Open(workbookPath_));
@@ -142,18 +138,18 @@ TEST_F(WorkbookFileTest, QuitWritesNothingForAnUnchangedWorkbook) {
     EXPECT_EQ(Call(range, OLESTR("Select"), DISPATCH_METHOD), S_OK);
   }
   EXPECT_EQ(Quit(), S_OK);
-  EXPECT_EQ(ReadFileBytes(workbookPath_), before);
+  EXPECT_EQ(ReadBytes(workbookPath_), before);
   EXPECT_EQ(fs::last_write_time(workbookPath_), written);
 }
 
 TEST_F(WorkbookFileTest, ReleasingWithoutQuitDropsTheChanges) {
-  std::string before = ReadFileBytes(workbookPath_);
+  std::string before = ReadBytes(workbookPath_);
   {
     Ref workbook(Open(workbookPath_));
     PutText(workbook, OLESTR("B2"), OLESTR("lost"));
   }
   application_.Reset();
-  EXPECT_EQ(ReadFileBytes(workbookPath_), before);
+  EXPECT_EQ(ReadBytes(workbookPath_), before);
 }
 
 // Other names of the open file, as the system spells them.
@@ -221,7 +217,7 @@ TEST_F(WorkbookFileTest, AStaleTemporaryLargerThanTheSaveIsNoPartOfIt) {
   }
   const fs::path temporary = platform::spreadsheet::TemporarySavePath(workbookPath_.string());
   const std::uintmax_t stale = std::uintmax_t{1} << 20;
-  WriteFile(temporary, std::string(stale, 'x'));
+  WriteBytes(temporary, std::string(stale, 'x'));
   EXPECT_EQ(Quit(), S_OK);
   EXPECT_FALSE(fs::exists(temporary));
   EXPECT_LT(fs::file_size(workbookPath_), stale);
@@ -248,7 +244,7 @@ void WriteTemplateOfSize(const fs::path& path, std::uintmax_t bytes) {
   parts.push_back({"xl/media/pad1.bin", pads[0]});
   parts.push_back({"xl/media/pad2.bin", pads[1]});
   ASSERT_EQ(platform::spreadsheet::WritePackageAtomically(path.string(), parts), S_OK);
-  std::string zip = ReadFileBytes(path);
+  std::string zip = ReadBytes(path);
   // The end of the central directory, 22 bytes without a comment, ends in the comment's length.
   ASSERT_GE(zip.size(), 22u);
   ASSERT_EQ(zip.compare(zip.size() - 22, 4, "PK\x05\x06"), 0);
@@ -258,7 +254,7 @@ void WriteTemplateOfSize(const fs::path& path, std::uintmax_t bytes) {
   zip[zip.size() - 2] = static_cast<char>(comment & 0xFF);
   zip[zip.size() - 1] = static_cast<char>(comment >> 8);
   zip.append(comment, ' ');
-  WriteFile(path, zip);
+  WriteBytes(path, zip);
   ASSERT_EQ(fs::file_size(path), bytes);
 }
 
@@ -317,12 +313,12 @@ class SaveFailureTest : public WorkbookFileTest, public ::testing::WithParamInte
 };
 
 TEST_P(SaveFailureTest, QuitFailsAndTheOldFileStays) {
-  std::string before = ReadFileBytes(workbookPath_);
+  std::string before = ReadBytes(workbookPath_);
   Ref workbook(Open(workbookPath_));
   PutText(workbook, OLESTR("B2"), OLESTR("not saved"));
   fs::path old = GetParam().make(workbookPath_);
   EXPECT_TRUE(FAILED(Quit()));
-  EXPECT_EQ(ReadFileBytes(old), before);
+  EXPECT_EQ(ReadBytes(old), before);
   // The application has ended all the same.
   VARIANT sheets;
   VariantInit(&sheets);

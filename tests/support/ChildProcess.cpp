@@ -4,8 +4,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/prctl.h>
+#include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,18 +35,38 @@ void CloseFd(int& fd) {
 }
 
 struct Spawned {
-  pid_t pid = -1;
+  pid_t launcher = -1;  // tests/support/ChildLauncher.cpp, this process's child
+  pid_t pid = -1;       // the program, the launcher's child
   int input = -1, output = -1, errors = -1;
+  int report = -1;  // the launcher's socket: the program's process id, then how it ended
 };
 
-// Everything the child needs is made before the fork: after it, the child
-// calls only what is safe there (dup2, chdir, setrlimit, execve ...).
+// A line the launcher wrote, without its newline; "" when it wrote none.
+std::string ReportLine(int report) {
+  std::string line;
+  char c;
+  while (true) {
+    const ssize_t n = read(report, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || c == '\n') return line;
+    line += c;
+  }
+}
+
+// The launcher is spawned (nothing of this process is copied), and it forks
+// the program from itself, so the program's peak is its own.
 Spawned Spawn(const Command& command, const winsize* terminal) {
   Spawned spawned;
   if (command.argv.empty()) return spawned;
-  std::vector<std::string> words = command.argv;
-  if (words[0].find('/') == std::string::npos)
-    if (const std::string found = FindOnPath(words[0]); !found.empty()) words[0] = found;
+  std::vector<std::string> words = {KX_CHILD_LAUNCHER};
+  if (terminal) words.push_back("--terminal");
+  if (!command.directory.empty()) words.insert(words.end(), {"--directory", command.directory.string()});
+  if (command.fileSizeLimit) words.insert(words.end(), {"--file-size-limit", std::to_string(*command.fileSizeLimit)});
+  words.push_back("--");
+  const std::size_t program = words.size();
+  words.insert(words.end(), command.argv.begin(), command.argv.end());
+  if (words[program].find('/') == std::string::npos)
+    if (const std::string found = FindOnPath(words[program]); !found.empty()) words[program] = found;
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -63,52 +83,57 @@ Spawned Spawn(const Command& command, const winsize* terminal) {
   std::vector<char*> envp;
   for (std::string& variable : variables) envp.push_back(variable.data());
   envp.push_back(nullptr);
-  const std::string directory = command.directory.string();
 
-  int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
+  int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1}, report[2] = {-1, -1};
   const bool ok = (!command.input || terminal || pipe2(in, O_CLOEXEC) == 0) &&
                   (terminal ? openpty(&out[0], &out[1], nullptr, nullptr, terminal) == 0 &&
                                   fcntl(out[0], F_SETFD, FD_CLOEXEC) == 0 && fcntl(out[1], F_SETFD, FD_CLOEXEC) == 0
                             : pipe2(out, O_CLOEXEC) == 0) &&
-                  (command.errors != Errors::kCaptured || pipe2(err, O_CLOEXEC) == 0);
+                  (command.errors != Errors::kCaptured || pipe2(err, O_CLOEXEC) == 0) &&
+                  socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, report) == 0;
   const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
   const int standardInput = terminal ? out[1] : command.input ? in[0] : devNull;
   const int standardError = command.errors == Errors::kCaptured     ? err[1]
                             : command.errors == Errors::kWithOutput ? out[1]
                                                                     : devNull;
-  if (ok && devNull >= 0) spawned.pid = fork();
-  if (spawned.pid == 0) {
-    // The child goes with the test process, however that ends.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (terminal) {
-      setsid();
-      ioctl(out[1], TIOCSCTTY, 0);
-    }
-    dup2(standardInput, 0);
-    dup2(out[1], 1);
-    dup2(standardError, 2);
-    if (command.fileSizeLimit) {
-      signal(SIGXFSZ, SIG_IGN);
-      const rlimit limit{*command.fileSizeLimit, *command.fileSizeLimit};
-      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
-    }
-    if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
+  if (ok && devNull >= 0) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, standardInput, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, standardError, 2);
+    posix_spawn_file_actions_adddup2(&actions, report[1], 3);
+    // The program starts with no signal blocked, whatever this thread blocks.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    if (posix_spawn(&spawned.launcher, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
+      spawned.launcher = -1;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
   }
   if (devNull >= 0) close(devNull);
   CloseFd(in[0]);
   CloseFd(out[1]);
   CloseFd(err[1]);
-  if (spawned.pid < 0) {
+  CloseFd(report[1]);
+  if (spawned.launcher > 0) spawned.pid = std::atoi(ReportLine(report[0]).c_str());
+  if (spawned.pid <= 0) {
     CloseFd(in[1]);
     CloseFd(out[0]);
     CloseFd(err[0]);
+    CloseFd(report[0]);
+    if (spawned.launcher > 0) waitpid(spawned.launcher, nullptr, 0);
+    spawned = Spawned{};
     return spawned;
   }
   spawned.input = in[1];
   spawned.output = out[0];
   spawned.errors = err[0];
+  spawned.report = report[0];
   return spawned;
 }
 
@@ -142,14 +167,20 @@ void Exchange(int& input, std::string& pending, int& output, std::string& out, i
   CloseFd(input);
 }
 
-void Reap(pid_t pid, Outcome& outcome) {
+// Tells the launcher that the program will not be signalled again, then takes
+// how it ended from the launcher, which reaps it, and reaps the launcher.
+void Reap(pid_t launcher, int& report, Outcome& outcome) {
+  shutdown(report, SHUT_WR);
   int status = 0;
-  struct rusage usage = {};
-  while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+  long peak = 0;
+  if (std::istringstream(ReportLine(report)) >> status >> peak) {
+    outcome.peakResidentKiB = peak;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   }
-  outcome.peakResidentKiB = usage.ru_maxrss;
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  CloseFd(report);
+  while (waitpid(launcher, nullptr, 0) < 0 && errno == EINTR) {
+  }
 }
 
 }  // namespace
@@ -171,10 +202,12 @@ Child::Child(const Command& command) {
   // A child that stops reading its input must not end the test with SIGPIPE.
   if (command.input) signal(SIGPIPE, SIG_IGN);
   const Spawned spawned = Spawn(command, nullptr);
+  launcher_ = spawned.launcher;
   pid_ = spawned.pid;
   input_ = spawned.input;
   output_ = spawned.output;
   errors_ = spawned.errors;
+  report_ = spawned.report;
   pendingInput_ = command.input.value_or("");
   ended_ = pid_ <= 0;
 }
@@ -200,7 +233,7 @@ std::string Child::ReadLine() {
 const Outcome& Child::Wait() {
   if (ended_) return outcome_;
   Exchange(input_, pendingInput_, output_, outcome_.out, errors_, outcome_.err);
-  Reap(pid_, outcome_);
+  Reap(launcher_, report_, outcome_);
   ended_ = true;
   return outcome_;
 }
@@ -214,7 +247,7 @@ Outcome RunOnTerminal(const Command& command, unsigned short columns) {
   if (spawned.pid <= 0) return outcome;
   std::string none;
   Exchange(spawned.input, none, spawned.output, outcome.out, spawned.errors, outcome.err);
-  Reap(spawned.pid, outcome);
+  Reap(spawned.launcher, spawned.report, outcome);
   return outcome;
 }
 

@@ -1,7 +1,9 @@
 // Another program run as a child of the test: its arguments as words (no
 // shell), its working directory and environment, its standard input; what it
 // printed and how it ended. Run waits for it; Child runs it in the background
-// to be signalled; RunOnTerminal gives it a pseudo-terminal.
+// to be signalled; RunOnTerminal gives it a pseudo-terminal. Each is started
+// through a small program of its own (tests/support/ChildLauncher.cpp), so
+// that it holds its standard streams alone and its peak memory is its own.
 #pragma once
 
 #include <sys/resource.h>
@@ -42,8 +44,8 @@ struct Outcome {
   int signal = 0;     // the signal that ended it, if one did
   std::string out;
   std::string err;
-  // Its largest resident size in KiB; as the child is forked from this
-  // process, never less than this process's resident size at the fork.
+  // Its largest resident size in KiB (with its children's): its own, whatever
+  // this process holds, but for the launcher's megabyte or so.
   long peakResidentKiB = 0;
 };
 
@@ -73,8 +75,9 @@ class Child {
   const Outcome& Wait();
 
  private:
+  pid_t launcher_ = -1;
   pid_t pid_ = -1;
-  int input_ = -1, output_ = -1, errors_ = -1;
+  int input_ = -1, output_ = -1, errors_ = -1, report_ = -1;
   std::string pendingInput_;
   Outcome outcome_;
   bool ended_ = false;

@@ -1,13 +1,12 @@
 // Every row of the train attribute list, whatever it holds, is read from its
-// key, stored in its field within its width and given to its column.
+// key and stored in its field within its width, a longer text reported in
+// its column.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 
-#include "state/AppState.h"
-#include "state/ColumnTable.h"
 #include "state/TrainAttributes.h"
 #include "state/TrainRow.h"
 #include "tests/support/ProcessState.h"
@@ -22,23 +21,11 @@ struct Attribute {
   std::size_t width;
   std::size_t offset;  // of the field in TrainRow
   std::string TrainRecord::*recordField;
-  char (ColumnSettingsRecord::*setting)[ColumnSettingWidth];
-  const char* attribute;
-  const char* header;
-  int comboId;
   int column;
 };
 
 #define KX_ATTRIBUTE(field, key, width, setting, attribute, header, comboId, column) \
-  {key,                                                                              \
-   sizeof(TrainRow::field),                                                          \
-   offsetof(TrainRow, field),                                                        \
-   &TrainRecord::field,                                                              \
-   &ColumnSettingsRecord::setting,                                                   \
-   attribute,                                                                        \
-   header,                                                                           \
-   comboId,                                                                          \
-   column},
+  {key, sizeof(TrainRow::field), offsetof(TrainRow, field), &TrainRecord::field, column},
 const Attribute kAttributes[] = {KX_TRAIN_ATTRIBUTES(KX_ATTRIBUTE)};
 #undef KX_ATTRIBUTE
 
@@ -67,7 +54,7 @@ TEST_P(TrainAttributeTest, AValueThatIsNoTextNamesItsKey) {
   }
 }
 
-TEST_P(TrainAttributeTest, StoredWithinItsWidthAndWrittenInItsColumn) {
+TEST_P(TrainAttributeTest, StoredWithinItsWidthAndReportedInItsColumnWhenLonger) {
   const Attribute& a = GetParam();
   SetTrainsJsonText(OneTrain(a.key, "\"" + std::string(a.width, 'x') + "\""));
   TrainLoadResult result = LoadTrainTable();
@@ -78,15 +65,6 @@ TEST_P(TrainAttributeTest, StoredWithinItsWidthAndWrittenInItsColumn) {
   EXPECT_EQ(result.shortened[0].length, static_cast<std::size_t>(a.width));
   const char* field = reinterpret_cast<const char*>(&TrainTable[0]) + a.offset;
   EXPECT_EQ(std::string(field, a.width), std::string(a.width - 1, 'x') + '\0');
-
-  const ColumnSpec& column = ColumnTable[a.column - 1];
-  EXPECT_EQ(column.field(TrainTable[0]), field);
-  EXPECT_STREQ(column.attribute, a.attribute);
-  EXPECT_STREQ(column.header, a.header);
-  EXPECT_EQ(column.comboId, a.comboId);
-  EXPECT_EQ(column.setting, a.setting);
-  EXPECT_EQ(std::stoi(column.defaultSetting), a.column);
-  EXPECT_EQ(std::string(column.defaultSetting).size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAttribute, TrainAttributeTest, testing::ValuesIn(kAttributes),

@@ -16,7 +16,9 @@ import sys
 import tempfile
 import time
 
-import openpyxl
+# The tests' workbook reader, tests/support/read_workbook.py.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+from read_workbook import values
 
 IN_USE = "trains.xlsx is in use by another conversion"
 NOT_A_LOCK_FILE = "trains.xlsx.lock is a link or a folder, not a lock file"
@@ -84,11 +86,6 @@ def snapshot(folder):
     return seen
 
 
-def cells(workbook, *refs):
-    sheet = openpyxl.load_workbook(workbook).worksheets[0]
-    return ["" if sheet[ref].value is None else str(sheet[ref].value) for ref in refs]
-
-
 class Side:
     """One system's kestrix, run in its own working directory."""
 
@@ -149,7 +146,7 @@ class Folders:
         (or, whole_folder False, no lock file: what a killed conversion left
         of its template copy is the copy's affair)."""
         prefix = side.name[0]
-        found = cells(self.workbook, "A2", "A%d" % (HOLDER_TRAINS + 1))
+        found = values(self.workbook, "A2", "A%d" % (HOLDER_TRAINS + 1))
         check(found == [prefix + "0", "%s%d" % (prefix, HOLDER_TRAINS - 1)],
               "%s: the workbook is not all the %s conversion's: A2, A%d are %s" %
               (what, side.name, HOLDER_TRAINS + 1, found))

@@ -33,15 +33,12 @@ trains = [{"name": f"{prefix}{i:03}", "entry": "Veloran", "timeIn": "06:00", "ex
 open(path, "w", newline="\r\n").write('{ "trains": ' + json.dumps(trains, indent=1) + "\n}")
 PY
 }
-# The first sheet's train names and the row count: "A2 ... A(n+1) rows N".
+# The first sheet's header, its first and last train names and its row count:
+# "A1 A2 A(n+1) rows N".
 names_in() {
-  "$python" - "$1" <<'PY'
-import sys
-import openpyxl
-sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
-names = [row[0] for row in sheet.iter_rows(min_row=2, max_col=1, values_only=True)]
-print(sheet["A1"].value, names[0], names[-1], "rows", sheet.max_row)
-PY
+  local names
+  names=$("$python" "$source/tests/support/read_workbook.py" column "$1" A) || return 1
+  echo "$(sed -n 1p <<<"$names") $(sed -n 2p <<<"$names") $(tail -n 1 <<<"$names") rows $(wc -l <<<"$names")"
 }
 
 route="$work/My Route"

@@ -22,7 +22,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +34,7 @@
 #include "state/ColumnTable.h"
 #include "state/StatusTexts.h"
 #include "state/TrainAttributes.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -414,13 +414,6 @@ std::string DesktopPath(const std::string& name) {
   return std::string(desktop) + "\\" + name;
 }
 
-void WriteFile(const char* path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-  out.close();
-  if (!out) Fail(std::string("cannot write ") + path);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -433,13 +426,13 @@ int main(int argc, char** argv) {
   // The list changed: Wait, into the first column no attribute has by default.
   const int changedId = IDC_COL_WAIT, changedColumn = ColumnCount + 1;
 
-  WriteFile("trains.json", kxbench::TrainsJson(kTrains, kxbench::Mix::Typical));
+  kxtest::WriteBytes("trains.json", kxbench::TrainsJson(kTrains, kxbench::Mix::Typical));
   std::string columns;
 #define KX_COLUMN_LINE(field, key, width, setting, attribute, header, comboId, column) \
   columns += std::to_string(comboId == changedId ? changedColumn : column) + "\t" header "\t" key "\n";
   KX_TRAIN_ATTRIBUTES(KX_COLUMN_LINE)
 #undef KX_COLUMN_LINE
-  WriteFile("columns.tsv", columns);
+  kxtest::WriteBytes("columns.tsv", columns);
 
   Step("start kestrix.exe");
   std::string command = std::string("\"") + argv[1] + "\"";

@@ -35,7 +35,7 @@ echo '{ "trains": []}' >"$desktop/$trains/trains.json"
 
 (cd "$work" && env "$@" "$(windows_path "$kestrix")" "$work" "$empty" "$trains") </dev/null
 # The first conversion's workbook, and the one of the trains.json that replaced it.
-"$python" "$source/tests/gui/windows/check_workbook.py" "$work/first-trains.xlsx" "$work/first-trains.json" \
+"$python" "$source/tests/support/read_workbook.py" conversion "$work/first-trains.xlsx" "$work/first-trains.json" \
   "$work/columns.tsv"
-"$python" "$source/tests/gui/windows/check_workbook.py" "$desktop/$trains/trains.xlsx" "$work/trains.json" \
+"$python" "$source/tests/support/read_workbook.py" conversion "$desktop/$trains/trains.xlsx" "$work/trains.json" \
   "$work/columns.tsv"

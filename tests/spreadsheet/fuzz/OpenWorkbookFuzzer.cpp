@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/spreadsheet/Workbook.h"
+#include "tests/support/Files.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -29,15 +31,10 @@ const std::string& Path() {
   return path;
 }
 
-void WriteFile(const std::uint8_t* data, std::size_t size) {
-  FILE* file = std::fopen(Path().c_str(), "wb");
-  if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) Fail("cannot write the input");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  WriteFile(data, size);
+  kxtest::WriteBytes(Path(), std::string_view(reinterpret_cast<const char*>(data), size));
   std::unique_ptr<Workbook> workbook;
   HRESULT opened = Workbook::Open(Path(), workbook);
   if (FAILED(opened)) {

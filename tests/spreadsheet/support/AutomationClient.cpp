@@ -1,11 +1,11 @@
 #include "tests/spreadsheet/support/AutomationClient.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "platform/spreadsheet/Install.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 #include "tests/support/LateBoundCall.h"
 
 namespace kxtest {
@@ -49,13 +49,6 @@ std::basic_string<OLECHAR> GetText(IDispatch* object, std::basic_string_view<OLE
 
 HRESULT Put(IDispatch* object, std::basic_string_view<OLECHAR> name, VARIANT value) {
   return Call(object, name, DISPATCH_PROPERTYPUT, {value});
-}
-
-std::string ReadFileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 std::basic_string<OLECHAR> U16(std::string_view ascii) {
@@ -116,7 +109,7 @@ std::vector<std::string> SpreadsheetTest::ReadWithOpenpyxl(const std::filesystem
     return lines;
   }
   Command command;
-  command.argv = {python, std::string(source) + "/tests/spreadsheet/read_workbook.py", workbook.string()};
+  command.argv = {python, std::string(source) + "/tests/support/read_workbook.py", "facts", workbook.string()};
   command.errors = Errors::kWithOutput;
   const Outcome outcome = RunCommand(command);
   std::istringstream output(outcome.out);

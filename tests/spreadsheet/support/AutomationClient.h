@@ -47,7 +47,6 @@ class Ref {
   IDispatch* object_;
 };
 
-std::string ReadFileBytes(const std::filesystem::path& path);
 std::basic_string<OLECHAR> U16(std::string_view ascii);
 
 // The process-start state, COM initialised, "Excel.Application" installed, a
