@@ -189,7 +189,7 @@ Command Headless(std::vector<std::string> argv, std::filesystem::path directory)
   Command command;
   command.argv = std::move(argv);
   command.directory = std::move(directory);
-  command.environment = {{"DISPLAY", std::nullopt}};
+  command.environment = {{"DISPLAY", std::nullopt}, {"KESTRIX_RENDERER", std::nullopt}};
   return command;
 }
 

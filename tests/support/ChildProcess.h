@@ -52,8 +52,8 @@ struct Outcome {
 // The path of an executable program of that name on PATH; "" when there is none.
 std::string FindOnPath(const std::string& name);
 
-// The command with DISPLAY removed: the program's batch mode, whatever display
-// the test has.
+// The command with DISPLAY and KESTRIX_RENDERER removed: the program's batch
+// mode, whatever display and renderer the test's shell has.
 Command Headless(std::vector<std::string> argv, std::filesystem::path directory = {});
 
 // Runs the command to its end.
