@@ -6,6 +6,7 @@
 
 #include "app/BatchHints.h"
 #include "app/ConversionSummary.h"
+#include "app/ExitStatus.h"
 #include "platform/entry/Display.h"
 #include "platform/entry/Entry.h"
 #include "platform/mfc/CStatusBar.h"
@@ -65,16 +66,16 @@ int RunBatch(const CommandLine& line, int argc, char** argv) {
   // anything is run, as nothing could be converted there.
   if (line.chooseFolder && line.folder.size() >= MAX_PATH) {
     std::fprintf(stderr, "kestrix: %s\n", StatusFolderTooLong);
-    return 1;
+    return ExitCode(ExitStatus::Failed);
   }
   // Refused before anything is run: the user could not pick it in the dialog.
   if (const std::string problem = FolderProblem(line); !problem.empty()) {
     std::fprintf(stderr, "kestrix: %s\n", problem.c_str());
-    return 2;
+    return ExitCode(ExitStatus::Refused);
   }
   if (std::string why; !platform::WindowsAvailable(&why)) {
     std::fprintf(stderr, "kestrix: %s\n", why.c_str());
-    return 2;
+    return ExitCode(ExitStatus::Refused);
   }
   platform::ScriptedUser user;
   ScriptBatchRun(line, user);
@@ -88,7 +89,7 @@ int RunBatch(const CommandLine& line, int argc, char** argv) {
   // run log holds its message too.
   if (!reporter.SawDialog()) {
     std::fprintf(stderr, "kestrix: %s\n", StatusTrainsTooLargeForMemory);
-    return 1;
+    return ExitCode(ExitStatus::Failed);
   }
   if (std::string summary = ConversionSummary(line); !summary.empty()) {
     std::printf("%s\n", summary.c_str());
@@ -100,5 +101,5 @@ int RunBatch(const CommandLine& line, int argc, char** argv) {
   }
   // Options that only choose end without a word of the conversion they prepare.
   if (!line.convert) std::fprintf(stderr, "kestrix: %s\n", NothingConverted);
-  return reporter.LastStatusWasError() ? 1 : 0;
+  return ExitCode(reporter.LastStatusWasError() ? ExitStatus::Failed : ExitStatus::Done);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ExitStatus.h"
 #include "platform/entry/Display.h"
 #include "platform/win32/Path.h"
 #include "state/AppState.h"
@@ -256,7 +257,22 @@ std::string LimitsText() {
   return Wrapped("Limits: ", words + "; a longer one is cut to fit and counted as shortened. The simulation " +
                                  "folder's path holds at most " + std::to_string(LongestSimulationFolder) +
                                  " bytes, and no name in it ends in a dot or a space (Windows reads sim. as "
-                                 "sim).");
+                                 "sim). A trains.json larger than " +
+                                 std::to_string(LargestTrainsFile >> 20) + " MB is refused unread. At most " +
+                                 std::to_string(MostColumnOptions) + " --column options are taken.");
+}
+
+// The exit statuses of the table, each with what gives it.
+std::string ExitStatusText() {
+  std::string words;
+  for (const ExitStatusEntry& entry : ExitStatusTable) {
+    std::vector<std::string> causes;
+    for (const char* cause : entry.causes)
+      if (cause != nullptr) causes.push_back(cause);
+    words += std::string(words.empty() ? "" : "; ") + std::to_string(ExitCode(entry.status)) + " when " +
+             Listed(causes, "or");
+  }
+  return Wrapped("Exit status: ", words + ".");
 }
 
 }  // namespace
@@ -301,11 +317,7 @@ const char* UsageText() {
                                   "Each status is printed once: on standard output, or on standard error as\n"
                                   "\"kestrix: ...\" when it is an error; a conversion ends with a summary line,\n"
                                   "which names every fault; a run without --convert says that nothing was\n"
-                                  "converted.\n"
-                                  "Exit status: 0, 1 when the last status was an error, 2 for a bad option or a\n"
-                                  "DIR that is no folder (then nothing is run), or when the dialog finds no\n"
-                                  "display.\n"
-                                  "\n" +
-                                  LimitsText();
+                                  "converted.\n" +
+                                  ExitStatusText() + "\n" + LimitsText();
   return text.c_str();
 }

@@ -4,6 +4,7 @@
 
 #include "app/BatchRun.h"
 #include "app/CommandLine.h"
+#include "app/ExitStatus.h"
 #include "app/ReadVersion.h"
 #include "platform/entry/Display.h"
 #include "platform/entry/Entry.h"
@@ -17,9 +18,9 @@ namespace {
 int Finished(int status) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     std::fprintf(stderr, "kestrix: cannot write standard output\n");
-    return 1;
+    return ExitCode(ExitStatus::Failed);
   }
-  if (std::fflush(stderr) != 0 || std::ferror(stderr) != 0) return 1;
+  if (std::fflush(stderr) != 0 || std::ferror(stderr) != 0) return ExitCode(ExitStatus::Failed);
   return status;
 }
 
@@ -32,17 +33,17 @@ int Run(int argc, char** argv) {
   if (!parsed.ok) {
     std::fprintf(stderr, "kestrix: %s (see kestrix --help)\n", parsed.error.c_str());
     if (!parsed.hint.empty()) std::fprintf(stderr, "kestrix: hint: %s\n", parsed.hint.c_str());
-    return 2;
+    return ExitCode(ExitStatus::Refused);
   }
 
   switch (parsed.line.mode) {
     case CommandLine::Mode::Help:
       std::fputs(UsageText(), stdout);
-      return 0;
+      return ExitCode(ExitStatus::Done);
     case CommandLine::Mode::Version:
       ReadVersion();
       std::printf("kestrix %s\n", AppState.VersionText);
-      return 0;
+      return ExitCode(ExitStatus::Done);
     case CommandLine::Mode::Batch:
       for (const std::string& warning : SharedColumnWarnings(parsed.line))
         std::fprintf(stderr, "kestrix: warning: %s\n", warning.c_str());
@@ -57,7 +58,7 @@ int Run(int argc, char** argv) {
                  "kestrix: %s; without a display use the batch options "
                  "--column ATTR=N, --folder DIR and --convert (see kestrix --help)\n",
                  why.c_str());
-    return 2;
+    return ExitCode(ExitStatus::Refused);
   }
   return AfxWinMain(argc, argv);
 }

@@ -536,7 +536,7 @@ int main(int argc, char** argv) {
   Expect(CopyFileA((DesktopPath(trainsFolder) + "\\trains.xlsx").c_str(), "first-trains.xlsx", FALSE) != 0 &&
              MoveFileExA("trains.json", "first-trains.json", MOVEFILE_REPLACE_EXISTING) != 0,
          "cannot keep the first workbook and its trains");
-  WriteFile("trains.json", kxbench::TrainsJson(kChangedTrains, kxbench::Mix::Typical));
+  kxtest::WriteBytes("trains.json", kxbench::TrainsJson(kChangedTrains, kxbench::Mix::Typical));
   Click(dialog, IDC_CONVERT);
   dialog = NextGeneration(dialog, kConvertTimeout);
   // The folder's trains.json differs from both lists.
