@@ -39,10 +39,17 @@ class DisplayEnvironment : public ::testing::Environment {
   std::string screen_;
 };
 
+// The program's environment, once AddDisplayEnvironment registered it.
+inline DisplayEnvironment*& TheDisplay() {
+  static DisplayEnvironment* display = nullptr;
+  return display;
+}
+
 // Registers the program's environment with GoogleTest, which owns it.
 inline DisplayEnvironment* AddDisplayEnvironment(std::string screen) {
-  return static_cast<DisplayEnvironment*>(
-      ::testing::AddGlobalTestEnvironment(new DisplayEnvironment(std::move(screen))));
+  TheDisplay() =
+      static_cast<DisplayEnvironment*>(::testing::AddGlobalTestEnvironment(new DisplayEnvironment(std::move(screen))));
+  return TheDisplay();
 }
 
 }  // namespace kxtest

@@ -29,6 +29,7 @@
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/Renderer.h"
 #include "tests/gui/DisplayEnvironment.h"
+#include "tests/gui/ProgramAtDisplayTest.h"
 #include "tests/support/Files.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/TempFolder.h"
@@ -174,19 +175,7 @@ struct LaptopUser {
   }
 };
 
-void ActAgain(void* data) {
-  static_cast<LaptopUser*>(data)->Act();
-  Fl::repeat_timeout(0.02, ActAgain, data);
-}
-
-class LaptopScreenTest : public kxtest::ProcessStateTest {
- protected:
-  void SetUp() override {
-    ProcessStateTest::SetUp();
-    InstallSpreadsheetApplication();
-    platform::SetRenderer(gui->renderer.get());
-  }
-};
+using LaptopScreenTest = kxtest::ProgramAtDisplayTest;
 
 TEST_F(LaptopScreenTest, DialogStaysWhereMovedAndTheSheetWindowKeepsAUsefulWidth) {
   if (!kxtest::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
@@ -205,11 +194,11 @@ TEST_F(LaptopScreenTest, DialogStaysWhereMovedAndTheSheetWindowKeepsAUsefulWidth
   LaptopUser user;
   user.display = gui->display;
   user.shotFolder = before.string();
-  Fl::add_timeout(0.02, ActAgain, &user);
+  Fl::add_timeout(0.02, kxtest::ActEvery<LaptopUser>, &user);
   char name[] = "kestrix";
   char* argv[] = {name, nullptr};
   AfxWinMain(1, argv);
-  Fl::remove_timeout(ActAgain, &user);
+  Fl::remove_timeout(kxtest::ActEvery<LaptopUser>, &user);
   std::filesystem::current_path(before);
 
   ASSERT_EQ(user.stage, LaptopUser::Stage::Finished) << "the program ended before the user was done";

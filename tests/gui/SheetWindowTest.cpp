@@ -32,6 +32,7 @@
 #include "platform/win32/DialogTemplate.h"
 #include "platform/win32/Renderer.h"
 #include "tests/gui/DisplayEnvironment.h"
+#include "tests/gui/ProgramAtDisplayTest.h"
 #include "tests/support/Files.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/TempFolder.h"
@@ -340,20 +341,7 @@ struct ConversionUser {
   }
 };
 
-void ActAgain(void* data) {
-  static_cast<ConversionUser*>(data)->Act();
-  Fl::repeat_timeout(0.02, ActAgain, data);
-}
-
-// Each case starts from the process-start state, the display's renderer in use.
-class SheetWindowTest : public kxtest::ProcessStateTest {
- protected:
-  void SetUp() override {
-    ProcessStateTest::SetUp();
-    InstallSpreadsheetApplication();
-    platform::SetRenderer(gui->renderer.get());
-  }
-};
+using SheetWindowTest = kxtest::ProgramAtDisplayTest;
 
 TEST_F(SheetWindowTest, ShowsTheSheetFillingBesideTheBusyDialogAndGoesWhenDone) {
   if (!kxtest::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
@@ -374,11 +362,11 @@ TEST_F(SheetWindowTest, ShowsTheSheetFillingBesideTheBusyDialogAndGoesWhenDone) 
   ConversionUser user;
   user.display = gui->display;
   user.shotFolder = before.string();
-  Fl::add_timeout(0.02, ActAgain, &user);
+  Fl::add_timeout(0.02, kxtest::ActEvery<ConversionUser>, &user);
   char name[] = "kestrix";
   char* argv[] = {name, nullptr};
   AfxWinMain(1, argv);
-  Fl::remove_timeout(ActAgain, &user);
+  Fl::remove_timeout(kxtest::ActEvery<ConversionUser>, &user);
 
   std::filesystem::current_path(before);
   const bool converted = std::filesystem::exists(sim / "trains.xlsx");

@@ -28,6 +28,7 @@
 #include "platform/win32/StatusBar.h"
 #include "platform/win32/Window.h"
 #include "tests/gui/DisplayEnvironment.h"
+#include "tests/gui/ProgramAtDisplayTest.h"
 #include "tests/support/ProcessState.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/XvfbServer.h"
@@ -141,19 +142,7 @@ struct ChangingUser {
   }
 };
 
-void ActAgain(void* data) {
-  static_cast<ChangingUser*>(data)->Act();
-  Fl::repeat_timeout(0.02, ActAgain, data);
-}
-
-class TrainsFileChangeTest : public kxtest::ProcessStateTest {
- protected:
-  void SetUp() override {
-    ProcessStateTest::SetUp();
-    InstallSpreadsheetApplication();
-    platform::SetRenderer(gui->renderer.get());
-  }
-};
+using TrainsFileChangeTest = kxtest::ProgramAtDisplayTest;
 
 TEST_F(TrainsFileChangeTest, AReplacedTrainsFileIsConvertedAndSaidAtTheNextConversion) {
   if (!kxtest::XvfbServer::Installed()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps installs it)";
@@ -172,11 +161,11 @@ TEST_F(TrainsFileChangeTest, AReplacedTrainsFileIsConvertedAndSaidAtTheNextConve
   ChangingUser user;
   user.trainsFile = work / "trains.json";
   user.shotFolder = before.string();
-  Fl::add_timeout(0.02, ActAgain, &user);
+  Fl::add_timeout(0.02, kxtest::ActEvery<ChangingUser>, &user);
   char name[] = "kestrix";
   char* argv[] = {name, nullptr};
   AfxWinMain(1, argv);
-  Fl::remove_timeout(ActAgain, &user);
+  Fl::remove_timeout(kxtest::ActEvery<ChangingUser>, &user);
   std::filesystem::current_path(before);
 
   ASSERT_TRUE(user.finished) << "the program ended before the user was done";
