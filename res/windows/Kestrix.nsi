@@ -1,7 +1,7 @@
-; The Windows installer: the program under Program Files, the user's working
-; folder Documents\Kestrix with the template and the example simulation
-; folder, a Start menu entry started there, and an uninstaller taking back
-; what this put in place.
+; The Windows installer: the program's two faces under Program Files, the
+; user's working folder Documents\Kestrix with the template and the example
+; simulation folder, a Start menu entry started there, and an uninstaller
+; taking back what this put in place.
 ; makensis -DVERSION=2.1.0 -DSTAGE=DIR -DOUTFILE=FILE Kestrix.nsi
 ; STAGE holds the files of the zip, unpacked.
 !ifndef VERSION | STAGE | OUTFILE
@@ -78,6 +78,7 @@ Section
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "${STAGE}/kestrix.exe"
+  File "${STAGE}/kestrix.com"
   File "${STAGE}/Empty.xlsx"
   File "${STAGE}/README.txt"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -112,6 +113,7 @@ Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\Kestrix.lnk"
   Delete "$INSTDIR\kestrix.exe"
+  Delete "$INSTDIR\kestrix.com"
   Delete "$INSTDIR\Empty.xlsx"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\Uninstall.exe"
