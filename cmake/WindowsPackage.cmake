@@ -41,9 +41,11 @@ add_custom_command(OUTPUT ${kx_zip} ${kx_setup}
   # uninstaller knows an unchanged file by its time: even seconds, then.
   COMMAND find ${kx_stage} -type f -exec sh -c "touch -d @$(( $(stat -c %Y \"$1\") / 2 * 2 )) \"$1\"" sh {} $<SEMICOLON>
   COMMAND ${KESTRIX_MAKENSIS} -V2 -DVERSION=${KX_PACKAGE_VERSION} -DSTAGE=${kx_stage}/${KX_ZIP_NAME}
-          -DOUTFILE=${kx_setup} ${PROJECT_SOURCE_DIR}/res/windows/Kestrix.nsi
+          -DOUTFILE=${kx_setup} -DICON=${PROJECT_SOURCE_DIR}/res/Kestrix.ico "-DPUBLISHER=${KESTRIX_PUBLISHER}"
+          ${PROJECT_SOURCE_DIR}/res/windows/Kestrix.nsi
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   DEPENDS kestrix kestrix_console ${PROJECT_SOURCE_DIR}/res/windows/Kestrix.nsi ${PROJECT_SOURCE_DIR}/res/Empty.xlsx
+          ${PROJECT_SOURCE_DIR}/res/Kestrix.ico
           ${PROJECT_SOURCE_DIR}/examples/veloran/trains.json ${CMAKE_BINARY_DIR}/package/README.txt
   COMMENT "Making ${KX_ZIP_NAME}.zip and kestrix-${KX_PACKAGE_VERSION}-setup.exe"
   VERBATIM)
