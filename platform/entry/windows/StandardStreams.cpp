@@ -33,8 +33,7 @@ bool HasPlace(DWORD which) {
 // the stream is given its descriptor itself, a field of msvcrt's FILE.
 void Connect(std::FILE* stream, int descriptor, DWORD which, HANDLE target) {
   HANDLE own = nullptr;
-  if (!DuplicateHandle(GetCurrentProcess(), target, GetCurrentProcess(), &own, 0, FALSE, DUPLICATE_SAME_ACCESS))
-    return;
+  if (!DuplicateHandle(GetCurrentProcess(), target, GetCurrentProcess(), &own, 0, FALSE, DUPLICATE_SAME_ACCESS)) return;
   const int opened = _open_osfhandle(reinterpret_cast<intptr_t>(own), _O_TEXT);
   if (opened < 0) {
     CloseHandle(own);
@@ -62,10 +61,11 @@ HANDLE OpenParentConsole() {
 HANDLE OpenCollectingFile() {
   wchar_t folder[MAX_PATH + 1], path[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-  if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"out", 0, path) == 0)
-    return INVALID_HANDLE_VALUE;
-  return CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"out", 0, path) == 0) return INVALID_HANDLE_VALUE;
+  HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) DeleteFileW(path);  // the empty file GetTempFileNameW made
+  return file;
 }
 
 std::wstring Wide(const std::string& text) {

@@ -145,17 +145,16 @@ int Console(int argc, wchar_t** argv) {
   FreeConsole();
   if (!AllocConsole()) Fail("cannot make a console (error " + std::to_string(GetLastError()) + ")");
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-  HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              &inherited, OPEN_EXISTING, 0, nullptr);
-  HANDLE keyboard = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                &inherited, OPEN_EXISTING, 0, nullptr);
+  HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                              OPEN_EXISTING, 0, nullptr);
+  HANDLE keyboard = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                                OPEN_EXISTING, 0, nullptr);
   // Wide enough that no line of the program's wraps.
   SetConsoleScreenBufferSize(screen, COORD{600, 200});
   // As cmd.exe starts a program typed at its prompt: a console program with
   // the console's handles, a desktop program with none.
   const bool console = IsConsoleProgram(argv[2]);
-  const PROCESS_INFORMATION started =
-      StartWith(2, 0, console ? keyboard : nullptr, console ? screen : nullptr);
+  const PROCESS_INFORMATION started = StartWith(2, 0, console ? keyboard : nullptr, console ? screen : nullptr);
   const DWORD status = ExitStatus(started.hProcess);
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(screen, &info)) Fail("cannot read the console");
@@ -218,7 +217,8 @@ void CALLBACK WindowMade(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG, D
 // that is awaited.
 void Screenshot(const std::wstring& shot) {
   const std::wstring part = shot + L".part.png";
-  std::wstring command = L"Z:\\usr\\bin\\sh -c \"import -window root '" + part + L"' && mv '" + part + L"' '" + shot + L"'\"";
+  std::wstring command =
+      L"Z:\\usr\\bin\\sh -c \"import -window root '" + part + L"' && mv '" + part + L"' '" + shot + L"'\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION taken{};
@@ -289,6 +289,8 @@ int Start(int argc, wchar_t** argv) {
   });
   if (dialog != nullptr) {
     std::printf("dialog: shown\n");
+    // Once its controls are painted: it waits for input with none pending.
+    WaitForInputIdle(open.hProcess, 10000);
     if (argc > 3) Screenshot(argv[3]);
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);  // Exit
   }
