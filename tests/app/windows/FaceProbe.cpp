@@ -19,9 +19,9 @@
 //     windows made meanwhile, known by the class of a console window on this
 //     system; then "exit status N".
 //
-// A step that does not come about in its time ends the probe with exit status
-// 1 and a line on standard error; the probe is a desktop program, so that
-// none of its own console stands in the way.
+// A step that does not come about in its time ends the probe, and the
+// program, with exit status 1 and a line on standard error; the probe is a
+// desktop program, so that none of its own console stands in the way.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -43,9 +43,13 @@ using namespace std::chrono_literals;
 // Wine starts a program, or a conversion of the example's trains, in seconds.
 constexpr auto kTimeout = 60s;
 
+// The program started, ended when the probe fails.
+HANDLE g_started = nullptr;
+
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "face_probe: %s\n", what.c_str());
   std::fflush(stderr);
+  if (g_started != nullptr) TerminateProcess(g_started, 99);
   std::exit(1);
 }
 
@@ -131,6 +135,7 @@ PROCESS_INFORMATION StartWith(int first, DWORD flags, HANDLE input, HANDLE outpu
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup, &started))
     Fail("cannot start " + Narrow(line) + " (error " + std::to_string(GetLastError()) + ")");
   CloseHandle(started.hThread);
+  g_started = started.hProcess;
   return started;
 }
 
@@ -280,6 +285,7 @@ int Start(int argc, wchar_t** argv) {
   open.nShow = target.show;
   if (!ShellExecuteExW(&open) || open.hProcess == nullptr)
     Fail("cannot open " + Narrow(target.file) + " (error " + std::to_string(GetLastError()) + ")");
+  g_started = open.hProcess;
   const DWORD started = GetProcessId(open.hProcess);
   HWND dialog = nullptr;
   PumpUntil("the dialog", [&] {
