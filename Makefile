@@ -8,7 +8,7 @@
 # (`make build`'s optimised build); WERROR=ON makes warnings errors (CI).
 # `make test-windows` cross-builds for Windows with MinGW-w64 and runs the
 # tests of the layers below the dialog under Wine. `make windows` builds what
-# a Windows user downloads: build-windows/kestrix.exe, the zip
+# a Windows user downloads: build-windows/kestrix.exe and kestrix.com, the zip
 # kestrix-VERSION-windows.zip and the installer kestrix-VERSION-setup.exe
 # beside it; `make test-windows` checks them too (tests/package/check-windows).
 

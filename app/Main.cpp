@@ -8,6 +8,7 @@
 #include "app/ReadVersion.h"
 #include "platform/entry/Display.h"
 #include "platform/entry/Entry.h"
+#include "platform/entry/StandardStreams.h"
 #include "platform/spreadsheet/Install.h"
 #include "state/AppState.h"
 
@@ -65,4 +66,11 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return Finished(Run(argc, argv)); }
+int main(int argc, char** argv) {
+  // Options ask for output, which a desktop program may have been started
+  // without a place for (platform/entry/StandardStreams.h).
+  if (argc > 1) platform::OpenStandardStreams();
+  const int status = Finished(Run(argc, argv));
+  platform::CloseStandardStreams(status);
+  return status;
+}

@@ -6,7 +6,7 @@ set(CPACK_PACKAGE_NAME kestrix)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_CONTACT "Kestrix maintainers <kestrix@localhost>")
+set(CPACK_PACKAGE_CONTACT "${KESTRIX_PUBLISHER} <kestrix@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Turn the Veloran train simulator's trains.json into a spreadsheet")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Kestrix copies a template workbook into the simulation folder chosen and fills it with one row per train, "

@@ -1,7 +1,8 @@
 # `make windows`: what a Windows user downloads. The zip (CPack, from the
 # install rules below) holds a working folder as Kestrix is started in it:
-# the program and the template beside each other, the example simulation
-# folder and the README. No trains.json beside the program: the working
+# the program's two faces (kestrix.exe for the desktop, kestrix.com for a
+# console) and the template beside each other, the example simulation folder
+# and the README. No trains.json beside the program: the working
 # directory's would be converted whatever folder the user chose, so the
 # example's lies only in its own folder, and the chosen folder's is read. The
 # installer (res/windows/Kestrix.nsi) is made of the zip's files.
@@ -12,7 +13,7 @@ set(KESTRIX_VERSION ${KX_PACKAGE_VERSION})
 configure_file(${PROJECT_SOURCE_DIR}/res/windows/README.txt ${CMAKE_BINARY_DIR}/package/README.txt
   @ONLY NEWLINE_STYLE CRLF)
 
-install(TARGETS kestrix RUNTIME DESTINATION .)
+install(TARGETS kestrix kestrix_console RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/res/Empty.xlsx ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/veloran/trains.json DESTINATION veloran)
 
@@ -40,9 +41,11 @@ add_custom_command(OUTPUT ${kx_zip} ${kx_setup}
   # uninstaller knows an unchanged file by its time: even seconds, then.
   COMMAND find ${kx_stage} -type f -exec sh -c "touch -d @$(( $(stat -c %Y \"$1\") / 2 * 2 )) \"$1\"" sh {} $<SEMICOLON>
   COMMAND ${KESTRIX_MAKENSIS} -V2 -DVERSION=${KX_PACKAGE_VERSION} -DSTAGE=${kx_stage}/${KX_ZIP_NAME}
-          -DOUTFILE=${kx_setup} ${PROJECT_SOURCE_DIR}/res/windows/Kestrix.nsi
+          -DOUTFILE=${kx_setup} -DICON=${PROJECT_SOURCE_DIR}/res/Kestrix.ico "-DPUBLISHER=${KESTRIX_PUBLISHER}"
+          ${PROJECT_SOURCE_DIR}/res/windows/Kestrix.nsi
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  DEPENDS kestrix ${PROJECT_SOURCE_DIR}/res/windows/Kestrix.nsi ${PROJECT_SOURCE_DIR}/res/Empty.xlsx
+  DEPENDS kestrix kestrix_console ${PROJECT_SOURCE_DIR}/res/windows/Kestrix.nsi ${PROJECT_SOURCE_DIR}/res/Empty.xlsx
+          ${PROJECT_SOURCE_DIR}/res/Kestrix.ico
           ${PROJECT_SOURCE_DIR}/examples/veloran/trains.json ${CMAKE_BINARY_DIR}/package/README.txt
   COMMENT "Making ${KX_ZIP_NAME}.zip and kestrix-${KX_PACKAGE_VERSION}-setup.exe"
   VERBATIM)

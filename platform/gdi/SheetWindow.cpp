@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -102,6 +103,25 @@ UINT AlignOf(spreadsheet::TextAlign align) {
   return DT_LEFT;
 }
 
+BOOL CALLBACK TakeFirstName(HMODULE, LPCSTR, LPSTR name, LONG_PTR found) {
+  auto* first = reinterpret_cast<std::optional<std::string>*>(found);
+  // An id is kept as the text "#id", which the resource calls take too.
+  *first = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : std::string(name);
+  return FALSE;
+}
+
+// The program file's own icon, as Explorer shows the file: its first icon
+// group, at the system's size for big or for small icons. None (the
+// system's default) where the file has no icon.
+HICON ProgramIcon(int widthMetric, int heightMetric) {
+  const HMODULE program = GetModuleHandleA(nullptr);
+  std::optional<std::string> first;
+  EnumResourceNamesA(program, RT_GROUP_ICON, TakeFirstName, reinterpret_cast<LONG_PTR>(&first));
+  if (!first) return nullptr;
+  return static_cast<HICON>(LoadImageA(program, first->c_str(), IMAGE_ICON, GetSystemMetrics(widthMetric),
+                                       GetSystemMetrics(heightMetric), LR_DEFAULTCOLOR | LR_SHARED));
+}
+
 bool RegisterWindowClass(WNDPROC WindowProcedure) {
   static const bool registered = [WindowProcedure] {
     WNDCLASSEXW windowClass{};
@@ -109,6 +129,9 @@ bool RegisterWindowClass(WNDPROC WindowProcedure) {
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = WindowProcedure;
     windowClass.hInstance = GetModuleHandleW(nullptr);
+    // The application is the program's own: its window carries the program's icon.
+    windowClass.hIcon = ProgramIcon(SM_CXICON, SM_CYICON);
+    windowClass.hIconSm = ProgramIcon(SM_CXSMICON, SM_CYSMICON);
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kClassName;
     return RegisterClassExW(&windowClass) != 0;

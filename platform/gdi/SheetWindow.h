@@ -1,6 +1,7 @@
 // The spreadsheet application's window on Windows, drawn with GDI: the
 // picture of platform/spreadsheet/SheetPicture.h, titled with the workbook's
-// file name.
+// file name and carrying the program file's icon (its first icon group, as
+// Explorer shows the file).
 //
 // The window shows a picture taken by Take, not the workbook itself: between
 // two pictures it paints the last one, however the model changes meanwhile.

@@ -1,11 +1,11 @@
-; The Windows installer: the program under Program Files, the user's working
-; folder Documents\Kestrix with the template and the example simulation
-; folder, a Start menu entry started there, and an uninstaller taking back
-; what this put in place.
-; makensis -DVERSION=2.1.0 -DSTAGE=DIR -DOUTFILE=FILE Kestrix.nsi
-; STAGE holds the files of the zip, unpacked.
-!ifndef VERSION | STAGE | OUTFILE
-  !error "VERSION, STAGE and OUTFILE must be defined"
+; The Windows installer: the program's two faces under Program Files, the
+; user's working folder Documents\Kestrix with the template and the example
+; simulation folder, a Start menu entry started there, and an uninstaller
+; taking back what this put in place.
+; makensis -DVERSION=2.1.0 -DSTAGE=DIR -DOUTFILE=FILE -DICON=FILE -DPUBLISHER=TEXT Kestrix.nsi
+; STAGE holds the files of the zip, unpacked; ICON is the program's icon.
+!ifndef VERSION | STAGE | OUTFILE | ICON | PUBLISHER
+  !error "VERSION, STAGE, OUTFILE, ICON and PUBLISHER must be defined"
 !endif
 
 Unicode true
@@ -16,7 +16,10 @@ RequestExecutionLevel admin
 Name "Kestrix ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Kestrix"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
 
+!include FileFunc.nsh
 !include LogicLib.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kestrix"
@@ -78,6 +81,7 @@ Section
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "${STAGE}/kestrix.exe"
+  File "${STAGE}/kestrix.com"
   File "${STAGE}/Empty.xlsx"
   File "${STAGE}/README.txt"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -100,7 +104,11 @@ Section
 
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Kestrix"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kestrix.exe"
+  ; In KB, of the files installed in the program's folder, the uninstaller's too.
+  ${GetSize} "$INSTDIR" "/S=0K /G=0" $0 $1 $2
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
@@ -112,6 +120,7 @@ Section "Uninstall"
   SetShellVarContext current
   Delete "$SMPROGRAMS\Kestrix.lnk"
   Delete "$INSTDIR\kestrix.exe"
+  Delete "$INSTDIR\kestrix.com"
   Delete "$INSTDIR\Empty.xlsx"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\Uninstall.exe"

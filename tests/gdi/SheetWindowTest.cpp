@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/gdi/SheetWindow.h"
 #include "platform/gdi/SheetWindowViews.h"
@@ -285,6 +286,56 @@ TEST_F(GdiSheetWindowTest, WithoutRoomBesideTheDialogItCoversItsSideAndShowsEver
     EXPECT_GE(ink, 4) << "column " << platform::spreadsheet::ColumnLetters(column.number) << " shows no letter";
   }
   ReleaseDC(window->Handle(), dc);
+}
+
+// The icon drawn at its size on white, as 32-bit pixels.
+std::vector<DWORD> Pixels(HICON icon, int size) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = size;
+  info.bmiHeader.biHeight = -size;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ before = SelectObject(dc, bitmap);
+  const RECT all{0, 0, size, size};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+  GdiFlush();
+  std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + size * size);
+  SelectObject(dc, before);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return pixels;
+}
+
+// The program's icon (this test program carries it as group 128, the
+// program's id), not the system's default, big and small.
+TEST_F(GdiSheetWindowTest, CarriesTheProgramsIcon) {
+  MakeVisible();
+  ASSERT_TRUE(CallUntilFrame([](const SheetWindow&) { return true; })) << "no frame showed the window";
+  const HWND handle = ShownSheetWindow()->Handle();
+  const HINSTANCE program = GetModuleHandleW(nullptr);
+  const HICON fallback = LoadIcon(nullptr, IDI_APPLICATION);
+  struct Size {
+    int index, width, height;
+    const char* name;
+  };
+  for (const Size& size :
+       {Size{GCLP_HICON, SM_CXICON, SM_CYICON, "big"}, Size{GCLP_HICONSM, SM_CXSMICON, SM_CYSMICON, "small"}}) {
+    const int pixels = GetSystemMetrics(size.width);
+    ASSERT_EQ(pixels, GetSystemMetrics(size.height));
+    const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(handle, size.index));
+    ASSERT_NE(icon, nullptr) << "the window's class has no " << size.name << " icon";
+    const auto expected =
+        static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(128), IMAGE_ICON, pixels, pixels, LR_DEFAULTCOLOR));
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(Pixels(icon, pixels), Pixels(expected, pixels)) << "the " << size.name << " icon is not the program's";
+    EXPECT_NE(Pixels(icon, pixels), Pixels(fallback, pixels)) << "the " << size.name << " icon is the system's";
+    DestroyIcon(expected);
+  }
 }
 
 TEST_F(GdiSheetWindowTest, AFrameDropsTheDialogsInputAndRepaintsItUnderTheWaitCursor) {

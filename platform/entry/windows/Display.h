@@ -8,9 +8,9 @@ namespace platform {
 
 // Readies the system's display for the dialog: no renderer stands in for it
 // (KESTRIX_RENDERER is not read), and a visible spreadsheet application gets
-// a window of its own. A console that Windows made for the program alone
-// (started from the desktop) is let go. False, with the reason in why, when
-// no window can be made.
+// a window of its own. A console that Windows made for a console program
+// alone (started from the desktop) is let go. False, with the reason in why,
+// when no window can be made.
 bool OpenDisplay(std::string* why);
 
 // What the dialog needs that the batch mode does not, for the usage text:

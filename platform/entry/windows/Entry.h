@@ -6,7 +6,8 @@
 // main thread, whose stack the program's linker setting reserves for 10,000
 // nested modal dialog generations; then ExitInstance. Returns ExitInstance's
 // exit code (0). Aborts with a message when no application object exists.
-// Differs from MFC's, which WinMain calls: the program is a console program,
-// so that a console waits for it and sees its exit status (the batch mode);
-// OpenDisplay lets go of a console made for it alone.
+// Differs from MFC's, which WinMain calls: the program's main() calls it,
+// linked as a desktop program and as a console one (which a console waits
+// for, seeing its exit status); OpenDisplay lets go of a console made for the
+// console one alone.
 int AfxWinMain(int argc, char** argv);

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# The batch mode of kestrix.exe under Wine against the Linux build's, option
-# for option: the same standard output, standard error and exit status, as
-# Windows writes them (paths with backslashes, a drive before the root, the
-# help without an X display). Each side runs in the same working directory,
-# made afresh and laid out as a user's, and each line is typed as its users
-# type it: the Linux one into a POSIX shell, the Windows one into cmd.exe (a
-# batch file), whose rules make the program's arguments of it. ROOT in a line
-# stands for the working directory's full path. With --session N, the one case
-# is a session of N column commands before the folder and the conversion
-# (every command nests one more dialog generation), its line handed to the
-# program directly: cmd takes at most 8191 characters.
-# Usage: batch_matches_linux.sh SOURCE_DIR LINUX_KESTRIX [--session N] ENV... WINDOWS_KESTRIX
+# The batch mode of the console face, kestrix.com, under Wine against the
+# Linux build's, option for option: the same standard output, standard error
+# and exit status, as Windows writes them (paths with backslashes, a drive
+# before the root, the help without an X display). Each side runs in the same
+# working directory, made afresh and laid out as a user's, and each line is
+# typed as its users type it: the Linux one into a POSIX shell, the Windows
+# one into cmd.exe (a batch file) as "kestrix ...", the program's folder on
+# the PATH: cmd finds kestrix.com there before kestrix.exe, and its rules make
+# the program's arguments of the line. ROOT in a line stands for the working
+# directory's full path. With --session N, the one case is a session of N
+# column commands before the folder and the conversion (every command nests
+# one more dialog generation), its line handed to the program directly: cmd
+# takes at most 8191 characters.
+# Usage: batch_matches_linux.sh SOURCE_DIR LINUX_KESTRIX [--session N] ENV... KESTRIX_COM
 set -euo pipefail
 source=$1 linux=$2
 shift 2
@@ -88,8 +90,9 @@ run_windows_typed() {
   local root line
   root=$(windows_path "$dir")
   line=${1//ROOT/"$root"}
-  run_side windows sh -c 'printf "@\"%s\" %s\r\n@exit /b %%errorlevel%%\r\n" "$1" "$2" >typed.cmd && shift 2 &&
-    "$@" cmd /c typed.cmd' sh "$(windows_path "$windows")" "$line" env "${launcher[@]}"
+  run_side windows sh -c 'printf "@set PATH=%s;%%PATH%%\r\n@%s %s\r\n@exit /b %%errorlevel%%\r\n" "$1" "$2" "$3" \
+    >typed.cmd && shift 3 && "$@" cmd /c typed.cmd' sh "$(windows_path "$(dirname "$windows")")" \
+    "$(basename "$windows" .com)" "$line" env "${launcher[@]}"
 }
 
 # The Windows line split as the shell would hand it over, given to the program directly.

@@ -1,4 +1,4 @@
-"""A Linux and a Windows conversion (kestrix.exe under Wine) into one folder,
+"""A Linux and a Windows conversion (kestrix.com under Wine) into one folder,
 each from a working directory of its own with trains of its own: whichever
 holds the folder first, the other is refused and touches nothing, in both
 orders; a holder that is killed leaves a lock that the other system takes

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The zip's kestrix.exe under Wine, unpacked as a user unpacks it: its
+# The zip's kestrix.com under Wine, unpacked as a user unpacks it: its
 # working folder holds no trains.json, so a chosen folder's own trains are
 # converted (200 of them, in a folder outside the zip's); started from
 # another folder, it copies the template beside it; and a trains.json that
@@ -18,9 +18,9 @@ trap 'rm -rf "$work"' EXIT
 
 unzip -q "$zip" -d "$work/zip"
 unpacked=$(echo "$work"/zip/*)
-program=$unpacked/kestrix.exe
+program=$unpacked/kestrix.com
 zip_files=$(listing "$unpacked")
-expect "the zip's files" "$zip_files" "./Empty.xlsx ./README.txt ./kestrix.exe ./veloran/trains.json "
+expect "the zip's files" "$zip_files" "./Empty.xlsx ./README.txt ./kestrix.com ./kestrix.exe ./veloran/trains.json "
 
 # trains.json with COUNT trains named PREFIX000...: the lead-in, the array, the tail.
 write_trains() {  # FILE PREFIX COUNT
@@ -81,7 +81,7 @@ expect "from elsewhere: standard error" "$err" ""
 expect "from elsewhere: the workbook" "$(names_in "$route/trains.xlsx")" "Train R000 R199 rows 201"
 expect "from elsewhere: its folder afterwards" "$(listing "$work/elsewhere")" ""
 
-# 3. The user's own trains.json beside kestrix.exe: converted instead of the
+# 3. The user's own trains.json beside the program: converted instead of the
 # chosen folder's, which differs, and the status says so.
 write_trains "$unpacked/trains.json" U 3
 cp "$unpacked/trains.json" "$work/user-trains.json"
@@ -103,5 +103,5 @@ expect "the zip's files afterwards" "$(listing "$unpacked")" "$zip_files"
 cmp -s "$unpacked/Empty.xlsx" "$source/res/Empty.xlsx" || fail "the zip's Empty.xlsx was changed"
 cmp -s "$unpacked/veloran/trains.json" "$source/examples/veloran/trains.json" ||
   fail "the zip's veloran/trains.json was changed"
-[ "$failed" = 0 ] && echo "the zip's kestrix.exe converted the chosen folder's trains, from its folder and from another"
+[ "$failed" = 0 ] && echo "the zip's kestrix.com converted the chosen folder's trains, from its folder and from another"
 exit "$failed"
