@@ -43,9 +43,9 @@ char* WriteUsualRow(char* out, unsigned row) {
 }
 
 // The reference written straight into CellAddress's buffer, as Format would
-// write "%c%d" or "X%c%d", without parsing a format: every read chain makes
-// one (bench/sheet/CellChainBench.cpp, BM_MakeCellAddress). Any other row, or
-// a buffer still to be made, goes the general way, out of line.
+// write "%c%d" or "X%c%d"; any other row, or a buffer still to be made, goes
+// the general way, out of line.
+// Pays: see doc/performance.md (cell addresses).
 char* WriteLetters(char* out, char first, char letter) {
   if (first != '\0') *out++ = first;
   *out++ = letter;
@@ -68,9 +68,7 @@ void WriteAddress(char first, char letter, int row) {
 
 }  // namespace
 
-// Flattened, so that CString's buffer calls are inlined into every reference
-// made (bench/sheet/CellChainBench.cpp, BM_MakeCellAddress).
-[[gnu::flatten]] void MakeCellAddress(int column, int row) {
+void MakeCellAddress(int column, int row) {
   // Outside A to FW no reference is made: CellAddress keeps the previous one.
   if (column < 1) return;
   if (column <= 26)
