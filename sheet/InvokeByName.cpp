@@ -43,6 +43,7 @@ HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, LPCOLESTR me
 
   // The members called here take at most two arguments, so their array lives
   // on the stack; a longer call gets one from the heap.
+  // Pays: see doc/performance.md (argument slots on the stack).
   constexpr int kLocalSlots = 4;
   if (count > kLocalSlots) return InvokeWithHeapSlots(kind, result, object, memberId, count, arguments);
   VARIANTARG slots[kLocalSlots];
