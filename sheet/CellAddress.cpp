@@ -68,7 +68,8 @@ void WriteAddress(char first, char letter, int row) {
 
 }  // namespace
 
-void MakeCellAddress(int column, int row) {
+// Pays: see doc/performance.md (cell addresses).
+[[gnu::flatten]] void MakeCellAddress(int column, int row) {
   // Outside A to FW no reference is made: CellAddress keeps the previous one.
   if (column < 1) return;
   if (column <= 26)
