@@ -11,6 +11,8 @@
 # a Windows user downloads: build-windows/kestrix.exe and kestrix.com, the zip
 # kestrix-VERSION-windows.zip and the installer kestrix-VERSION-setup.exe
 # beside it; `make test-windows` checks them too (tests/package/check-windows).
+# `make bench` runs the Linux build's benchmarks (no Windows tools needed);
+# `make bench-windows` the Windows build's under Wine, beside the Linux one's.
 
 JOBS  := $(shell nproc)
 BUILD := build
@@ -21,8 +23,8 @@ DESTDIR ?=
 WERROR ?= OFF
 CONFIGURE = -G Ninja -DKESTRIX_WERROR=$(WERROR)
 
-.PHONY: all run test test-release test-windows windows windows-build windows-deps build bench clean deps install \
-  uninstall deb check-deb format check-format
+.PHONY: all run test test-release test-windows windows windows-build windows-deps build bench bench-build \
+  bench-windows clean deps install uninstall deb check-deb format check-format
 
 all: build
 
@@ -83,11 +85,16 @@ deb: build
 check-deb: deb
 	@tests/package/check-deb $(BUILD)/kestrix_*_amd64.deb
 
-bench: deps windows-deps
+bench-build: deps
 	@cmake -S . -B $(BUILD) $(CONFIGURE) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD) --target benchmarks kestrix
-	@$(MAKE) --no-print-directory windows-build
-	@scripts/run-benchmarks $(BUILD) $(WINBUILD)
+
+bench: bench-build
+	@scripts/run-benchmarks $(BUILD)
+
+# The Linux build's benchmarks and program too: the Windows figures stand beside theirs.
+bench-windows: bench-build windows-build
+	@scripts/run-windows-benchmarks $(WINBUILD) $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(TESTBUILD) $(WINBUILD)

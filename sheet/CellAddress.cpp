@@ -8,10 +8,10 @@ CString CellAddress;
 
 namespace {
 
-constexpr int kLongest = 13;  // two letters and "-2147483648"
+constexpr int LongestAddress = 13;  // two letters and "-2147483648"
 
 // "00" to "99".
-constexpr auto kDigitPairs = [] {
+constexpr auto DigitPairs = [] {
   std::array<char, 200> pairs{};
   for (int i = 0; i < 100; ++i) {
     pairs[2 * i] = static_cast<char>('0' + i / 10);
@@ -28,24 +28,24 @@ char* WriteUsualRow(char* out, unsigned row) {
       *out = static_cast<char>('0' + row);
       return out + 1;
     }
-    std::memcpy(out, &kDigitPairs[2 * row], 2);
+    std::memcpy(out, &DigitPairs[2 * row], 2);
     return out + 2;
   }
   const unsigned high = row / 100, low = row % 100;
   if (high < 10) {
     *out++ = static_cast<char>('0' + high);
   } else {
-    std::memcpy(out, &kDigitPairs[2 * high], 2);
+    std::memcpy(out, &DigitPairs[2 * high], 2);
     out += 2;
   }
-  std::memcpy(out, &kDigitPairs[2 * low], 2);
+  std::memcpy(out, &DigitPairs[2 * low], 2);
   return out + 2;
 }
 
 // The reference written straight into CellAddress's buffer, as Format would
-// write "%c%d" or "X%c%d", without parsing a format: every read chain makes
-// one (bench/sheet/CellChainBench.cpp, BM_MakeCellAddress). Any other row, or
-// a buffer still to be made, goes the general way, out of line.
+// write "%c%d" or "X%c%d"; any other row, or a buffer still to be made, goes
+// the general way, out of line.
+// Pays: see doc/performance.md (cell addresses).
 char* WriteLetters(char* out, char first, char letter) {
   if (first != '\0') *out++ = first;
   *out++ = letter;
@@ -53,23 +53,22 @@ char* WriteLetters(char* out, char first, char letter) {
 }
 
 [[gnu::noinline]] void WriteAnyAddress(char first, char letter, int row) {
-  char* const start = CellAddress.GetBuffer(kLongest);
-  char* const out = std::to_chars(WriteLetters(start, first, letter), start + kLongest, row).ptr;
+  char* const start = CellAddress.GetBuffer(LongestAddress);
+  char* const out = std::to_chars(WriteLetters(start, first, letter), start + LongestAddress, row).ptr;
   CellAddress.ReleaseBufferSetLength(static_cast<int>(out - start));
 }
 
 void WriteAddress(char first, char letter, int row) {
   const auto usual = static_cast<unsigned>(row);
-  if (usual - 1 >= 9999 || CellAddress.GetAllocLength() < kLongest) return WriteAnyAddress(first, letter, row);
-  char* const start = CellAddress.GetBuffer(kLongest);
+  if (usual - 1 >= 9999 || CellAddress.GetAllocLength() < LongestAddress) return WriteAnyAddress(first, letter, row);
+  char* const start = CellAddress.GetBuffer(LongestAddress);
   char* const out = WriteUsualRow(WriteLetters(start, first, letter), usual);
   CellAddress.ReleaseBufferSetLength(static_cast<int>(out - start));
 }
 
 }  // namespace
 
-// Flattened, so that CString's buffer calls are inlined into every reference
-// made (bench/sheet/CellChainBench.cpp, BM_MakeCellAddress).
+// Pays: see doc/performance.md (cell addresses).
 [[gnu::flatten]] void MakeCellAddress(int column, int row) {
   // Outside A to FW no reference is made: CellAddress keeps the previous one.
   if (column < 1) return;

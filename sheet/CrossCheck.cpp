@@ -48,12 +48,8 @@ void CheckReferenceColumn(const char* setting, bool skipEmpty) {
       ReadCell(CellAddress);
       // CellText now holds the name, whole as read.
       if (CellText[0] == '\0') break;
-      // Byte for byte, case counting; a shorter name ends at its NUL, which
-      // differs from the reference's byte there (CellText holds more bytes
-      // than any reference, so all are read within it). memcmp, not strncmp:
-      // this is the check's innermost loop, and no byte needs a test for NUL
-      // (bench/sheet/ConvertBench.cpp).
-      if (std::memcmp(CellText, reference, referenceLength) == 0) {
+      // Byte for byte, case counting: the name begins with the reference.
+      if (std::strncmp(CellText, reference, referenceLength) == 0) {
         MakeCellAddress(referenceColumn, row);
         FormatCell(CellAddress, CrossCheckGreen, true);
         green = true;

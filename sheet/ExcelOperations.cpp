@@ -24,15 +24,14 @@ void SetI4(VARIANT& v, LONG value) {
 // An 8-bit ANSI text as a VT_BSTR. In UTF-8 a character may take several
 // bytes, so a long text's units are counted before the string is made. No
 // byte gives more than one unit, so a short one (every cell reference, most
-// cell texts) is converted once, on the stack, and copied, with VariantClear
-// inline: every read chain goes through here, and must not count the units
-// first (bench/sheet/CellChainBench.cpp, BM_ReadCellChain).
+// cell texts) is converted once, on the stack, and copied.
+// Pays: see doc/performance.md (short texts on the stack).
 void SetAnsiBstr(VARIANT& v, LPCSTR text, int length) {
-  constexpr int kShort = 64;
+  constexpr int ShortText = 64;
   BSTR bstr;
-  if (length <= kShort) {
-    OLECHAR units[kShort];
-    const int count = length > 0 ? MultiByteToWideChar(CP_ACP, 0, text, length, units, kShort) : 0;
+  if (length <= ShortText) {
+    OLECHAR units[ShortText];
+    const int count = length > 0 ? MultiByteToWideChar(CP_ACP, 0, text, length, units, ShortText) : 0;
     bstr = SysAllocStringLen(units, static_cast<UINT>(count));
   } else {
     const int units = MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0);
@@ -50,8 +49,7 @@ void ReleaseIfSet(IDispatch* object) {
 
 // The steps of one operation: each result goes to LastResult unless the
 // operation records nothing; an operation in which a step failed is counted
-// in the tally, once, unless it is not tallied. It is counted at its first
-// failure, so that a step that succeeds costs one branch (bench/sheet/CellChainBench.cpp).
+// in the tally, once (at its first failure), unless it is not tallied.
 class Steps {
  public:
   enum Options { kRecordAndTally, kTallyOnly, kRecordOnly };
@@ -244,11 +242,7 @@ HRESULT ReadCellOf(LPCSTR address, int length) {
 
 }  // namespace
 
-// The cell operations of the check's and the export's loops are compiled whole
-// (flatten), with InvokeByName, the BSTRs and the code page conversions inlined
-// into them, where their constant arguments fold the general checks away. They
-// must stay flattened (bench/sheet/CellChainBench.cpp: BM_ReadCellChain, and
-// BM_PutCell for WriteCell and FormatCell).
+// Pays: see doc/performance.md (cell operations compiled whole).
 [[gnu::flatten]] HRESULT ReadCell(LPCSTR address) {
   return ReadCellOf(address, static_cast<int>(std::strlen(address)));
 }
@@ -317,6 +311,7 @@ HRESULT ReadColumn(int column, int firstRow, int lastRow, std::vector<std::strin
   return ExcelLink.LastResult;
 }
 
+// Pays: see doc/performance.md (cell operations compiled whole).
 [[gnu::flatten]] HRESULT FormatCell(LPCSTR address, LONG colour, bool bold) {
   Steps steps;
   if (!WorkbookOpen()) {
@@ -343,6 +338,7 @@ HRESULT ReadColumn(int column, int firstRow, int lastRow, std::vector<std::strin
   return ExcelLink.LastResult;
 }
 
+// Pays: see doc/performance.md (cell operations compiled whole).
 [[gnu::flatten]] HRESULT WriteCell(LPCSTR address, LPCSTR text) {
   Steps steps;
   if (!WorkbookOpen()) {

@@ -20,9 +20,9 @@ HRESULT InvokeWith(VARIANTARG* slots, WORD kind, VARIANT* result, IDispatch* obj
   return object->Invoke(memberId, IID_NULL, LOCALE_SYSTEM_DEFAULT, kind, &parameters, result, nullptr, nullptr);
 }
 
-// A call with more arguments than the stack slots hold, out of the way of the usual ones.
-[[gnu::noinline]] HRESULT InvokeWithHeapSlots(WORD kind, VARIANT* result, IDispatch* object, DISPID memberId, int count,
-                                              const VARIANT* arguments) {
+// A call with more arguments than the stack slots hold.
+HRESULT InvokeWithHeapSlots(WORD kind, VARIANT* result, IDispatch* object, DISPID memberId, int count,
+                            const VARIANT* arguments) {
   std::unique_ptr<VARIANTARG[]> slots(new (std::nothrow) VARIANTARG[count]);
   if (!slots) return E_OUTOFMEMORY;
   return InvokeWith(slots.get(), kind, result, object, memberId, count, arguments);
@@ -43,6 +43,7 @@ HRESULT InvokeByName(WORD kind, VARIANT* result, IDispatch* object, LPCOLESTR me
 
   // The members called here take at most two arguments, so their array lives
   // on the stack; a longer call gets one from the heap.
+  // Pays: see doc/performance.md (argument slots on the stack).
   constexpr int LocalSlots = 4;
   if (count > LocalSlots) return InvokeWithHeapSlots(kind, result, object, memberId, count, arguments);
   VARIANTARG slots[LocalSlots];

@@ -113,7 +113,8 @@ std::ptrdiff_t EscapeDigits(Iterator escape, Iterator end) {
 // A string token: a quotation mark, then any characters but the quotation mark
 // and the backslash, or escapes, then the closing quotation mark. Characters
 // are taken as they are, control characters and bytes above 0x7F included.
-// Scanned by hand: it is most of the text, and it is the hot loop.
+// Scanned by hand.
+// Pays: see doc/performance.md (JSON strings).
 struct StringToken : sp::parser<StringToken> {
   using self_t = StringToken;
 

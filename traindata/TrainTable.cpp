@@ -57,8 +57,7 @@ TrainLoadResult LoadTrainTable() {
   for (std::size_t i = 0; i < n; ++i) {
     const TrainRecord& record = records[i];
     TrainRow& row = TrainTable[i];
-    // Each field by its name, so that every copy has its width as a constant
-    // (bench/traindata/LoadTrainTableBench.cpp).
+    // Each field by its name, with its width.
 #define KX_COPY_FIELD(field, key, width, setting, attribute, header, comboId, column) \
   if (CopyField(row.field, record.field))                                             \
     result.shortened.push_back({static_cast<int>(i), column - 1, record.field.size()});

@@ -36,9 +36,8 @@ static_assert(ClassOf(kLongestKept * sizeof(OLECHAR)) == kClasses - 1 &&
 // closer is registered (with the first block it keeps), then closed: late frees
 // go straight to the heap. room is kKept while the cache is open and 0
 // otherwise, so that one comparison sends every give to the slow path but
-// those an open cache has room for. The counts lie apart from the blocks and
-// the slow paths out of line, so that a read chain's two takes and two gives
-// stay short (bench/com/ComBench.cpp, bench/sheet/CellChainBench.cpp).
+// those an open cache has room for.
+// Pays: see doc/performance.md (BSTR cache).
 enum class CacheState : unsigned char { Unused, Open, Closed };
 struct BlockCache {
   std::size_t counts[kClasses];
@@ -70,9 +69,9 @@ std::uint32_t* PrefixOf(BSTR bstr) {
 
 // Makes block the string of ui units from psz (zeros when NULL). A text is
 // copied in two overlapping moves of 4, 8 or 16 bytes, or a run of 16 and a
-// last overlapping one, without a call to memcpy: the two texts of a read chain
-// are short (bench/sheet/CellChainBench.cpp).
-[[gnu::always_inline]] inline BSTR Filled(char* block, const OLECHAR* psz, UINT ui) {
+// last overlapping one, without a call to memcpy.
+// Pays: see doc/performance.md (BSTR copies).
+inline BSTR Filled(char* block, const OLECHAR* psz, UINT ui) {
   const std::uint32_t bytes = ui * std::uint32_t{sizeof(OLECHAR)};
   std::memcpy(block, &bytes, kPrefixBytes);
   char* text = block + kPrefixBytes;
@@ -96,7 +95,8 @@ std::uint32_t* PrefixOf(BSTR bstr) {
   return reinterpret_cast<BSTR>(text);
 }
 
-// The slow paths out of line, so that the usual take and give need no stack frame.
+// The slow paths out of line.
+// Pays: see doc/performance.md (BSTR cache).
 [[gnu::noinline]] BSTR AllocatedSlowly(const OLECHAR* psz, UINT ui) {
   // The byte length must fit the 32-bit prefix.
   if (ui > (std::numeric_limits<std::uint32_t>::max() - kPrefixBytes - sizeof(OLECHAR)) / sizeof(OLECHAR))

@@ -87,8 +87,8 @@ HRESULT ClearOtherVariant(VARIANTARG* pvarg);
 }  // namespace platform::com
 
 // Frees a BSTR or an array, releases an object, and leaves VT_EMPTY. Inline for what
-// every Automation call clears, nothing or a number or a text, as the read
-// chain needs (bench/sheet/CellChainBench.cpp).
+// every Automation call clears: nothing, a number or a text.
+// Pays: see doc/performance.md (VariantClear inline).
 inline HRESULT VariantClear(VARIANTARG* pvarg) {
   if (!pvarg) return E_INVALIDARG;
   switch (pvarg->vt) {

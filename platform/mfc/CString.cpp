@@ -104,9 +104,7 @@ void CString::FormatV(LPCSTR lpszFormat, va_list args) {
 
 int CString::Compare(LPCSTR psz) const { return std::strcmp(m_pszData, psz ? psz : ""); }
 
-// Out of line, so that a buffer call that fits stays short where it is inlined
-// (bench/sheet/CellChainBench.cpp, BM_MakeCellAddress).
-[[gnu::noinline]] void CString::Reserve(int nCapacity) {
+void CString::Reserve(int nCapacity) {
   char* data = new char[static_cast<std::size_t>(nCapacity) + 1];
   const int keep = m_nLength < nCapacity ? m_nLength : nCapacity;
   std::memcpy(data, m_pszData, static_cast<std::size_t>(keep));

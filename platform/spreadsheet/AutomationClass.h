@@ -40,9 +40,9 @@ template <const auto& Members, std::size_t M, std::size_t... J>
 }
 
 // The member named, in any letter case. The table's own spelling, which
-// callers almost always use, is tried first: it needs no folding, and as no
-// two members differ only in case (IsMemberTable), it names the same member
-// the folded search would find (bench/sheet/CellChainBench.cpp).
+// callers almost always use, is tried first: as no two members differ only in
+// case (IsMemberTable), it names the same member the folded search would find.
+// Pays: see doc/performance.md (member lookup).
 template <const auto& Members, std::size_t... M>
 [[gnu::always_inline]] inline DISPID Find(const OLECHAR* name, std::index_sequence<M...>) {
   DISPID found = DISPID_UNKNOWN;
@@ -65,9 +65,8 @@ template <const auto& Members, std::size_t... M>
 //
 // A class may also answer its usual calls in a CallQuickly of the same form,
 // noexcept, which makes no call that could throw and hands every other call
-// to CallGuarded. Invoke then needs no stack frame for those calls: every
-// path that needs one is reached by a jump. The read chain of four
-// lookups and calls needs both (bench/sheet/CellChainBench.cpp).
+// to CallGuarded.
+// Pays: see doc/performance.md (quick calls).
 template <class Derived>
 class AutomationClass : public AutomationObject {
  public:
@@ -79,9 +78,8 @@ class AutomationClass : public AutomationObject {
  protected:
   // Derived's Call, with no exception crossing the Automation boundary: one
   // that runs out of memory fails with E_OUTOFMEMORY, as the application's
-  // calls do. noipa here and below: a clone with fewer parameters would take
-  // them in other registers, and every caller would move its arguments
-  // before the jump.
+  // calls do. noipa here and on LookUpSeveral.
+  // Pays: see doc/performance.md (guarded calls).
   [[gnu::noipa]] HRESULT CallGuarded(DISPID member, CallKind kind, Arguments arguments, VARIANT* result) noexcept;
 
  private:
@@ -90,10 +88,12 @@ class AutomationClass : public AutomationObject {
   // A lookup of no name or of several (a member and its named arguments).
   [[gnu::noipa]] HRESULT LookUpSeveral(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId);
   // Invoke once the application has been found running and the call counted:
-  // the checks of the call, then the member.
+  // the checks of the call, then the member. Inlined into Invoke, with CheckCall.
+  // Pays: see doc/performance.md (Invoke inlined).
   [[gnu::always_inline]] inline HRESULT Answer(DISPID dispIdMember, REFIID riid, WORD wFlags, DISPPARAMS* pDispParams,
                                                VARIANT* pVarResult);
   // Answer, after the view's look at the clock that CountCall asked for.
+  // Pays: see doc/performance.md (frame check out of line).
   [[gnu::cold, gnu::noinline]] HRESULT AnswerAfterFrameCheck(DISPID dispIdMember, REFIID riid, WORD wFlags,
                                                              DISPPARAMS* pDispParams, VARIANT* pVarResult);
   // The checks of a call before its member runs, in Invoke's order: S_OK

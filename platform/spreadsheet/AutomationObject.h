@@ -87,6 +87,7 @@ class AutomationObject : public com::DispatchObject {
 // Free lists of one object class, per thread, linked through the objects.
 // Objects left on a list when its thread ends are deleted; an object released
 // after that is deleted at once.
+// Pays: see doc/performance.md (object pools).
 template <class T>
 class ObjectPool {
  public:

@@ -26,7 +26,8 @@ bool ParseCellReference(std::string_view text, CellPosition& position);
 bool ParseAreaReference(std::basic_string_view<OLECHAR> text, CellPosition& first, CellPosition& last);
 // The usual reference, one letter and a row ("C1234"), as ParseCellReference
 // reads it; false for any other text, which ParseCellReference still reads.
-// Inline, for the worksheet's Range of a read chain (bench/sheet/CellChainBench.cpp).
+// Inline, for the worksheet's quick Range.
+// Pays: see doc/performance.md (quick calls).
 template <class Char>
 bool ParseUsualCellReference(std::basic_string_view<Char> text, CellPosition& position) {
   const Char* p = text.data();

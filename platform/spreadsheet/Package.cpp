@@ -50,9 +50,8 @@ HRESULT ReadEntries(zip_t* archive, std::vector<PackageEntry>& entries) {
 }
 
 // One part deflated here by libdeflate, handed to libzip as data already
-// compressed (its directory entry is a plain deflated one): libdeflate's
-// fastest level deflates a large sheet in less time than zlib's and smaller
-// (BM_SaveFilledWorkbook, bench/spreadsheet/SpreadsheetBench.cpp).
+// compressed (its directory entry is a plain deflated one).
+// Pays: see doc/performance.md (libdeflate).
 struct DeflatedPart {
   DeflatedPart() { zip_error_init(&error); }
   ~DeflatedPart() { zip_error_fini(&error); }

@@ -95,8 +95,6 @@ HRESULT RangeObject::Call(DISPID member, CallKind kind, Arguments arguments, VAR
 
 HRESULT RangeObject::ValueOf(const Cell* cell, VARIANT* result) noexcept {
   const CellKind kind = cell ? cell->kind : CellKind::Empty;
-  // Tested in turn, a text first, rather than through a jump table: the
-  // cross-check reads names (bench/sheet/CellChainBench.cpp).
   if (kind == CellKind::Text) return ReturnText(result, cell->text);
   if (kind == CellKind::Number) {
     ReturnDouble(result, cell->number);

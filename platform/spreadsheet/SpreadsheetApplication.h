@@ -55,13 +55,10 @@ class SpreadsheetApplication {
   // Every Automation call on the application's objects is counted here: a
   // decrement and a branch. Once every kCallsPerCheck calls it answers true,
   // and the caller then calls CheckFrame for a look at the clock for the
-  // view's next frame. A clock read per call would cost the read chain
-  // (bench/sheet/CellChainBench.cpp) a large part of its time; the countdown
-  // must stay as cheap as it is.
+  // view's next frame.
+  // Pays: see doc/performance.md (frame countdown).
   bool CountCall() { return --callsUntilCheck_ == 0; }
-  // Out of line and cold, and called by the caller of CountCall on a path of
-  // its own, so that the calls' usual code saves no registers for it.
-  [[gnu::cold, gnu::noinline]] void CheckFrame();
+  void CheckFrame();
 
   // Opens the workbook file at the POSIX path and makes it the active one; a
   // workbook already open from that file is made active again, not reread.

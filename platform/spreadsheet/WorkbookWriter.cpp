@@ -69,7 +69,8 @@ void AppendNumber(std::string& out, Number value) {
 // up to the closing tag) as the part holds them. A text of up to 256 units of
 // printable ASCII but '_', '&', '<' and '>' is its own encoded and escaped
 // form: it is checked and copied in one pass over its units, with no
-// temporary string, as the saves of bench/spreadsheet/SpreadsheetBench.cpp need.
+// temporary string.
+// Pays: see doc/performance.md (plain cell texts).
 void AppendTextElement(std::string& out, std::basic_string_view<OLECHAR> text) {
   char plain[256];
   bool isPlain = text.size() <= sizeof plain;
@@ -141,8 +142,7 @@ class SheetWriter {
  private:
   // The rest of the part is small and goes through the tree; the rows, nearly
   // all of a filled sheet, are written into their place directly: no node is
-  // made, copied or walked for a cell (BM_SaveFilledWorkbook in
-  // bench/spreadsheet/SpreadsheetBench.cpp times the save).
+  // made, copied or walked for a cell.
   // Each place is marked by a text that appears nowhere else in the part.
   static std::optional<std::string> WithRows(pugi::xml_document& document, const std::vector<pugi::xml_node>& data,
                                              const std::string& rows) {
@@ -213,9 +213,9 @@ class SheetWriter {
   static bool IsWritten(const Cell& cell) { return cell.source || cell.kind != CellKind::Empty || cell.style != 0; }
 
   // Row r, from its element in the file (source, if any) and its cells [first, end);
-  // nothing when it has neither an element nor a cell to write. The row and the
-  // cell writer are inlined into the loop over the rows: out of line, their calls
-  // cost BM_SaveFilledWorkbook (bench/spreadsheet/SpreadsheetBench.cpp) time.
+  // nothing when it has neither an element nor a cell to write. Inlined, with
+  // the cell writer.
+  // Pays: see doc/performance.md (sheet rows inlined).
   [[gnu::always_inline]] void WriteRow(std::string& out, std::uint32_t r, pugi::xml_node source,
                                        const Worksheet::PlacedCell* first, const Worksheet::PlacedCell* end) {
     bool any = false;

@@ -27,8 +27,7 @@ HRESULT WorksheetObject::CallQuickly(DISPID member, CallKind kind, Arguments arg
   if (arguments[0].vt == VT_BSTR && ObjectPool<RangeObject>::HasKept() &&
       ParseUsualCellReference(TextOfBstr(arguments[0].bstrVal), position))
     return RangeObject::Make(application_, *sheet_, position, result);
-  // Range is a get: the member and kind named again leave their registers
-  // free for the parse (bench/sheet/CellChainBench.cpp).
+  // Range is a get.
   return CallGuarded(kRange, CallKind::Get, arguments, result);
 }
 

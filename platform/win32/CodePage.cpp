@@ -50,12 +50,11 @@ std::string_view ProgramManifest() {
                                   : std::string_view(static_cast<const char*>(manifest.data), manifest.size);
 }
 
-// The ANSI code page once the manifest is read, 0 before. Every conversion
-// asks for it: a load instead of a call and a static's guard, which also lets
-// the ASCII paths go without a stack frame (bench/sheet/CellChainBench.cpp).
+// The ANSI code page once the manifest is read, 0 before: the ASCII paths
+// below go first only once it is known.
 std::atomic<UINT> knownCodePage{0};
 
-[[gnu::noinline, gnu::cold]] UINT ReadAnsiCodePage() {
+UINT ReadAnsiCodePage() {
   static const UINT codePage = [] {
     const UINT asked = platform::ActiveCodePageOf(ProgramManifest());
     if (asked == 0) {
@@ -186,9 +185,8 @@ bool Encode(Kind kind, const char16_t* s, std::size_t n, bool strict, char defau
 // straight, widened or narrowed. The copy stops at the first step holding a
 // unit that is not ASCII (false): what it wrote is what the decoding then
 // writes again. Four units a step, the last one overlapping the one before
-// where the length is no multiple of four. With the general paths out of
-// line and the code page a load, this keeps the two conversions of a read
-// chain short (bench/sheet/CellChainBench.cpp).
+// where the length is no multiple of four.
+// Pays: see doc/performance.md (ASCII conversions).
 template <typename From, typename To, typename Step>
 bool CopiedAscii(const From* in, std::size_t n, To* out, Step step) {
   if constexpr (std::endian::native == std::endian::little) {
@@ -266,9 +264,9 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The general conversions, out of line: the ASCII path before them needs no stack frame.
-[[gnu::noinline]] int ConvertedToWide(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte,
-                                      LPWSTR lpWideCharStr, int cchWideChar) {
+// The general conversions.
+int ConvertedToWide(UINT CodePage, DWORD dwFlags, LPCCH lpMultiByteStr, int cbMultiByte, LPWSTR lpWideCharStr,
+                    int cchWideChar) {
   if (lpMultiByteStr == nullptr || cbMultiByte == 0 || cbMultiByte < -1 || cchWideChar < 0 ||
       (cchWideChar > 0 && lpWideCharStr == nullptr))
     return Fail(ERROR_INVALID_PARAMETER);
@@ -296,9 +294,8 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return int(units);
 }
 
-[[gnu::noinline]] int ConvertedToBytes(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar,
-                                       LPSTR lpMultiByteStr, int cbMultiByte, LPCCH lpDefaultChar,
-                                       LPBOOL lpUsedDefaultChar) {
+int ConvertedToBytes(UINT CodePage, DWORD dwFlags, LPCWCH lpWideCharStr, int cchWideChar, LPSTR lpMultiByteStr,
+                     int cbMultiByte, LPCCH lpDefaultChar, LPBOOL lpUsedDefaultChar) {
   if (lpWideCharStr == nullptr || cchWideChar == 0 || cchWideChar < -1 || cbMultiByte < 0 ||
       (cbMultiByte > 0 && lpMultiByteStr == nullptr))
     return Fail(ERROR_INVALID_PARAMETER);

@@ -57,9 +57,8 @@ bool ParseMode(const char* mode, Mode* out) {
   return true;
 }
 
-// A text-mode stream. The FILE buffers what the stream delivers: start-up reads
-// its file a character at a time, which must not cost a read each
-// (bench/platform/TextModeReadBench.cpp, with the unlocked calls below). For
+// A text-mode stream. The FILE buffers what the stream delivers, so that
+// start-up's reads of a character at a time cost no read each. For
 // its latest delivery the stream keeps which characters came from a CR LF pair,
 // so that characters the FILE still holds are given back, and told, as bytes.
 struct TextStream {
@@ -137,7 +136,8 @@ ssize_t TextRead(void* cookie, char* buf, size_t size) {
       buf[out++] = used == 2 ? '\n' : '\r';
     } else {
       // The run up to the next CR or Ctrl-Z, found by memchr and copied at
-      // once rather than looking at each byte (bench/platform/TextModeReadBench.cpp).
+      // once.
+      // Pays: see doc/performance.md (text-mode runs).
       used = available < size - out ? available : size - out;
       if (const void* cr = std::memchr(from, '\r', used))
         used = std::size_t(static_cast<const unsigned char*>(cr) - from);
@@ -286,9 +286,8 @@ errno_t fopen_s(FILE** pFile, const char* filename, const char* mode) {
     if (!parsed.text) ::close(fd);
     return error;
   }
-  // No lock taken by each call (a cookie FILE takes one even with one thread),
-  // which a text-mode fgetc and feof per character must not pay
-  // (bench/platform/TextModeReadBench.cpp).
+  // No lock taken by each call (a cookie FILE takes one even with one thread).
+  // Pays: see doc/performance.md (unlocked character reads).
   ::__fsetlocking(file, FSETLOCKING_BYCALLER);
   *pFile = file;
   return 0;
@@ -339,7 +338,8 @@ long TellBytes(FILE* stream) {
 long ftell(FILE* stream) { return AsWindowsLong(TellBytes(stream)); }
 
 // The unlocked forms, inline from glibc's header, for start-up's loop of an
-// fgetc and an feof a character (bench/platform/TextModeReadBench.cpp).
+// fgetc and an feof a character.
+// Pays: see doc/performance.md (unlocked character reads).
 int fgetc(FILE* stream) { return ::getc_unlocked(stream); }
 char* fgets(char* str, int numChars, FILE* stream) { return ::fgets(str, numChars, stream); }
 int fputs(const char* str, FILE* stream) { return ::fputs(str, stream); }
