@@ -168,8 +168,9 @@ bool WorkingTrainsFileChanged() {
 }
 
 bool FolderHoldsTrainsFile() {
-  char path[sizeof AppState.SimulationFolder + 16];
-  std::snprintf(path, sizeof path, "%s\\trains.json", AppState.SimulationFolder);
+  char path[MAX_PATH];
+  const int length = std::snprintf(path, sizeof path, "%s\\trains.json", AppState.SimulationFolder);
+  if (length < 0 || length >= static_cast<int>(sizeof path)) return false;
   return StampOf(path).found != 0;
 }
 

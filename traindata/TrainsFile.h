@@ -40,8 +40,9 @@ bool TakeWorkingTrainsFile(std::int32_t& size);
 // granted since changes neither.
 bool WorkingTrainsFileChanged();
 
-// Whether the chosen folder (SimulationFolder) holds a trains.json, found as
-// the dialog's folder test finds it.
+// Whether the chosen folder (SimulationFolder) holds a trains.json: the
+// dialog's folder test, by FindFirstFileA. A folder whose file name would not
+// fit a MAX_PATH buffer counts as holding none.
 bool FolderHoldsTrainsFile();
 
 // The whole of the file named by TrainsFileName as it reads in text mode, a

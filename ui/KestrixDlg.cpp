@@ -9,6 +9,7 @@
 #include "state/ColumnTable.h"
 #include "state/StatusTexts.h"
 #include "state/TrainAttributes.h"
+#include "traindata/TrainsFile.h"
 
 namespace {
 
@@ -18,19 +19,6 @@ static_assert(StatusBarStyle == 0x50008200);
 constexpr UINT ControlBarFirst = 0xE800;
 constexpr UINT ControlBarLast = 0xE8FF;
 constexpr int ListItemCount = 11;
-
-// "%s\\trains.json" in the chosen folder exists. A folder whose file name
-// would not fit a MAX_PATH buffer counts as holding none.
-bool FolderHoldsTrainsFile() {
-  char pattern[MAX_PATH];
-  int length = std::snprintf(pattern, sizeof pattern, "%s\\trains.json", AppState.SimulationFolder);
-  if (length < 0 || length >= static_cast<int>(sizeof pattern)) return false;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(pattern, &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  FindClose(search);
-  return true;
-}
 
 }  // namespace
 
